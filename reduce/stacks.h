@@ -1,0 +1,103 @@
+// The nine reduction stacks: records, push/pop discipline with overflow checks, the traversals
+// that move one whole expression between stacks, and the saving of the unit's global state around
+// a nested reduction. Slot `base` is never filled; a push with top >= limit overflows.
+#pragma once
+#include <cstdint>
+
+struct StackRecord {
+    uint32_t *top;    // slot of the top element; == base when empty
+    uint32_t *limit;  // highest slot a push may fill
+    uint32_t *base;   // lowest slot, never filled
+    char name[8];     // name used in overflow messages
+};
+
+extern StackRecord S_e;      // E: the expression still to be processed
+extern StackRecord S_a;      // A: words already processed
+extern StackRecord S_m;      // M: counting copies of open constructors, markers
+extern StackRecord S_m1;     // M1: the constructor words as read, parallel to M
+extern StackRecord S_i;      // I: argument frames; number variables index into it
+extern StackRecord S_v;      // V: name descriptors met during the constant pass
+extern StackRecord S_tilde;  // Tilde: free-variable frames of closures
+extern StackRecord S_hilf;   // Hilf: scratch space for copies
+extern StackRecord S_pm;     // Pm: working stack of the pattern-matching machine
+
+void InitStackmanagement(int32_t qstacksize, int32_t mstacksize, int32_t istacksize);
+void FormatStack();
+// Stops the reduction with message + " " + name.
+[[noreturn]] void stack_error(const char *message, const char *name);
+
+inline uint32_t size_of_stack(const StackRecord &s) { return static_cast<uint32_t>(s.top - s.base); }
+inline bool stack_empty(const StackRecord &s) { return s.top == s.base; }
+
+inline void push_stack(StackRecord &s, uint32_t w)
+{
+    if (s.top >= s.limit)
+        stack_error("stackmanager: Stackoverflow on Stack", s.name);
+    *++s.top = w;
+}
+// Push without a check, after is_space made sure of the room.
+inline void ppush_stack(StackRecord &s, uint32_t w) { *++s.top = w; }
+// Pops the top word; popping an empty stack is a fatal error, never a read below the stack.
+inline uint32_t pop_stack(StackRecord &s)
+{
+    if (s.top <= s.base)
+        stack_error("stackmanager: Stackunderflow on Stack", s.name);
+    return *s.top--;
+}
+// The top word (0 when the stack is empty).
+inline uint32_t read_stack(const StackRecord &s) { return s.top > s.base ? *s.top : 0; }
+// Replaces the top word of a non-empty stack.
+inline void write_stack(StackRecord &s, uint32_t w)
+{
+    if (s.top <= s.base)
+        stack_error("stackmanager: Stackunderflow on Stack", s.name);
+    *s.top = w;
+}
+// The word k places below the top (k = 0 is the top); an index below the stack is fatal.
+inline uint32_t mid_stack(const StackRecord &s, uint32_t k)
+{
+    if (k >= size_of_stack(s))
+        stack_error("stackmanager: Index out of range on Stack", s.name);
+    return *(s.top - k);
+}
+// Replaces the word k places below the top.
+inline void update_stack(StackRecord &s, uint32_t k, uint32_t w)
+{
+    if (k >= size_of_stack(s))
+        stack_error("stackmanager: Index out of range on Stack", s.name);
+    *(s.top - k) = w;
+}
+// Drops n words (n at most the size).
+inline void drop_stack(StackRecord &s, uint32_t n)
+{
+    if (n > size_of_stack(s))
+        stack_error("stackmanager: Stackunderflow on Stack", s.name);
+    s.top -= n;
+}
+// Checks the room for n words before a bulk push: overflow when top + n >= limit.
+inline void is_space(const StackRecord &s, uint32_t n)
+{
+    if (n >= static_cast<uint32_t>(s.limit - s.top))
+        stack_error("IS_SPACE: Stackoverflow on Stack", s.name);
+}
+
+// Traversals: each moves exactly one expression, mirroring its order.
+void trav_a_e();
+void trav_e_a();
+void trav_a_hilf();
+void trav_hilf_a();
+void ptrav_a_e();         // without overflow checks
+void ptrav_a_hilf();      // without overflow checks
+void h_trav_a_hilf();     // HILF_END on Hilf, then trav_a_hilf
+void h_ptrav_a_hilf();    // HILF_END on Hilf, then ptrav_a_hilf
+// Moves one expression between any two stacks (through M and M1), keeping character atoms
+// readable from the destination's top.
+void trav(StackRecord &source, StackRecord &destination);
+// Moves one expression between any two stacks, mirroring it like trav_a_e.
+void trav_stacks(StackRecord &source, StackRecord &destination, bool checked);
+
+// The unit's global state around a nested reduction. save_state also makes the Hilf stack look
+// empty to the nested reduction; restore_state copies everything back and frees the record.
+struct StateRecord;
+StateRecord *save_state();
+void restore_state(StateRecord *state);
