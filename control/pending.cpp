@@ -1,0 +1,28 @@
+// Entry points into subsystems that are not built yet: the key loop, the loaders and printers,
+// the reduction call and the help viewer. Each one ends the run honestly: the terminal back in
+// its normal mode, a plain message on standard output saying what is missing, and status 1.
+// Whoever builds a subsystem replaces its entry here by a call of the real function.
+#include "control/control.h"
+#include "editor/terminal.h"
+#include <cstdlib>
+
+namespace {
+
+[[noreturn]] void not_built(const char *what)
+{
+    switchterm(0);
+    std::printf("%s: %s is not built yet\n", exednm, what);
+    std::fflush(stdout);
+    std::exit(1);
+}
+
+}  // namespace
+
+int editor_keyloop(editstate *) { not_built("interactive editing"); }
+int cmdline_load(const char *) { not_built("loading expression files"); }
+int batch_initred() { not_built("the reduction call"); }
+int reduce_request(int, int) { not_built("the reduction call"); }
+int print_file(const char *, int) { not_built("the pretty-printer"); }
+void save_result(const char *) { not_built("saving expression files"); }
+int same_expressions() { not_built("comparing expressions"); }
+void show_news() { not_built("the help viewer"); }
