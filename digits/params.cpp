@@ -1,0 +1,23 @@
+// The number-format settings of the reduction unit, derived from the parameter record: the base,
+// its largest digit, and the decimal precisions converted to digits of the base.
+#include <cmath>
+#include "digits/digits.h"
+#include "reduce/globals.h"
+
+int32_t digit_precision(int32_t decimals, int32_t base)
+{
+    return int32_t(decimals * std::log(10.0) / std::log(double(base)) + 0.9999);
+}
+
+void digit_set_format(int32_t div_precision, int32_t mult_precision, int32_t truncation,
+                      int32_t formated, int32_t base)
+{
+    _prec10 = div_precision;
+    _prec10_mult = mult_precision;
+    _trunc = truncation;
+    _formated = formated;
+    _base = base;
+    _maxnum = base - 1;
+    _prec = digit_precision(div_precision, base);
+    _prec_mult = digit_precision(mult_precision, base);
+}
