@@ -34,6 +34,8 @@ extern uint32_t _work;          // one-digit scratch number of the digit package
 void InitHeapManagement(int32_t heapsize, int32_t heapdes);
 int inithp(unsigned char *area, uint32_t size, int32_t ndesc);
 int ReInitHeap();
+// True once the heap is laid out with its static descriptors (command 1 or 16 succeeded).
+bool heap_ready();
 
 // Descriptors. newdesc answers a descriptor whose header the caller writes, or 0.
 uint32_t newdesc();

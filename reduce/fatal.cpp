@@ -1,0 +1,20 @@
+// post_mortem: the single exit of every fatal condition of the reduction unit. It never
+// allocates, since the heap may be the thing that ran out; the message buffer is fixed-size.
+#include "reduce/fatal.h"
+#include "editor/parms.h"
+
+namespace {
+char fallback_errmes[ERRMES_SIZE];  // used until the driver points _errmes at Parms.errmes
+}
+
+char *_errmes = fallback_errmes;
+
+void post_mortem(const char *message)
+{
+    char *out = _errmes ? _errmes : fallback_errmes;
+    int i = 0;
+    for (; i < ERRMES_SIZE - 1 && message[i] != '\0'; ++i)
+        out[i] = message[i];
+    out[i] = '\0';
+    throw RedFatal{};
+}

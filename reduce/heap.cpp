@@ -1,0 +1,495 @@
+// Heap and descriptor management: one memory area holding variable-sized blocks below and
+// 16-byte descriptors above. Blocks move during compaction; descriptors never do.
+//
+// Invariants (checked by heap_check):
+// - the heap blocks and the end sentinel form one circle; every next lies above its block except
+//   the sentinel's, which is the first block;
+// - a block's owner is 0 (free), FIXED (never moved: newbuff blocks and the sentinel) or the
+//   offset of the descriptor field that holds the block's data offset; compaction rewrites it;
+// - a free descriptor has ref_count 0 and is on deslist (linked through w3); one in use has a
+//   ref_count of at least 1, and descnt counts them;
+// - a sub-list's or shared matrix's w3 is derived from its parent's and repaired after moves.
+#include "reduce/heap.h"
+#include "digits/digits.h"
+#include "reduce/fatal.h"
+#include "reduce/globals.h"
+#include "reduce/heapcheck.h"
+#include "reduce/heapint.h"
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <cstring>
+
+uint32_t StHeapD = 0;
+uint32_t EnHeapD = 0;
+uint32_t deslist = 0;
+int32_t descnt = 0;
+uint16_t idcnt = 0;
+uint16_t stdesccnt = 0;
+int32_t inittrigdesc = 0;
+int32_t initexpdesc = 0;
+
+uint32_t _nil = 0;
+uint32_t _nilstring = 0;
+uint32_t _nilmat = 0;
+uint32_t _nilvect = 0;
+uint32_t _niltvect = 0;
+uint32_t _dig0 = 0;
+uint32_t _dig1 = 0;
+uint32_t _digPI = 0;
+uint32_t _digLN2 = 0;
+uint32_t _digRG = 0;
+uint32_t _work = 0;
+
+unsigned char *_heap_base = nullptr;
+HeapState heap_state;
+HeapTestSwitches heap_test;
+
+namespace {
+
+// Pi and ln 2 with 116 decimals; the static constants take the first _prec10 + 9 characters.
+constexpr char pic[] =
+    "3.14159265358979323846264338327950288419716939937510582097494459230781640628620899862803482534211706798214808651328230";
+constexpr char lnc[] =
+    "0.69314718055994530941723212145817656807550013436025525412068000949339362196969471560586332699641868754200148102057068";
+static_assert(sizeof(pic) == 119 && sizeof(lnc) == 119);
+char piv[119];
+char lnv[119];
+
+void say(const char *message)
+{
+    if (!heap_test.quiet)
+        std::fputs(message, stderr);
+}
+
+// Fault injection for tests: true when this allocation is to fail.
+bool injected_failure()
+{
+    if (heap_test.fail_countdown <= 0)
+        return false;
+    return --heap_test.fail_countdown == 0;
+}
+
+uint32_t bytes_for(uint32_t n) { return ((4 * n + 7) / 8 + 1) * 8; }
+
+// Links the descriptors from lo up to (not including) hi, in address order, in front of deslist.
+void link_free_descriptors(uint32_t lo, uint32_t hi)
+{
+    uint32_t head = deslist;
+    for (uint32_t d = hi; d > lo;) {
+        d -= 16;
+        desc_at(d) = Descriptor{0, 0, 0, head};
+        head = d;
+    }
+    deslist = head;
+}
+
+// One search pass from the roving pointer; answers the block found, or HEAP_NONE.
+uint32_t search_pass(uint32_t needed)
+{
+    uint32_t start = heap_state.rover;
+    uint32_t cur = start;
+    for (;;) {
+        if (blk_owner(cur) == 0) {
+            while (blk_owner(blk_next(cur)) == 0)
+                blk_next(cur) = blk_next(blk_next(cur));
+            uint32_t next = blk_next(cur);
+            if (next > cur && next - cur >= needed)
+                return cur;
+            if (cur < start && next > start)
+                return HEAP_NONE;
+        }
+        cur = blk_next(cur);
+        if (cur == start)
+            return HEAP_NONE;
+    }
+}
+
+// Takes a block for n words, compacting once when a whole pass fails; HEAP_NONE on failure.
+uint32_t take_block(uint32_t n)
+{
+    if (!heap_state.laid_out || injected_failure())
+        return HEAP_NONE;
+    uint32_t needed = bytes_for(n);
+    if (heap_test.compact_always)
+        compheap();
+    uint32_t found = search_pass(needed);
+    if (found == HEAP_NONE) {
+        compheap();
+        found = search_pass(needed);
+        if (found == HEAP_NONE)
+            return HEAP_NONE;
+    }
+    uint32_t next = blk_next(found);
+    if (next - found > needed) {
+        uint32_t rest = found + needed;
+        blk_next(rest) = next;
+        blk_owner(rest) = 0;
+        blk_next(found) = rest;
+    }
+    heap_state.rover = blk_next(found);
+    std::memset(heap_at(found + 8), 0, blk_next(found) - found - 8);
+    return found;
+}
+
+// Grows the descriptor array into a free last heap block; false when that is impossible.
+bool grow_descriptors()
+{
+    if (!heap_state.laid_out)
+        return false;
+    for (int attempt = 0;; ++attempt) {
+        uint32_t last = heap_state.first;
+        while (blk_next(last) != heap_state.sentinel)
+            last = blk_next(last);
+        uint32_t units = (heap_state.sentinel - last) / 16;
+        if (last != heap_state.sentinel && blk_owner(last) == 0 && units >= 10) {
+            uint32_t k = std::min(units, heap_state.ndesc / 3);
+            uint32_t new_sentinel = heap_state.sentinel - 16 * k;
+            if (last != new_sentinel)
+                blk_next(last) = new_sentinel;
+            blk_next(new_sentinel) = heap_state.first;
+            blk_owner(new_sentinel) = HEAP_FIXED;
+            heap_state.sentinel = new_sentinel;
+            uint32_t old_start = StHeapD;
+            StHeapD -= 16 * k;
+            heap_state.ndesc += k;
+            link_free_descriptors(StHeapD, old_start);
+            heap_state.rover = heap_state.first;
+            return true;
+        }
+        if (attempt == 1)
+            return false;
+        compheap();
+    }
+}
+
+// Data offset of a shared descriptor, following parents that share in turn.
+uint32_t shared_data(uint32_t d, int depth)
+{
+    uint32_t parent = desc_at(d).w2;
+    if (parent == 0 || depth > 64)
+        return desc_at(d).w3;
+    uint32_t base = shared_data(parent, depth + 1);
+    if (desc_class(d) == C_LIST)
+        return base + 4 * list_offset(d);
+    return base;
+}
+
+// Rewrites the data pointers of sub-lists and shared matrices after blocks moved.
+void repair_shared()
+{
+    for (uint32_t d = StHeapD; d <= EnHeapD; d += 16) {
+        if (ref_count(d) == 0 || desc_at(d).w2 == 0)
+            continue;
+        int cls = desc_class(d);
+        if (cls == C_LIST || is_mvt_class(cls))
+            desc_at(d).w3 = shared_data(d, 0);
+    }
+}
+
+void make_static_empty(uint32_t &slot, int cls, int type)
+{
+    slot = new_desc_with(make_header(1, cls, type));
+    if (slot == 0)
+        post_mortem("(Re)InitHeap: Heap out of Space");
+    ++stdesccnt;
+}
+
+// Builds the static descriptors of a freshly laid-out heap.
+void make_statics()
+{
+    _work = new_desc_with(make_header(2, C_DIGIT, TY_DIGIT));
+    if (_work == 0 || !newheap(1, &dig_data(_work)))
+        post_mortem("(Re)InitHeap: Heap out of Space");
+    desc_at(_work).w1 = pack16(0, 1);
+    heap_at(dig_data(_work))[0] = 10;
+    ++stdesccnt;
+
+    _dig0 = sts_dec("0", 0);
+    _dig1 = sts_dec("1", 0);
+    if (_prec10 <= 100) {
+        size_t n = static_cast<size_t>(std::max(1, _prec10 + 9));
+        std::memcpy(piv, pic, n);
+        piv[n] = '\0';
+        std::memcpy(lnv, lnc, n);
+        lnv[n] = '\0';
+        _digPI = sts_dec(piv, 0);
+        _digLN2 = sts_dec(lnv, 0);
+    } else {
+        _digPI = sts_dec("0", 0);
+        _digLN2 = sts_dec("0", 0);
+    }
+    _digRG = sts_dec("1", -_prec10);
+
+    make_static_empty(_nilmat, C_MATRIX, TY_NIL);
+    make_static_empty(_nilvect, C_VECTOR, TY_NIL);
+    make_static_empty(_niltvect, C_TVECTOR, TY_NIL);
+    make_static_empty(_nil, C_LIST, TY_NIL);
+    make_static_empty(_nilstring, C_LIST, TY_STRING);
+}
+
+void forget_statics()
+{
+    _nil = _nilstring = _nilmat = _nilvect = _niltvect = 0;
+    _dig0 = _dig1 = _digPI = _digLN2 = _digRG = _work = 0;
+}
+
+// Clears what outlives a request and would point into the discarded heap.
+void forget_requests()
+{
+    _old_expr_p = 0;
+    PRE_LIST = 0;
+    anz_PRE = 0;
+    _desc = 0;
+}
+
+void clear_counters()
+{
+    descnt = 0;
+    idcnt = 0;
+    stdesccnt = 0;
+    inittrigdesc = 0;
+    initexpdesc = 0;
+}
+
+// Lays out the saved initial layout again (used by ReInitHeap).
+void lay_out_initial()
+{
+    heap_state.sentinel = heap_state.init_sentinel;
+    blk_next(heap_state.first) = heap_state.sentinel;
+    blk_owner(heap_state.first) = 0;
+    blk_next(heap_state.sentinel) = heap_state.first;
+    blk_owner(heap_state.sentinel) = HEAP_FIXED;
+    heap_state.rover = heap_state.first;
+    heap_state.ndesc = heap_state.init_ndesc;
+    StHeapD = heap_state.init_start;
+    EnHeapD = heap_state.init_end;
+    deslist = 0;
+    link_free_descriptors(StHeapD, EnHeapD + 16);
+    clear_counters();
+}
+
+// Runs the static-descriptor construction; a failure leaves the heap unusable, never half-made.
+void build_statics_or_disable()
+{
+    forget_statics();
+    try {
+        make_statics();
+    } catch (const RedFatal &) {
+        heap_state.laid_out = false;
+        forget_statics();
+        throw;
+    }
+}
+
+}  // namespace
+
+int inithp(unsigned char *area, uint32_t size, int32_t ndesc)
+{
+    heap_state.laid_out = false;
+    auto shift = static_cast<uint32_t>((16 - reinterpret_cast<uintptr_t>(area) % 16) % 16);
+    _heap_base = area + shift;
+    if (ndesc < 11)
+        post_mortem("Init Heap: number of descriptors too small [ < 11 ]");
+    int64_t usable = size >= shift ? int64_t{size - shift} / 16 * 16 : 0;
+    int64_t heap_bytes = usable - (int64_t{ndesc} + 1) * 16;
+    if (heap_bytes < 1)
+        post_mortem("Init Heap: too many descriptors ");
+    heap_state.first = 0;
+    StHeapD = static_cast<uint32_t>(heap_bytes);
+    heap_state.sentinel = StHeapD - 8;
+    blk_next(heap_state.sentinel) = heap_state.first;
+    blk_owner(heap_state.sentinel) = HEAP_FIXED;
+    blk_next(heap_state.first) = heap_state.sentinel;
+    blk_owner(heap_state.first) = 0;
+    heap_state.rover = heap_state.first;
+    clear_counters();
+    heap_state.ndesc = static_cast<uint32_t>(ndesc);
+    EnHeapD = StHeapD + 16 * (heap_state.ndesc - 1);
+    deslist = 0;
+    link_free_descriptors(StHeapD, EnHeapD + 16);
+    heap_state.init_start = StHeapD;
+    heap_state.init_end = EnHeapD;
+    heap_state.init_sentinel = heap_state.sentinel;
+    heap_state.init_ndesc = heap_state.ndesc;
+    heap_state.laid_out = true;
+    heap_state.ever_laid_out = true;
+    return 1;
+}
+
+void InitHeapManagement(int32_t heapsize, int32_t heapdes)
+{
+    heap_state.heapsize = heapsize;
+    heap_state.heapdes = heapdes;
+    heap_state.laid_out = false;
+    heap_state.ever_laid_out = false;
+    forget_statics();
+    forget_requests();
+    std::free(heap_state.area);
+    heap_state.area = nullptr;
+    _heap_base = nullptr;
+    size_t bytes = heapsize > 0 ? (static_cast<size_t>(heapsize) + 15) / 16 * 16 : 16;
+    heap_state.area = static_cast<unsigned char *>(std::aligned_alloc(16, bytes));
+    if (heap_state.area == nullptr)
+        post_mortem("Init Heap: no space for malloc");
+    if (inithp(heap_state.area, static_cast<uint32_t>(std::max(heapsize, 0)), heapdes) != 1)
+        post_mortem("Init Heap: Heap is NOT ok !");
+    build_statics_or_disable();
+    if (desc_class(_nil) != C_LIST && desc_type(_nil) != TY_NIL)
+        post_mortem("Please compile everything again with ODDSEX set!");
+}
+
+int ReInitHeap()
+{
+    if (!heap_state.ever_laid_out)
+        post_mortem("ReInitHeap: not yet initialized");
+    lay_out_initial();
+    heap_state.laid_out = true;
+    forget_requests();
+    build_statics_or_disable();
+    return 1;
+}
+
+bool heap_ready() { return heap_state.laid_out; }
+
+uint32_t newdesc()
+{
+    if (!heap_state.laid_out || injected_failure()) {
+        say("newdesc: heap out of space\n");
+        return 0;
+    }
+    if (deslist == 0 && !grow_descriptors()) {
+        say("newdesc: heap out of space\n");
+        return 0;
+    }
+    uint32_t d = deslist;
+    deslist = desc_at(d).w3;
+    ++descnt;
+    return d;
+}
+
+uint32_t new_desc_with(uint32_t header)
+{
+    uint32_t d = newdesc();
+    if (d != 0)
+        desc_at(d) = Descriptor{header, 0, 0, 0};
+    return d;
+}
+
+void freedesc(uint32_t d)
+{
+    if (d == 0)
+        return;
+    desc_at(d).w3 = deslist;
+    deslist = d;
+    --descnt;
+}
+
+uint32_t get_no_of_descs() { return heap_state.ndesc; }
+uint32_t inq_desmax() { return heap_state.ndesc; }
+
+int newheap(uint32_t n, uint32_t *field)
+{
+    if (n == 0) {
+        *field = 0;
+        return 1;
+    }
+    // Compaction may rewrite only fields that stay put: descriptor words. Any other field gets
+    // a block that never moves.
+    bool in_descriptors = _heap_base != nullptr && reinterpret_cast<unsigned char *>(field) >= _heap_base + StHeapD &&
+                          reinterpret_cast<unsigned char *>(field) < _heap_base + EnHeapD + 16;
+    uint32_t owner = in_descriptors ? area_offset(field) : HEAP_FIXED;
+    uint32_t b = take_block(n);
+    if (b == HEAP_NONE) {
+        *field = 0;
+        say("newheap: Heap out of Space\n");
+        return 0;
+    }
+    blk_owner(b) = owner;
+    *field = b + 8;
+    return 1;
+}
+
+uint32_t newbuff(uint32_t n)
+{
+    if (n == 0)
+        return 0;
+    uint32_t b = take_block(n);
+    if (b == HEAP_NONE) {
+        say("newheap: Heap out of Space\n");
+        return 0;
+    }
+    blk_owner(b) = HEAP_FIXED;
+    return b + 8;
+}
+
+void freeheap(uint32_t data)
+{
+    if (data != 0)
+        blk_owner(data - 8) = 0;
+}
+
+void cutheap(uint32_t data, uint32_t n)
+{
+    if (data == 0)
+        return;
+    uint32_t b = data - 8;
+    uint32_t needed = bytes_for(n);
+    uint32_t size = blk_next(b) - b;
+    if (size <= needed + 8)
+        return;
+    uint32_t rest = b + needed;
+    blk_next(rest) = blk_next(b);
+    blk_owner(rest) = 0;
+    blk_next(b) = rest;
+}
+
+uint32_t heap_capacity(uint32_t data)
+{
+    if (data == 0)
+        return 0;
+    uint32_t b = data - 8;
+    return (blk_next(b) - data) / 4;
+}
+
+int compheap()
+{
+    if (!heap_state.laid_out)
+        return 0;
+    if (!heap_test.compact_always)
+        say("heap compaction initiated.\a\a\n");
+    int moved = 0;
+    uint32_t f = heap_state.first;
+    for (;;) {
+        while (f != heap_state.sentinel && blk_owner(f) != 0)
+            f = blk_next(f);
+        if (f == heap_state.sentinel)
+            break;
+        uint32_t b = blk_next(f);
+        while (b != heap_state.sentinel && blk_owner(b) == 0)
+            b = blk_next(b);
+        blk_next(f) = b;
+        if (b == heap_state.sentinel)
+            break;
+        if (blk_owner(b) == HEAP_FIXED) {
+            f = blk_next(b);
+            continue;
+        }
+        uint32_t owner = blk_owner(b);
+        uint32_t after = blk_next(b);
+        uint32_t size = after - b;
+        *heap_at(owner) = f + 8;
+        std::memmove(_heap_base + f + 8, _heap_base + b + 8, size - 8);
+        blk_owner(f) = owner;
+        uint32_t hole = f + size;
+        blk_next(f) = hole;
+        blk_next(hole) = after;
+        blk_owner(hole) = 0;
+        ++moved;
+        f = hole;
+    }
+    heap_state.rover = heap_state.first;
+    if (idcnt != 0)
+        repair_shared();
+    return moved;
+}
