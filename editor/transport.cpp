@@ -1,0 +1,329 @@
+// Whole-expression operations on editor stacks (Part 2.1): move, copy, delete, measure and
+// write out the expression on top of a stack. An expression is in prefix order from the top;
+// moving it mirrors it (sub-expressions and the words of every multi-word atom reversed, with
+// bit 0 moved so that the atom rule (w & 5) == 5 on the top word holds again).
+// transport and its variants recurse per constructor; rtransp and edtransp use M and M1 instead.
+#include "editor/stacks.h"
+#include <cstdio>
+
+[[noreturn]] void error(const char *text);  // fatal editor error (Part 1.1, control/)
+
+namespace {
+
+using popfn = edword (*)(edstack *);
+
+// Move the rest of a multi-word atom whose first word w was just read: w goes first with bit 0
+// cleared, the following words as they are, the last (bit 0 clear) with bit 0 set.
+void moveatom(edstack *src, edstack *dst, edword w, popfn rd)
+{
+    push(dst, w & ~BIT0);
+    while ((w = rd(src)) != 0) {
+        if ((w & BIT0) == 0) {
+            push(dst, w | BIT0);
+            return;
+        }
+        push(dst, w);
+    }
+}
+
+// transport / transpnf: one expression from src to dst, reading with rd.
+void transportby(edstack *src, edstack *dst, popfn rd)
+{
+    edword w = rd(src);
+    if (w == 0)
+        return;
+    if (isconstr(w)) {
+        push(&M, w);
+        for (edword i = arity(w); i > 0; --i)
+            transportby(src, dst, rd);
+        move(&M, dst);
+    } else if (ismultifirst(w)) {
+        moveatom(src, dst, w, rd);
+    } else {
+        push(dst, w);
+    }
+}
+
+// delete / deletenf / exprsize: remove one expression, answering the number of words removed.
+int skipexpr(edstack *st, popfn rd)
+{
+    edword w = rd(st);
+    if (w == 0)
+        return 0;
+    int n = 1;
+    if (isconstr(w)) {
+        for (edword i = arity(w); i > 0; --i)
+            n += skipexpr(st, rd);
+    } else if (ischarword(w)) {
+        while ((w & BIT0) != 0 && (w = rd(st)) != 0)
+            n += 1;
+    }
+    return n;
+}
+
+// A quoted section whose first mark w was just read: move it word by word to the matching mark.
+void moveblock(edstack *src, edstack *dst, edword w)
+{
+    edword same = clearmarks(w);
+    edword other = same == QUOTE_OPEN ? QUOTE_CLOSE : QUOTE_OPEN;
+    push(dst, w);
+    for (int depth = 1; depth > 0;) {
+        w = pop(src);
+        if (w == 0)
+            return;
+        push(dst, w);
+        if (clearmarks(w) == same)
+            depth += 1;
+        else if (clearmarks(w) == other)
+            depth -= 1;
+    }
+}
+
+[[noreturn]] void illegal(edword w)
+{
+    static char text[64];
+    std::snprintf(text, sizeof text, "Illegal element %08lx in transp", static_cast<unsigned long>(w));
+    error(text);
+}
+
+// The machine of rtransp (quotes 1) and edtransp (quotes 0; words after the first recoded).
+void machine(edstack *src, edstack *dst, bool quotes, bool recode, edword marks)
+{
+    if (topof(src) == 0)
+        return;
+    push(&M, BRMARK);
+    bool first = true;
+    for (;;) {
+        edword w = pop(src);                      // state "read"
+        if (recode && !first && w != 0)
+            w = (w & ~DISPLAY_MARKS) | marks;
+        first = false;
+        if (w == 0) {
+            // The source ended inside an expression: close what is open.
+        } else if (isconstr(w) && arity(w) > 0) {
+            push(&M, w - ARITY_ONE);
+            push(&M1, w);
+            continue;
+        } else if (quotes && (clearmarks(w) == QUOTE_OPEN || clearmarks(w) == QUOTE_CLOSE)) {
+            moveblock(src, dst, w);
+        } else if (ismultifirst(w)) {
+            push(dst, w & ~BIT0);
+            while ((w = pop(src)) != 0) {
+                if (recode)
+                    w = (w & ~DISPLAY_MARKS) | marks;
+                if ((w & BIT0) == 0) {
+                    push(dst, w | BIT0);
+                    break;
+                }
+                push(dst, w);
+            }
+        } else {
+            push(dst, w);
+        }
+        bool ended = w == 0 && topof(src) == 0;
+        for (;;) {                                // state "close"
+            edword m = pop(&M);
+            if (m == BRMARK || m == 0)
+                return;
+            if (!isconstr(m))
+                illegal(m);
+            if (arity(m) != 0 && !ended) {
+                push(&M, m - ARITY_ONE);
+                break;
+            }
+            move(&M1, dst);
+        }
+    }
+}
+
+// Output of travmastr and travstr: columns are counted always, text written while they fit.
+struct textout {
+    char *p;        // next free byte of the buffer
+    int max;        // columns allowed
+    int cols;       // columns so far
+
+    void put(char c)
+    {
+        cols += 1;
+        if (cols <= max)
+            *p++ = c;
+    }
+    void putcode(int c)
+    {
+        if (c >= 32 && c <= 126) {
+            put(static_cast<char>(c));
+            return;
+        }
+        cols += 4;
+        if (cols <= max)
+            p += std::sprintf(p, "\\%03o", static_cast<unsigned>(c & 0xFF));
+    }
+};
+
+// The text of a two-character string escape, or nullptr.
+const char *escapetext(edword w)
+{
+    switch (clearmarks(w)) {
+    case ESC_DQUOTE: return "\"\"";
+    case ESC_HASH: return "\"#";
+    case ESC_PERCENT: return "\"%";
+    case ESC_QUOTE: return "\"'";
+    case ESC_BACKQUOTE: return "\"`";
+    case ESC_BACKSLASH: return "\"\\";
+    case ESC_AT: return "\"@";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+void transport(edstack *src, edstack *dst) { transportby(src, dst, pop); }
+
+void transpnf(edstack *src, edstack *dst) { transportby(src, dst, popnf); }
+
+void duplicate(edstack *src, edstack *dst)
+{
+    edstack copy;
+    asgnst(&copy, src);
+    transpnf(&copy, dst);
+}
+
+void transp2(edstack *src, edstack *d1, edstack *d2)
+{
+    edword w = pop(src);
+    if (w == 0)
+        return;
+    if (isconstr(w)) {
+        push(&M, w);
+        for (edword i = arity(w); i > 0; --i)
+            transp2(src, d1, d2);
+        move2(&M, d1, d2);
+    } else if (ismultifirst(w)) {
+        push(d1, w & ~BIT0);
+        push(d2, w & ~BIT0);
+        while ((w = pop(src)) != 0) {
+            edword v = (w & BIT0) == 0 ? w | BIT0 : w;
+            push(d1, v);
+            push(d2, v);
+            if ((w & BIT0) == 0)
+                break;
+        }
+    } else {
+        push(d1, w);
+        push(d2, w);
+    }
+}
+
+void rtransp(edstack *src, edstack *dst) { machine(src, dst, true, false, 0); }
+
+void edtransp(edstack *src, edstack *dst, int mark)
+{
+    machine(src, dst, false, true, (static_cast<edword>(mark) & 0xFF) << 8);
+}
+
+void delete_expr(edstack *st) { skipexpr(st, pop); }
+
+void deletenf(edstack *st) { skipexpr(st, popnf); }
+
+int exprsize(const edstack *st)
+{
+    edstack copy = *st;
+    return skipexpr(&copy, popnf);
+}
+
+namespace {
+
+void copyby(const edstack *src, edstack *dst, edword keep)
+{
+    edstack tmp;
+    if (!crstack(&tmp, SEGMENT_CELLS))
+        error("copyst: mkstack: FAILURE");
+    edstack copy = *src;
+    for (edword w; (w = popnf(&copy)) != 0;)
+        push(&tmp, w);
+    if (dst->top == nullptr) {
+        if (!crstack(dst, SEGMENT_CELLS))
+            error("copyst: mkstack: FAILURE");
+    } else {
+        clearstack(dst);
+    }
+    for (edword w; (w = pop(&tmp)) != 0;)
+        push(dst, w & keep);
+    killstack(&tmp);
+}
+
+}  // namespace
+
+void copyst(const edstack *src, edstack *dst) { copyby(src, dst, 0xFFFFFFFFu); }
+
+void copysted(const edstack *src, edstack *dst) { copyby(src, dst, ~MARK_MASK); }
+
+int travmastr(edstack *src, edstack *dst, char *buf, int max)
+{
+    textout out{buf, max, 0};
+    edword w = pop(src);
+    if (w != 0) {
+        out.putcode(wordchar(w));
+        if (ismultifirst(w)) {
+            push(dst, w & ~BIT0);
+            while ((w = pop(src)) != 0) {
+                out.putcode(wordchar(w));
+                if ((w & BIT0) == 0) {
+                    push(dst, w | BIT0);
+                    break;
+                }
+                push(dst, w);
+            }
+        } else {
+            push(dst, w);
+        }
+    }
+    *out.p = '\0';
+    return out.cols;
+}
+
+int travstr(edstack *src, edstack *dst, char *buf, int max)
+{
+    textout out{buf, max, 0};
+    edword w = popnf(src);
+    if (clearmarks(w) == EMPTYSTRING) {
+        out.put('\'');
+        out.put('`');
+    } else if (w != 0 && isconstr(w)) {
+        out.put('\'');
+        push(&M, w);
+        push(&M1, w);       // its arity: the elements still due
+        for (int depth = 1; depth > 0;) {
+            if (arity(topof(&M1)) == 0) {
+                out.put('`');
+                ppop(&M1);
+                move(&M, dst);
+                depth -= 1;
+                continue;
+            }
+            decrarity(&M1);
+            edword e = popnf(src);
+            if (e == 0) {
+                push(&M1, pop(&M1) & 0xFFFFu);    // the source ended: close every string
+            } else if (isconstr(e)) {
+                out.put('\'');
+                push(&M, e);
+                push(&M1, e);
+                depth += 1;
+            } else if (clearmarks(e) == EMPTYSTRING) {
+                out.put('\'');
+                out.put('`');
+            } else if (const char *esc = escapetext(e)) {
+                out.put(esc[0]);
+                out.put(esc[1]);
+                push(dst, e);
+            } else {
+                if (ischarword(e))
+                    out.putcode(wordchar(e));
+                push(dst, e);
+            }
+        }
+    }
+    *out.p = '\0';
+    return out.cols;
+}
