@@ -94,11 +94,15 @@ TEST(Options, ArgumentLetterTakesTheNextArgumentWholeAndEndsTheWord)
 {
     auto dir = scratch_dir(test_name());
     // "-in" takes x.init as init file and never looks at the n; -p with no file ends at once.
-    write_file(dir / "x.init", "redcount        5\n");
+    const std::string part1 = "redcount 5\ndiv_precision 5\nmult_precision 5\ntruncation 5\n"
+                              "heapdes 5\nheapsize 5\nqstacksize 5\nmstacksize 5\nistacksize 5\n"
+                              "formated 0\nbase 10\nbeta_count 0\ndebug_info 0\nadd_par1 0\n"
+                              "add_par2 0\n";
+    write_file(dir / "x.init", part1);
     RunResult r = run_velmor(dir, {"-in", "x.init", "-p"});
     EXPECT_EQ(r.out, VERSION_LINE + "Invalid Initfile \"x.init\"\n");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(read_file(dir / "x.init"), "redcount        5\n") << "no news, so no rewrite";
+    EXPECT_EQ(read_file(dir / "x.init"), part1) << "no news, so no rewrite";
     // x takes "in" and the y and o after it in the same word are never examined.
     r = run_velmor(dir, {"-xyo", "in", "-h"});
     EXPECT_EQ(r.out, VERSION_LINE + usage_text("red.init") + CANT_CALL);
