@@ -101,7 +101,7 @@ void machine(edstack *src, edstack *dst, bool quotes, bool recode, edword marks)
         if (w == 0) {
             // The source ended inside an expression: close what is open.
         } else if (isconstr(w) && arity(w) > 0) {
-            push(&M, w - ARITY_ONE);
+            push(&M, w - ARITY1);
             push(&M1, w);
             continue;
         } else if (quotes && (clearmarks(w) == QUOTE_OPEN || clearmarks(w) == QUOTE_CLOSE)) {
@@ -128,7 +128,7 @@ void machine(edstack *src, edstack *dst, bool quotes, bool recode, edword marks)
             if (!isconstr(m))
                 illegal(m);
             if (arity(m) != 0 && !ended) {
-                push(&M, m - ARITY_ONE);
+                push(&M, m - ARITY1);
                 break;
             }
             move(&M1, dst);

@@ -3,6 +3,8 @@
 // The value 0 is never a word: it is what reading an empty editor stack answers.
 // Tables are defined in words.cpp (etptb, kwrds, newetb, fkt) and functab.cpp (functions,
 // interactions); the searches over them belong to the lexer (Part 3.2).
+// The translation (transl/) includes this header together with reduce/words.h: no name may be
+// declared in both (hence ARITY1, EMPTYMAT, ET_NUM, ET_BOOLEAN, ET_STR here).
 #pragma once
 #include <cstdint>
 
@@ -41,10 +43,10 @@ constexpr int ETYPE_SHIFT = 8;
 constexpr edword ELIDED_MARK = 0x00004000;   // bit 14: shown as `?` (set together with bit 15)
 constexpr edword SHOWN_MARK = 0x00008000;    // bit 15: laid out on the screen
 constexpr edword DISPLAY_MARKS = 0x0000C000; // both display marks
-constexpr edword ARITY_ONE = 0x00010000;     // one sub-expression in the arity field
+constexpr edword ARITY1 = 0x00010000;     // one sub-expression in the arity field
 constexpr int ARITY_SHIFT = 16;
 constexpr edword INTERACTION_BIT = 0x80000000; // bit 31 of a function word: an interaction
-constexpr edword CHAR_MASK = 0x00FF0000;     // bits 16-23: the character of a letter/digit word
+constexpr edword CHARFIELD = 0x00FF0000;     // bits 16-23: the character of a letter/digit word
 constexpr edword BIT0 = 0x00000001;          // bit 0: "more words of this atom follow"
 constexpr edword MULTI_FIRST = 0x00000005;   // (w & 5) == 5: first word of a multi-word atom
 
@@ -64,13 +66,13 @@ constexpr edword HOLE = 0x02000003;        // `#`: a position not yet filled
 constexpr edword NOPAR = 0x06000003;       // empty argument or parameter list (shown as blank)
 constexpr edword BRMARK = 0x00230003;      // bracket mark / sentinel of stack transport
 constexpr edword EMPTYSET = 0x01010003;    // `emptyset`
-constexpr edword NILLIST = 0x02010003;     // `nil`, `<>`
-constexpr edword NILMAT = 0x03010003;      // `nilmat`
-constexpr edword NILVECT = 0x04010003;     // `nilvect`
-constexpr edword NILTVECT = 0x05010003;    // `niltvect`
+constexpr edword EMPTYLIST = 0x02010003;     // `nil`, `<>`
+constexpr edword EMPTYMAT = 0x03010003;      // `nilmat`
+constexpr edword EMPTYVECT = 0x04010003;     // `nilvect`
+constexpr edword EMPTYTVECT = 0x05010003;    // `niltvect`
 constexpr edword EMPTYSTRING = 0x06010003; // the empty string
 constexpr edword EMPTYBRACK = 0x07010003;  // `[]`
-constexpr edword NILSTRUCT = 0x08010003;   // `nilstruct`
+constexpr edword EMPTYSTRUCT = 0x08010003;   // `nilstruct`
 constexpr edword BOOL_FALSE = 0x01050003;  // `false`
 constexpr edword BOOL_TRUE = 0x02050003;   // `true`
 constexpr edword PM_FAIL = 0x03050003;     // `fail`
@@ -103,8 +105,8 @@ constexpr edword QUOTE_CLOSE = 0x02040003; // closing mark of a flat word run
 // ---- word tests and operations (all pure) ----
 constexpr bool isconstr(edword w) { return (w & CONSTR_BIT) != 0; }
 constexpr edword arity(edword w) { return w >> ARITY_SHIFT; }
-constexpr edword incarity(edword w) { return w + ARITY_ONE; }
-constexpr edword decarity(edword w) { return w - ARITY_ONE; }
+constexpr edword incarity(edword w) { return w + ARITY1; }
+constexpr edword decarity(edword w) { return w - ARITY1; }
 constexpr edword setarity(edword w, edword n) { return (w & 0xFFFFu) | (n << ARITY_SHIFT); }
 constexpr edword mkconstr(edword code, edword n) { return (code & CODE_MASK) | (n << ARITY_SHIFT); }
 constexpr edword constrcode(edword w) { return w & CODE_MASK; }
@@ -132,7 +134,7 @@ constexpr bool isdigitword(edword w) { return !isconstr(w) && (w & 6) == 6; }
 constexpr bool ischarword(edword w) { return !isconstr(w) && (w & 4) != 0; }
 // First (top) word of a multi-word atom: bits 0 and 2 set, bit 3 clear.
 constexpr bool ismultifirst(edword w) { return (w & 0x0D) == MULTI_FIRST; }
-constexpr int wordchar(edword w) { return static_cast<int>((w & CHAR_MASK) >> ARITY_SHIFT); }
+constexpr int wordchar(edword w) { return static_cast<int>((w & CHARFIELD) >> ARITY_SHIFT); }
 constexpr edword mkletter(int c, bool more)
 {
     return (static_cast<edword>(c & 0xFF) << ARITY_SHIFT) | (more ? TAG_LETTER_MORE : TAG_LETTER);
@@ -177,8 +179,8 @@ extern const etprow etptb[NETYPES];
 // Row numbers of etptb.
 enum : int {
     ET_EXPR = 0, ET_EXPR_LIST, ET_VAR, ET_VAR_LIST, ET_COND_EXPR, ET_LAMBDABAR_EXPR,
-    ET_SETELEMENT, ET_SETELEM_LIST, ET_NUMBER, ET_NUMBER_LIST, ET_BOOL, ET_BOOL_LIST,
-    ET_STRING, ET_STRING_LIST, ET_SET, ET_NUMBER_MAT_ROWS, ET_BOOL_MAT_ROWS, ET_STRING_MAT_ROWS,
+    ET_SETELEMENT, ET_SETELEM_LIST, ET_NUM, ET_NUMBER_LIST, ET_BOOLEAN, ET_BOOL_LIST,
+    ET_STR, ET_STRING_LIST, ET_SET, ET_NUMBER_MAT_ROWS, ET_BOOL_MAT_ROWS, ET_STRING_MAT_ROWS,
     ET_NUMBER_MAT_ELEMENTS, ET_BOOL_MAT_ELEMENTS, ET_STRING_MAT_ELEMENTS, ET_MAT_MAT_ELEMENTS,
     ET_MAT_MAT_ROW_LIST, ET_FDEC, ET_FDEC_LIST, ET_DEF, ET_VAR_OR_FDEC, ET_EXPR_OR_FDEC,
     ET_EXPR_CALL /* 28: <expr> read as f [ ... ] */, ET_FCALL, ET_EXPR_OR_DEF, ET_WHEN,
