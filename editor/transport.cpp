@@ -86,54 +86,78 @@ void moveblock(edstack *src, edstack *dst, edword w)
     error(text);
 }
 
-// The machine of rtransp (quotes 1) and edtransp (quotes 0; words after the first recoded).
+// The machine of rtransp and edtransp: quotes moves quoted sections as blocks (rtransp); marks
+// is or'ed into bits 8-15 of every word after the first, with bits 14-15 cleared (edtransp).
+struct walk {
+    edstack *src, *dst;
+    bool quotes;        // rtransp: quoted sections move as one block
+    bool recode;        // edtransp: words after the first are recoded with marks
+    edword marks;       // the edtransp mark, already shifted into bits 8-15
+    bool first;         // the next word read is the first of the expression
+};
+
+edword readword(walk &k)
+{
+    edword w = pop(k.src);
+    if (k.recode && !k.first && w != 0)
+        w = (w & ~DISPLAY_MARKS) | k.marks;
+    k.first = false;
+    return w;
+}
+
+// State "read": move one word or atom; answers false when it opened a constructor (read on).
+// A constructor of arity 0 is complete at once. w is 0 when the source ran out.
+bool readstep(walk &k, edword &w)
+{
+    w = readword(k);
+    if (w == 0)
+        return true;
+    if (isconstr(w) && arity(w) > 0) {
+        push(&M, w - ARITY1);   // the sub-expressions still to move after this one
+        push(&M1, w);
+        return false;
+    }
+    if (k.quotes && (clearmarks(w) == QUOTE_OPEN || clearmarks(w) == QUOTE_CLOSE)) {
+        moveblock(k.src, k.dst, w);
+    } else if (ismultifirst(w)) {
+        push(k.dst, w & ~BIT0);
+        while ((w = readword(k)) != 0 && (w & BIT0) != 0)
+            push(k.dst, w);
+        if (w != 0)
+            push(k.dst, w | BIT0);
+    } else {
+        push(k.dst, w);
+    }
+    return true;
+}
+
+// State "close": answers true when the expression is complete. After the source ran out
+// (ended) every open constructor is closed.
+bool closestep(walk &k, bool ended)
+{
+    for (;;) {
+        edword m = pop(&M);
+        if (m == BRMARK || m == 0)
+            return true;
+        if (!isconstr(m))
+            illegal(m);
+        if (arity(m) != 0 && !ended) {
+            push(&M, m - ARITY1);
+            return false;
+        }
+        move(&M1, k.dst);
+    }
+}
+
 void machine(edstack *src, edstack *dst, bool quotes, bool recode, edword marks)
 {
     if (topof(src) == 0)
         return;
+    walk k{src, dst, quotes, recode, marks, true};
     push(&M, BRMARK);
-    bool first = true;
-    for (;;) {
-        edword w = pop(src);                      // state "read"
-        if (recode && !first && w != 0)
-            w = (w & ~DISPLAY_MARKS) | marks;
-        first = false;
-        if (w == 0) {
-            // The source ended inside an expression: close what is open.
-        } else if (isconstr(w) && arity(w) > 0) {
-            push(&M, w - ARITY1);
-            push(&M1, w);
-            continue;
-        } else if (quotes && (clearmarks(w) == QUOTE_OPEN || clearmarks(w) == QUOTE_CLOSE)) {
-            moveblock(src, dst, w);
-        } else if (ismultifirst(w)) {
-            push(dst, w & ~BIT0);
-            while ((w = pop(src)) != 0) {
-                if (recode)
-                    w = (w & ~DISPLAY_MARKS) | marks;
-                if ((w & BIT0) == 0) {
-                    push(dst, w | BIT0);
-                    break;
-                }
-                push(dst, w);
-            }
-        } else {
-            push(dst, w);
-        }
-        bool ended = w == 0 && topof(src) == 0;
-        for (;;) {                                // state "close"
-            edword m = pop(&M);
-            if (m == BRMARK || m == 0)
-                return;
-            if (!isconstr(m))
-                illegal(m);
-            if (arity(m) != 0 && !ended) {
-                push(&M, m - ARITY1);
-                break;
-            }
-            move(&M1, dst);
-        }
-    }
+    for (edword w = 0;;)
+        if (readstep(k, w) && closestep(k, w == 0))
+            return;
 }
 
 // Output of travmastr and travstr: columns are counted always, text written while they fit.
