@@ -166,19 +166,23 @@ bool load_capabilities(int verbose)
 
 int termcaps(int verbose)
 {
+    bool report = !sizes_only;          // reading the sizes again stays silent
     const char *name = std::getenv("TERM");
     if (name == nullptr) {
-        std::fputs("Can't find TERM entry. Stop.\n", stderr);
+        if (report)
+            std::fputs("Can't find TERM entry. Stop.\n", stderr);
         return 0;
     }
     static char entry[4096];
     int found = tgetent(entry, name);
     if (found < 0) {
-        std::fputs("Can't find termcap file. Stop.\n", stderr);
+        if (report)
+            std::fputs("Can't find termcap file. Stop.\n", stderr);
         return 0;
     }
     if (found == 0) {
-        std::fprintf(stderr, "Can't find termcap entry for \"%s\". Stop.\n", name);
+        if (report)
+            std::fprintf(stderr, "Can't find termcap entry for \"%s\". Stop.\n", name);
         return 0;
     }
     int lines = tgetnum("li");

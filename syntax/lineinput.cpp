@@ -1,0 +1,397 @@
+// Line input: the one-line editor `getline` used for every typed answer, command and expression
+// line, and the small readers built on it. The window over the text always starts at a multiple
+// of half its width h and shows the text from `start` to `start` + w; the cursor's window column
+// is always pos - start. Insert mode starts off at every call: typing overwrites.
+#include "syntax/screen.h"
+
+#include "control/control.h"
+#include "editor/terminal.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int KEY_INTERRUPT = 3;
+constexpr int KEY_CTRL_D = 4;
+constexpr int KEY_CTRL_E = 5;
+constexpr int KEY_CTRL_F = 6;
+constexpr int KEY_BELL = 7;
+constexpr int KEY_LEFT = 8;
+constexpr int KEY_TAB = 9;
+constexpr int KEY_DOWN = 11;
+constexpr int KEY_RIGHT = 12;
+constexpr int KEY_RETURN = 13;
+constexpr int KEY_UP = 28;
+constexpr int KEY_HOME = 30;
+constexpr int KEY_DEL = 127;
+constexpr int KEY_F3 = 355;
+constexpr int KEY_F4 = 358;
+constexpr int KEY_SHIFT_F4 = 359;
+constexpr int KEY_SHIFT_F8 = 367;
+
+constexpr int INSERT_MARK_COL = 19;     // " Insert" at co - 19
+constexpr int RANGE_COL = 12;           // " %5d-%-5d" at co - 12
+constexpr int OUT_OF_BUFFER_COL = 34;   // " Out of Buffer!" at co - 34
+constexpr int ACCEPT_CLEAR_COL = 59;    // row 0 is cleared from here when the line is accepted
+
+// The state of one getline call.
+struct LineEdit {
+    char *buf;              // the caller's buffer
+    int cap;                // characters the text may hold (the buffer's size less the NUL)
+    int pos;                // edit position in buf
+    int len;                // text length
+    int start;              // first buffer index shown
+    int col;                // cursor column in the window (pos - start)
+    int w;                  // window width
+    int h;                  // half the window width, rounded up
+    int row;                // screen row of the line
+    int left;               // screen column of the window's first character
+    bool insert;            // typing inserts instead of overwriting
+    bool out_of_buffer;     // " Out of Buffer!" is shown
+};
+
+void place_cursor(const LineEdit &e)
+{
+    cursorxy(e.row, e.left + e.col);
+    if (NO_EXTERNAL_CMD)
+        std::fflush(stdout);
+}
+
+void show_range(const LineEdit &e)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, " %5d-%-5d", e.start + 1, e.start + e.w + 1);
+    mesg(MSG_ROW, co - RANGE_COL, text, e.row, e.left + e.col);
+}
+
+void show_insert_mark(const LineEdit &e)
+{
+    mesg(MSG_ROW, co - INSERT_MARK_COL, e.insert ? " Insert" : "       ", e.row, e.left + e.col);
+}
+
+void redraw(const LineEdit &e)
+{
+    cursorxy(e.row, e.left);
+    sendcap(Tcap.ce);
+    for (int i = e.start; i < e.len && i <= e.start + e.w; ++i)
+        putch(e.buf[i]);
+    show_range(e);
+}
+
+void scroll_right(LineEdit &e)
+{
+    e.start += e.h;
+    e.col -= e.h;
+    redraw(e);
+}
+
+void scroll_left(LineEdit &e)
+{
+    e.start -= e.h;
+    e.col += e.h;
+    redraw(e);
+}
+
+void refuse(LineEdit &e)
+{
+    putch(KEY_BELL);
+    mesg(MSG_ROW, co - OUT_OF_BUFFER_COL, " Out of Buffer!", e.row, e.left + e.col);
+    e.out_of_buffer = true;
+}
+
+// Removing " Out of Buffer!" clears row 0 from its column, so the status fields to its right
+// are written again.
+void remove_out_of_buffer(LineEdit &e)
+{
+    mesg(MSG_ROW, co - OUT_OF_BUFFER_COL, "               ", e.row, e.left + e.col);
+    e.out_of_buffer = false;
+    if (e.insert)
+        show_insert_mark(e);
+    show_range(e);
+}
+
+// Writes the window again from buffer index i to its end; for terminals that cannot insert or
+// delete a character themselves.
+void rewrite_from(const LineEdit &e, int i)
+{
+    cursorxy(e.row, e.left + (i - e.start));
+    for (; i <= e.start + e.w; ++i)
+        putch(i < e.len ? e.buf[i] : ' ');
+    place_cursor(e);
+}
+
+// After a deletion the character that was just beyond the window comes into its last column.
+void rewrite_last_column(const LineEdit &e)
+{
+    int last = e.start + e.w;
+    if (last < e.len) {
+        cursorxy(e.row, e.left + e.w);
+        putch(e.buf[last]);
+        place_cursor(e);
+    }
+}
+
+void remove_at(LineEdit &e, int i)
+{
+    std::memmove(e.buf + i, e.buf + i + 1, size_t(e.len - i - 1));
+    e.buf[e.len - 1] = ' ';
+    e.len -= 1;
+}
+
+void delete_under_cursor(LineEdit &e)
+{
+    if (e.pos >= e.len)
+        return;
+    remove_at(e, e.pos);
+    if (Tcap.has_dc) {
+        sendcap(Tcap.dc);
+        rewrite_last_column(e);
+    } else {
+        rewrite_from(e, e.pos);
+    }
+}
+
+void delete_before_cursor(LineEdit &e)
+{
+    if (e.col == 0 && e.start >= e.h)
+        scroll_left(e);
+    if (e.col == 0) {
+        delete_under_cursor(e);
+        return;
+    }
+    e.pos -= 1;
+    e.col -= 1;
+    if (e.pos < e.len)
+        remove_at(e, e.pos);
+    sendcap(Tcap.le);
+    if (Tcap.has_dc) {
+        sendcap(Tcap.dc);
+        rewrite_last_column(e);
+    } else {
+        rewrite_from(e, e.pos);
+    }
+}
+
+void type_char(LineEdit &e, int c)
+{
+    if (e.col >= e.w)
+        scroll_right(e);
+    if (e.pos >= e.cap || (e.insert && e.len >= e.cap)) {
+        refuse(e);
+        return;
+    }
+    if (e.insert) {
+        if (e.pos < e.len)
+            std::memmove(e.buf + e.pos + 1, e.buf + e.pos, size_t(e.len - e.pos));
+        e.len += 1;
+        if (Tcap.has_ic)
+            sendcap(Tcap.ic);
+    }
+    if (e.len <= e.pos) {
+        std::memset(e.buf + e.len, ' ', size_t(e.pos - e.len));
+        e.len = e.pos + 1;
+    }
+    e.buf[e.pos] = static_cast<char>(c);
+    putch(c);
+    e.pos += 1;
+    e.col += 1;
+    if (e.insert && !Tcap.has_ic)
+        rewrite_from(e, e.pos);
+}
+
+void move_right(LineEdit &e)
+{
+    if (e.pos >= e.cap) {
+        refuse(e);
+        return;
+    }
+    if (e.col >= e.w)
+        scroll_right(e);
+    sendcap(Tcap.nd);
+    e.pos += 1;
+    e.col += 1;
+}
+
+void move_left(LineEdit &e)
+{
+    if (e.col == 0) {
+        if (e.start < e.h)
+            return;
+        scroll_left(e);
+    }
+    e.pos -= 1;
+    e.col -= 1;
+    sendcap(Tcap.le);
+}
+
+void tab_forward(LineEdit &e)
+{
+    int step = 8 - e.pos % 8;
+    e.pos += step;
+    e.col += step;
+    while (e.col > e.w)
+        scroll_right(e);
+    place_cursor(e);
+}
+
+void tab_back(LineEdit &e)
+{
+    if (e.pos == 0)
+        return;
+    int step = (e.pos - 1) % 8 + 1;
+    e.pos -= step;
+    e.col -= step;
+    while (e.col < 0)
+        scroll_left(e);
+    place_cursor(e);
+}
+
+// Moves the window by half its width; the cursor keeps its window column.
+void shift_window(LineEdit &e, int by)
+{
+    e.start += by;
+    e.pos += by;
+    redraw(e);
+}
+
+} // namespace
+
+int getline(char *buf, int size, int pos, int len, int row, int col, int w)
+{
+    if (size < 1)
+        return -1;
+    LineEdit e{};
+    e.buf = buf;
+    e.cap = std::max(size - 1, 0);
+    e.len = std::clamp(len, 0, e.cap);
+    e.pos = std::clamp(pos, 0, e.cap);
+    e.w = std::clamp(w, 1, std::max(co - 1 - col, 1));
+    e.h = (e.w + 1) / 2;
+    e.row = row;
+    e.left = col;
+    std::memset(buf + e.len, ' ', size_t(size - e.len));
+    e.start = e.pos - e.pos % e.h;
+    e.col = e.pos % e.h;
+    redraw(e);
+    for (;;) {
+        int key = getkey();
+        if (e.out_of_buffer)
+            remove_out_of_buffer(e);
+        if (key >= ' ' && key < 127) {
+            type_char(e, key);
+            continue;
+        }
+        switch (key) {
+        case KEY_RIGHT: move_right(e); break;
+        case KEY_LEFT: move_left(e); break;
+        case KEY_DEL: delete_before_cursor(e); break;
+        case KEY_F4:
+        case KEY_SHIFT_F4: delete_under_cursor(e); break;
+        case KEY_CTRL_D:
+            sendcap(Tcap.ce);
+            e.len = std::min(e.len, e.pos);
+            break;
+        case KEY_F3:
+        case KEY_CTRL_E:
+            e.insert = !e.insert;
+            show_insert_mark(e);
+            show_range(e);
+            break;
+        case KEY_TAB: tab_forward(e); break;
+        case KEY_CTRL_F: tab_back(e); break;
+        case KEY_UP:
+            if (e.start >= e.h)
+                shift_window(e, -e.h);
+            break;
+        case KEY_DOWN: shift_window(e, e.h); break;
+        case KEY_HOME:
+            e.start = e.pos = e.col = 0;
+            redraw(e);
+            break;
+        case KEY_RETURN:
+            if (e.insert)
+                clrmsg(MSG_ROW, ACCEPT_CLEAR_COL);
+            buf[e.len] = '\0';
+            lpos = e.pos;
+            lmxpos = e.len;
+            return e.len;
+        case KEY_INTERRUPT:
+        case KEY_SHIFT_F8:
+            if (e.insert) {
+                e.insert = false;
+                show_insert_mark(e);
+                show_range(e);
+            }
+            buf[0] = '\0';
+            lpos = lmxpos = 0;
+            return -1;
+        default: putch(KEY_BELL); break;
+        }
+    }
+}
+
+int readword(char *buf, int size, char **word)
+{
+    lpos = lmxpos = 0;
+    int n = getline(buf, size, 0, 0, INPUT_ROW, TEXT_COL, size);
+    clrmsg(INPUT_ROW, TEXT_COL);
+    *word = nullptr;
+    if (n < 0)
+        return -1;
+    char *p = buf;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    if (*p == '\0')
+        return 0;
+    char *end = p;
+    while (*end != '\0' && !std::isspace(static_cast<unsigned char>(*end)))
+        ++end;
+    *end = '\0';
+    *word = p;
+    return 1;
+}
+
+int scanword(const char **p, char *out, int max)
+{
+    const char *s = *p;
+    while (*s == ' ' || *s == '\t')
+        ++s;
+    int n = 0;
+    while (*s != '\0' && !std::isspace(static_cast<unsigned char>(*s)) && n < max)
+        out[n++] = *s++;
+    if (*s != '\0' && std::isspace(static_cast<unsigned char>(*s)))
+        ++s;
+    while (*s == ' ' || *s == '\t')
+        ++s;
+    out[n] = '\0';
+    *p = s;
+    return n;
+}
+
+int scanword(char **p, char *out, int max)
+{
+    const char *s = *p;
+    int n = scanword(&s, out, max);
+    *p += s - *p;
+    return n;
+}
+
+void getunget()
+{
+    if (batch)
+        return;
+    unget(readchar());
+}
+
+int waitkey()
+{
+    if (batch)
+        return 0;
+    int key = getkey();
+    if (key == KEY_INTERRUPT)
+        error("abbruch in waitkey\n");
+    return key;
+}
