@@ -3,6 +3,7 @@
 // with status 1 after showing its text and restoring the terminal.
 #include "control/control.h"
 #include "editor/terminal.h"
+#include "syntax/screen.h"
 #include <cstdlib>
 #include <unistd.h>
 
@@ -41,7 +42,7 @@ int editor(editstate *st)
 
 void error(const char *text)
 {
-    param_message(text);
+    message(MSG_ROW, TEXT_COL, text);
     if (!batch) {
         char key;
         if (read(STDIN_FILENO, &key, 1) < 0)

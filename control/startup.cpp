@@ -4,6 +4,7 @@
 // standard output and answers -1; batch modes answer 2 and never touch the terminal.
 #include "control/control.h"
 #include "editor/terminal.h"
+#include "syntax/screen.h"
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
@@ -163,7 +164,7 @@ int reduce_mode(char **files, int k, const StartOptions &opt)
         return -1;
     Changes = 1;
     if (reduce_request(def_redcnt, opt.preload ? 2115 : 71) < 0)
-        param_message(msg[0] ? msg : "error in reduce");
+        message(MSG_ROW, TEXT_COL, msg[0] ? msg : "error in reduce");
     if (opt.time || opt.preload)
         proc_time();
     if (opt.outfile)

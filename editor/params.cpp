@@ -4,6 +4,7 @@
 // every value read before the fault; nothing here ever writes past a fixed-size field.
 #include "editor/params.h"
 #include "editor/terminal.h"
+#include "syntax/screen.h"
 #include <cstring>
 
 ParmRecord Parms;
@@ -79,7 +80,7 @@ void show_path(const char *format, const char *path)
 {
     char text[400];
     std::snprintf(text, sizeof text, format, path);
-    param_message(text);
+    message(MSG_ROW, TEXT_COL, text);
 }
 
 // Skips characters up to and including the first of `stops`; false at the end of the file.
@@ -389,13 +390,5 @@ void vers_msg()
 {
     char text[64];
     std::snprintf(text, sizeof text, "QRM %s %s- Version", QRM_VERSION, EDITION_NAME);
-    param_message(text);
-}
-
-void param_message(const char *text)
-{
-    size_t n = std::strlen(text);
-    std::fputs(text, stdout);
-    if (n == 0 || text[n - 1] != '\n')
-        std::fputc('\n', stdout);
+    message(MSG_ROW, TEXT_COL, text);
 }

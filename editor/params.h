@@ -73,4 +73,3 @@ void editparms(FILE *stream);           // editor parameters on the screen (stdo
 void proc_time();                       // timing report of the last run on standard output
 void redparms();                        // reduction parameter listing and timing report
 void vers_msg();                        // the version message on the message line
-void param_message(const char *text);   // a message of the settings and the start-up

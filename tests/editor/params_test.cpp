@@ -63,6 +63,20 @@ TEST(ParmRecord, DefaultsAreThoseOfAFreshStart)
     EXPECT_EQ(p.start_dir, nullptr);
 }
 
+TEST(FileKinds, SevenKindsInTheirOrder)
+{
+    static_assert(std::size(filekindtb) == 7);
+    EXPECT_STREQ(filekindtb[FK_IO].name, "Input/Output");
+    EXPECT_STREQ(filekindtb[FK_IO].default_file, "default.ed");
+    EXPECT_STREQ(filekindtb[FK_ASCII].name, "Portable/Ascii");
+    EXPECT_STREQ(filekindtb[FK_PREP].name, "Preprocessed");
+    EXPECT_STREQ(filekindtb[FK_PREP].extension, ".pre");
+    for (int k = 0; k < FILE_KINDS; ++k) {
+        EXPECT_STREQ(editfil[k], filekindtb[k].default_file);
+        EXPECT_STREQ(editext[k], filekindtb[k].extension);
+    }
+}
+
 TEST(ParmRecord, AssgnparmsCopiesTheListedFieldsOnly)
 {
     ParmRecord src;
