@@ -1,4 +1,4 @@
-// Editor stacks (Part 2.1): segment chains, the 21 global stacks and the elementary operations.
+// Editor stacks: segment chains, the 21 global stacks and the elementary operations.
 // A segment is calloc'ed with one spare cell: its link cell (N-1) holds a host pointer, copied
 // with memcpy over cells N-1 and N. A segment is freed only when a pop leaves it empty; reads
 // that must leave a stack intact work on a copy of its record with the no-free pop.
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-[[noreturn]] void error(const char *text);  // fatal editor error (Part 1.1, control/)
+[[noreturn]] void error(const char *text);  // fatal editor error (control/)
 
 edstack E, A, V, B, U, U2, U3, M, M1, M2, S0, S1, S2, S3, S4, S5, R, R1, R2, EADR, AADR;
 

@@ -1,4 +1,4 @@
-// Editor stacks (Part 2.1): segmented stacks of editor words, the 21 global stacks, and the
+// Editor stacks: segmented stacks of editor words, the 21 global stacks, and the
 // operations that move, copy, delete and measure one whole expression (prefix order from the
 // top). Popping or reading an empty stack answers 0, which is never a word.
 // Moving an expression between stacks mirrors it; moving it back restores it exactly.
@@ -30,13 +30,13 @@ struct edstack {
 constexpr int SEGMENT_CELLS = 256;  // cells of every segment made by push / createstacks
 
 // The 21 editor stacks (created by createstacks in this order).
-extern edstack E, A;            // the expression on both sides of the cursor (Part 2.2)
-extern edstack V, B;            // comparison and search (Part 2.6)
-extern edstack U, U2, U3;       // loading and saving (Part 2.5)
-extern edstack M, M1, M2;       // the cursor path (Part 2.2); work stacks of transport
-extern edstack S0, S1, S2, S3, S4, S5;  // pick buffers (Part 2.6)
-extern edstack R, R1, R2;       // expressions in reduction form (Parts 2.9, 4.1, 4.2)
-extern edstack EADR, AADR;      // screen positions going with E and A (Part 3.4)
+extern edstack E, A;            // the expression on both sides of the cursor
+extern edstack V, B;            // comparison and search
+extern edstack U, U2, U3;       // loading and saving
+extern edstack M, M1, M2;       // the cursor path; work stacks of transport
+extern edstack S0, S1, S2, S3, S4, S5;  // pick buffers
+extern edstack R, R1, R2;       // expressions in reduction form (transl/)
+extern edstack EADR, AADR;      // screen positions going with E and A (display)
 
 // ---- record management ----
 int crstack(edstack *st, int n);    // first segment of n cells; 1, or 0 after a message
@@ -71,11 +71,11 @@ void transp2(edstack *src, edstack *d1, edstack *d2);  // move onto two stacks a
 void rtransp(edstack *src, edstack *dst);       // iterative transport, quoted runs as blocks
 void edtransp(edstack *src, edstack *dst, int mark);   // transport, words after the first
                                                 // get bits 14-15 cleared and mark in 8-15
-void delete_expr(edstack *st);  // Part 2.1 `delete` (a C++ keyword): remove one expression
+void delete_expr(edstack *st);  // `delete` (a C++ keyword): remove one expression
 void deletenf(edstack *st);     // delete with popnf
 int exprsize(const edstack *st);    // words of the top expression (stack unchanged)
 void copyst(const edstack *src, edstack *dst);    // dst := copy of src, same order
 void copysted(const edstack *src, edstack *dst);  // the same with bits 8-15 cleared
 int travmastr(edstack *src, edstack *dst, char *buf, int max);  // atom -> text; columns
 int travstr(edstack *src, edstack *dst, char *buf, int max);    // string -> quoted text
-// dsplstack(st, title, symbolic, redraw) needs the screen: it is built with Part 3.6.
+// dsplstack(st, title, symbolic, redraw) needs the screen: it is built with the screen (syntax/).

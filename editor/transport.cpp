@@ -1,4 +1,4 @@
-// Whole-expression operations on editor stacks (Part 2.1): move, copy, delete, measure and
+// Whole-expression operations on editor stacks: move, copy, delete, measure and
 // write out the expression on top of a stack. An expression is in prefix order from the top;
 // moving it mirrors it (sub-expressions and the words of every multi-word atom reversed, with
 // bit 0 moved so that the atom rule (w & 5) == 5 on the top word holds again).
@@ -6,7 +6,7 @@
 #include "editor/stacks.h"
 #include <cstdio>
 
-[[noreturn]] void error(const char *text);  // fatal editor error (Part 1.1, control/)
+[[noreturn]] void error(const char *text);  // fatal editor error (control/)
 
 namespace {
 

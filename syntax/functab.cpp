@@ -1,6 +1,6 @@
-// The predefined functions and the interactions as the editor knows them (Part 3.1): name,
+// The predefined functions and the interactions as the editor knows them: name,
 // function word and arity. The function numbers are the primitive-function numbers of the
-// reduction unit (Part 7.1); an interaction's word has bit 31 set.
+// reduction unit (prims/); an interaction's word has bit 31 set.
 // To add a function: append {name, mkfunc(number, arity), arity} and raise NFUNCT in words.h.
 #include "syntax/words.h"
 

@@ -1,6 +1,6 @@
-// Tables of Part 3.1: the expression types etptb, the reserved words kwrds, the file-version
+// Editor tables: the expression types etptb, the reserved words kwrds, the file-version
 // translation newetb and the duplicate-definition offsets fkt. Row order and every value are
-// those of the specification; other Parts index etptb by the expression type of a word.
+// fixed: files, the syntax table and the parser index etptb by the expression type of a word.
 // To add an expression type: append a row (the type is the row number, at most 63) and raise
 // NETYPES in words.h; the class bits are listed in words.h.
 #include "syntax/words.h"
@@ -71,7 +71,7 @@ const etprow etptb[NETYPES] = {
 };
 
 // kwrds: a name equal to one of these is refused in a name position ("Keyword not expected").
-// The order is that of Part 3.1 (ascending, except Matrix/Mat and svect/sub); searches are linear.
+// The historical order (ascending, except Matrix/Mat and svect/sub) is kept; searches are linear.
 const char *const kwrds[NKWRDS] = {
     "Bool", "Cond", "Function", "Lambda", "List", "Matrix", "Mat", "Number", "Primfunc", "Scalar",
     "Set", "String", "Tree", "Tvector", "Vector", "ap", "as", "bmat", "bool", "btvect", "bvect",

@@ -1,8 +1,8 @@
-// Editor words and constants (Part 3.1): the 32-bit word every editor stack holds, its tests,
+// Editor words and constants: the 32-bit word every editor stack holds, its tests,
 // the constant atoms, and the tables etptb, kwrds, functions, interactions, newetb and fkt.
 // The value 0 is never a word: it is what reading an empty editor stack answers.
 // Tables are defined in words.cpp (etptb, kwrds, newetb, fkt) and functab.cpp (functions,
-// interactions); the searches over them belong to the lexer (Part 3.2).
+// interactions); the searches over them belong to the lexer.
 // The translation (transl/) includes this header together with reduce/words.h: no name may be
 // declared in both (hence ARITY1, EMPTYMAT, ET_NUM, ET_BOOLEAN, ET_STR here).
 #pragma once
@@ -58,7 +58,7 @@ constexpr edword TAG_LETTER_MORE = 5;   // letter word, more words follow
 constexpr edword TAG_DIGIT = 6;         // digit word, last (or only) word of its atom
 constexpr edword TAG_DIGIT_MORE = 7;    // digit word, more words follow
 
-// Constructor codes named by this Part (the rest are the constructor rows of kwtb, Part 3.7).
+// Constructor codes named here (the rest are the constructor rows of the syntax table kwtb).
 constexpr edword STRING_CONSTR = 0x0E;  // a string; arity = number of elements
 
 // ---- constant atoms (whole word without marks) ----
@@ -210,7 +210,7 @@ constexpr uint32_t CL2_PATTERN1 = 1u << 0, CL2_SKIPS = 1u << 1, CL2_LIST = 1u <<
                    CL2_LET = 1u << 3, CL2_LETP = 1u << 4, CL2_WHEN2 = 1u << 5,
                    CL2_ENTRY = 1u << 6, CL2_VAR_SEL = 1u << 7;
 
-// Does a class set (two words) meet an accepts set?  The fit test of Parts 2.5, 2.6, 3.3.
+// Does a class set (two words) meet an accepts set?  The fit test of loading, put and parsing.
 constexpr bool classes_meet(const uint32_t a[2], const uint32_t b[2])
 {
     return (a[0] & b[0]) != 0 || (a[1] & b[1]) != 0;
@@ -224,7 +224,7 @@ inline bool isstringhole(int t) { return t >= 0 && t < NETYPES && (etptb[t].acce
 constexpr int NKWRDS = 72;
 constexpr int NFUNCT = 112;
 constexpr int NINTACT = 39;
-extern const char *const kwrds[NKWRDS];   // reserved words, in the order given by Part 3.1
+extern const char *const kwrds[NKWRDS];   // reserved words (order kept: see words.cpp)
 extern const int nkwrds;                  // 72
 
 struct functrow {
@@ -239,7 +239,7 @@ extern const int nintact;                   // 39
 
 // ---- file version translation and the duplicate-definition offsets ----
 constexpr int NNEWETB = 58;
-extern const int newetb[NNEWETB];   // old expression type -> new type, -1 none (Part 2.5)
+extern const int newetb[NNEWETB];   // old expression type -> new type, -1 none (file loading)
 constexpr int NFKT = 400;
-constexpr int FKT_STORE = 1999;     // bytes of the name store that fkt indexes (Part 2.6)
-extern int32_t fkt[NFKT];           // offsets into the name store, filled by chkdopp (Part 2.6)
+constexpr int FKT_STORE = 1999;     // bytes of the name store that fkt indexes (chkdopp)
+extern int32_t fkt[NFKT];           // offsets into the name store, filled by chkdopp

@@ -1,4 +1,4 @@
-// Editor stacks (Part 2.1): segment growth and shrinking at 254-element boundaries, reads of
+// Editor stacks: segment growth and shrinking at 254-element boundaries, reads of
 // empty stacks, and moving, copying, deleting and measuring whole expressions.
 #include "editor/stacks.h"
 #include <cstdio>

@@ -1,4 +1,4 @@
-// Editor words and the tables of Part 3.1: row counts, rows that a shifted or mistyped table
+// Editor words and their tables: row counts, rows that a shifted or mistyped table
 // would get wrong, and the word tests.
 #include "syntax/words.h"
 #include "reduce/words.h"   // the translation includes both: no name may clash
