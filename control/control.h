@@ -87,3 +87,4 @@ int print_file(const char *name, int format);   // prettyprint a file already lo
 void save_result(const char *outfile);  // save E in the Input/Output format and report it
 int same_expressions();                 // copy E to V and compare B with V: 1 when equal
 void show_news();                       // the news section of the help file
+void redraw_expression();               // redraw the expression after a display switch

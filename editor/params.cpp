@@ -3,8 +3,12 @@
 // (version, directories, extensions, switches) and the key definitions. A malformed file keeps
 // every value read before the fault; nothing here ever writes past a fixed-size field.
 #include "editor/params.h"
+#include "control/control.h"
+#include "editor/stacks.h"
 #include "editor/terminal.h"
 #include "syntax/screen.h"
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 ParmRecord Parms;
@@ -202,6 +206,31 @@ bool read_editor_part(FILE *file, const char *path)
 
 const char *on_off(bool on) { return on ? "on" : "off"; }
 
+// An on/off value typed on the command line: a number (above 0 is on) or a word starting with
+// o (on when its second character is n). Answers 1 on, 0 off, -1 when the text is neither.
+int on_off_value(const char *text)
+{
+    while (*text == ' ')
+        ++text;
+    if (std::isdigit(static_cast<unsigned char>(*text)))
+        return std::atoi(text) > 0 ? 1 : 0;
+    if (*text == 'o')
+        return text[1] == 'n' ? 1 : 0;
+    return -1;
+}
+
+// The state message of each bit of `small`, lowest bit first.
+constexpr const char *smallmsgtb[] = {
+    "small %s",                         // 1
+    "abbreviate defines is %s",         // 2
+    "show goal is %s",                  // 4
+    "show fct-list is %s",              // 8
+    "abbreviate only inner defines is %s",  // 16
+    "vertical display is %s",           // 32
+    "vertical display 1 is %s",         // 64
+    "vertical display 2 is %s",         // 128
+};
+
 }  // namespace
 
 int initredp(const char *path, int mode, ParmRecord *parms)
@@ -391,4 +420,25 @@ void vers_msg()
     char text[64];
     std::snprintf(text, sizeof text, "QRM %s %s- Version", QRM_VERSION, EDITION_NAME);
     message(MSG_ROW, TEXT_COL, text);
+}
+
+int chgdm(int bit, const char *text)
+{
+    edword pos = topof(&AADR);
+    if (pos && ((pos & 0xFF) || second(&AADR))) {
+        message(MSG_ROW, TEXT_COL, "Can't switch at this position");
+        return -1;
+    }
+    int value = on_off_value(text);
+    if (value >= 0) {
+        small = value ? (small | bit) : (small & ~bit);
+        redraw_expression();
+    }
+    for (int k = 0; k < 8; ++k)
+        if (bit == 1 << k) {
+            char state[64];
+            std::snprintf(state, sizeof state, smallmsgtb[k], on_off(small & bit));
+            message(MSG_ROW, TEXT_COL, state);
+        }
+    return 0;
 }

@@ -73,3 +73,5 @@ void editparms(FILE *stream);           // editor parameters on the screen (stdo
 void proc_time();                       // timing report of the last run on standard output
 void redparms();                        // reduction parameter listing and timing report
 void vers_msg();                        // the version message on the message line
+// Switches one bit of `small` by an on/off text and shows its state; -1 away from the top.
+int chgdm(int bit, const char *text);

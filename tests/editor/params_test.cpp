@@ -9,10 +9,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
 #include "editor/params.h"
+#include "editor/stacks.h"
 #include "editor/terminal.h"
 
 namespace {
@@ -266,6 +268,20 @@ TEST(Listings, EditorParametersOnTheScreenShowSwitchesAndProtocol)
     EXPECT_EQ(text.substr(text.size() - 18), "protocoll is off\r\n");
     small = 0;
     protocoll = 132;
+}
+
+TEST(DisplaySwitches, ShowTheStateAndRefuseAwayFromTheFirstShownWord)
+{
+    ASSERT_EQ(createstacks(), 1);
+    small = SMALL_GOAL;
+    EXPECT_EQ(stdout_of([] { EXPECT_EQ(chgdm(SMALL_GOAL, "maybe"), 0); }), "show goal is on\n");
+    EXPECT_EQ(stdout_of([] { chgdm(SMALL_VERTICAL2, ""); }), "vertical display 2 is off\n");
+    push(&AADR, 0x00050041);    // the cursor stands behind a shown word
+    EXPECT_EQ(stdout_of([] { EXPECT_EQ(chgdm(SMALL_GOAL, "off"), -1); }),
+              "Can't switch at this position\n");
+    EXPECT_EQ(small, SMALL_GOAL);
+    clearstack(&AADR);
+    small = 0;
 }
 
 }  // namespace
