@@ -77,6 +77,27 @@ edword popword(edstack *st, bool release)
     return *st->top;
 }
 
+// push and pushi: failure is the text given to error when no new segment can be had.
+void pushword(edstack *st, edword w, const char *failure)
+{
+    if (st->cnt >= st->size)
+        growstack(st, failure);
+    *st->top++ = w;
+    st->cnt += 1;
+}
+
+// move, move2, movenf: pop (freeing or not) and push a non-0 word onto one or two stacks.
+edword moveby(edstack *src, edstack *d1, edstack *d2, bool release)
+{
+    edword w = popword(src, release);
+    if (w != 0) {
+        pushword(d1, w, "push: mkstck: FAILURE");
+        if (d2 != nullptr)
+            pushword(d2, w, "push: mkstck: FAILURE");
+    }
+    return w;
+}
+
 // The element d places below the top (0 = the top), 0 when there is none.
 edword peek(const edstack *st, long d)
 {
@@ -142,19 +163,13 @@ edstack *asgnst(edstack *dst, const edstack *src)
 
 edstack *push(edstack *st, edword w)
 {
-    if (st->cnt >= st->size)
-        growstack(st, "push: mkstck: FAILURE");
-    *st->top++ = w;
-    st->cnt += 1;
+    pushword(st, w, "push: mkstck: FAILURE");
     return st;
 }
 
 edword pushi(edword w, edstack *st)
 {
-    if (st->cnt >= st->size)
-        growstack(st, "pushi: mkstck: FAILURE");
-    *st->top++ = w;
-    st->cnt += 1;
+    pushword(st, w, "pushi: mkstck: FAILURE");
     return w;
 }
 
@@ -200,31 +215,11 @@ long stacksize(const edstack *st)
     return n;
 }
 
-edword move(edstack *src, edstack *dst)
-{
-    edword w = pop(src);
-    if (w != 0)
-        push(dst, w);
-    return w;
-}
+edword move(edstack *src, edstack *dst) { return moveby(src, dst, nullptr, true); }
 
-edword move2(edstack *src, edstack *d1, edstack *d2)
-{
-    edword w = pop(src);
-    if (w != 0) {
-        push(d1, w);
-        push(d2, w);
-    }
-    return w;
-}
+edword move2(edstack *src, edstack *d1, edstack *d2) { return moveby(src, d1, d2, true); }
 
-edword movenf(edstack *src, edstack *dst)
-{
-    edword w = popnf(src);
-    if (w != 0)
-        push(dst, w);
-    return w;
-}
+edword movenf(edstack *src, edstack *dst) { return moveby(src, dst, nullptr, false); }
 
 void incrarity(edstack *st)
 {

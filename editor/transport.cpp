@@ -12,22 +12,35 @@ namespace {
 
 using popfn = edword (*)(edstack *);
 
+// Where a moved expression goes: one stack, or two at once (transp2).
+struct sink {
+    edstack *d1, *d2;   // d2 null for one stack
+
+    void put(edword w)
+    {
+        push(d1, w);
+        if (d2 != nullptr)
+            push(d2, w);
+    }
+};
+
 // Move the rest of a multi-word atom whose first word w was just read: w goes first with bit 0
 // cleared, the following words as they are, the last (bit 0 clear) with bit 0 set.
-void moveatom(edstack *src, edstack *dst, edword w, popfn rd)
+void moveatom(edstack *src, sink out, edword w, popfn rd)
 {
-    push(dst, w & ~BIT0);
+    out.put(w & ~BIT0);
     while ((w = rd(src)) != 0) {
         if ((w & BIT0) == 0) {
-            push(dst, w | BIT0);
+            out.put(w | BIT0);
             return;
         }
-        push(dst, w);
+        out.put(w);
     }
 }
 
-// transport / transpnf: one expression from src to dst, reading with rd.
-void transportby(edstack *src, edstack *dst, popfn rd)
+// transport / transpnf / transp2: one expression from src, reading with rd. A constructor waits
+// on M until its sub-expressions are moved.
+void transportby(edstack *src, sink out, popfn rd)
 {
     edword w = rd(src);
     if (w == 0)
@@ -35,12 +48,12 @@ void transportby(edstack *src, edstack *dst, popfn rd)
     if (isconstr(w)) {
         push(&M, w);
         for (edword i = arity(w); i > 0; --i)
-            transportby(src, dst, rd);
-        move(&M, dst);
+            transportby(src, out, rd);
+        out.put(pop(&M));
     } else if (ismultifirst(w)) {
-        moveatom(src, dst, w, rd);
+        moveatom(src, out, w, rd);
     } else {
-        push(dst, w);
+        out.put(w);
     }
 }
 
@@ -201,9 +214,9 @@ const char *escapetext(edword w)
 
 }  // namespace
 
-void transport(edstack *src, edstack *dst) { transportby(src, dst, pop); }
+void transport(edstack *src, edstack *dst) { transportby(src, sink{dst, nullptr}, pop); }
 
-void transpnf(edstack *src, edstack *dst) { transportby(src, dst, popnf); }
+void transpnf(edstack *src, edstack *dst) { transportby(src, sink{dst, nullptr}, popnf); }
 
 void duplicate(edstack *src, edstack *dst)
 {
@@ -212,31 +225,7 @@ void duplicate(edstack *src, edstack *dst)
     transpnf(&copy, dst);
 }
 
-void transp2(edstack *src, edstack *d1, edstack *d2)
-{
-    edword w = pop(src);
-    if (w == 0)
-        return;
-    if (isconstr(w)) {
-        push(&M, w);
-        for (edword i = arity(w); i > 0; --i)
-            transp2(src, d1, d2);
-        move2(&M, d1, d2);
-    } else if (ismultifirst(w)) {
-        push(d1, w & ~BIT0);
-        push(d2, w & ~BIT0);
-        while ((w = pop(src)) != 0) {
-            edword v = (w & BIT0) == 0 ? w | BIT0 : w;
-            push(d1, v);
-            push(d2, v);
-            if ((w & BIT0) == 0)
-                break;
-        }
-    } else {
-        push(d1, w);
-        push(d2, w);
-    }
-}
+void transp2(edstack *src, edstack *d1, edstack *d2) { transportby(src, sink{d1, d2}, pop); }
 
 void rtransp(edstack *src, edstack *dst) { machine(src, dst, true, false, 0); }
 
