@@ -164,6 +164,19 @@ TEST_F(Stacks, ClearRestoresTheFirstCapacity)
     EXPECT_EQ(t.link, nullptr);
 }
 
+TEST_F(Stacks, FailedCreationSaysSoAndZeroesTheRecord)
+{
+    edstack t{};
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(crstack(&t, 2), 0);   // no room for a single element
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Severe : No more core available ! (crstack)\n");
+    EXPECT_EQ(t.top, nullptr);
+    EXPECT_EQ(t.cnt, 0);
+    EXPECT_EQ(t.size, 0);
+    EXPECT_EQ(t.link, nullptr);
+}
+
 TEST_F(Stacks, ElementaryMoves)
 {
     EXPECT_EQ(pushi(nth(5), &s), nth(5));
