@@ -278,6 +278,8 @@ void build_statics_or_disable()
     } catch (const RedFatal &) {
         heap_state.laid_out = false;
         forget_statics();
+        if (std::strcmp(_errmes, "sts_dec: Heap out of space") == 0)
+            post_mortem("(Re)InitHeap: Heap out of Space");
         throw;
     }
 }

@@ -1,0 +1,75 @@
+// A small reduction unit for tests: tiny stacks and a small heap "to give bugs a chance", the
+// heap checker run after every test, and helpers to catch a fatal error's message.
+#pragma once
+#include <gtest/gtest.h>
+#include <string>
+#include "reduce/fatal.h"
+#include "reduce/globals.h"
+#include "reduce/heap.h"
+#include "reduce/heapcheck.h"
+#include "reduce/stacks.h"
+#include "reduce/words.h"
+
+// Runs f and answers the message of the fatal error it ended in, or "<no error>".
+template <typename F>
+std::string fatal_message(F &&f)
+{
+    try {
+        f();
+    } catch (const RedFatal &) {
+        return _errmes;
+    }
+    return "<no error>";
+}
+
+struct UnitSizes {
+    int32_t qstack = 200;
+    int32_t mstack = 200;
+    int32_t istack = 200;
+    int32_t heapsize = 16000;
+    int32_t heapdes = 120;
+};
+
+inline void init_unit(const UnitSizes &sizes = {})
+{
+    heap_test = HeapTestSwitches{};
+    heap_test.quiet = true;
+    _formated = 0;
+    _base = 10000;
+    _maxnum = 9999;
+    _prec10 = 5;
+    _prec = 2;
+    _prec_mult = 0;
+    _trunc = 5;
+    _digit_recycling = 1;
+    _preproc = 0;
+    InitStackmanagement(sizes.qstack, sizes.mstack, sizes.istack);
+    InitHeapManagement(sizes.heapsize, sizes.heapdes);
+}
+
+class UnitTest : public ::testing::Test {
+protected:
+    void SetUp() override { init_unit(); }
+    void TearDown() override
+    {
+        heap_test.compact_always = false;
+        heap_test.fail_countdown = 0;
+        EXPECT_EQ(heap_check(), "");
+    }
+};
+
+// Pushes words so that the first one ends on top of the stack.
+inline void push_top_first(StackRecord &s, std::initializer_list<uint32_t> words)
+{
+    for (auto it = std::rbegin(words); it != std::rend(words); ++it)
+        push_stack(s, *it);
+}
+
+// Pops every word of a stack, top first.
+inline std::vector<uint32_t> drain_stack(StackRecord &s)
+{
+    std::vector<uint32_t> out;
+    while (!stack_empty(s))
+        out.push_back(pop_stack(s));
+    return out;
+}
