@@ -1,10 +1,269 @@
-// The reduce driver: the commands of the reduction unit and its fatal-error protocol.
+// The reduce driver: the commands of the reduction unit, the run parameters taken from Parms,
+// the phases of one reduction with their timing, the paged transfer of results, and the one
+// place where a fatal error is caught: the stacks are emptied and the caller receives the
+// one-word result 0x04000003 with the message in errmes.
 #include "reduce/reduce.h"
-#include <cstring>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include "digits/digits.h"
+#include "reduce/engine.h"
+#include "reduce/fatal.h"
+#include "reduce/globals.h"
+#include "reduce/heap.h"
+#include "reduce/loadstore.h"
+#include "reduce/stacks.h"
+#include "reduce/words.h"
 
-void reduce(uint32_t *, int32_t *Counter, ParmRecord *parms)
+int32_t _debug_info = 0;
+int32_t stop_on_error = 0;
+int32_t stop_on_stop = 0;
+int32_t stopped_on_error = 0;
+int32_t stopped_on_stop = 0;
+int32_t _saved_redcnt = 0;
+double tvorher = 0, tpre = 0, tpro = 0, tpos = 0, tges = 0;
+
+namespace {
+
+bool unit_ready = false;  // command 1 has succeeded
+
+// Commands of a request (Parms.redcmd) and the answers of a paged result.
+constexpr int32_t CMD_INIT = 1;
+constexpr int32_t CMD_LOAD = 2;
+constexpr int32_t CMD_REDUCE = 4;
+constexpr int32_t CMD_SEND = 8;
+constexpr int32_t CMD_FORMAT = 16;
+constexpr int32_t CMD_DONE = 32;
+constexpr int32_t CMD_PREPROCESS = 64;
+
+double clock_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+void set_number_format(const ParmRecord *parms)
+{
+    digit_set_format(parms->div_precision, parms->mult_precision, parms->truncation,
+                     parms->formated, parms->base);
+    _heap_reserved = 0;
+    _digit_recycling = 1;
+}
+
+void set_run_parameters(const ParmRecord *parms, bool with_stops)
+{
+    set_number_format(parms);
+    _redcnt = parms->redcount;
+    _beta_count_only = parms->beta_count ? 1 : 0;
+    _saved_redcnt = 0;
+    stopped_on_error = 0;
+    stopped_on_stop = 0;
+    _interrupt = 0;
+    if (with_stops) {
+        _debug_info = parms->debug_info;
+        stop_on_stop = (parms->debug_info & DEBUG_STOP_AT_STOP) ? 1 : 0;
+        stop_on_error = (parms->debug_info & (DEBUG_STOP_AT_STOP | DEBUG_STOP_AT_IRREDUCIBLE)) ? 1 : 0;
+    }
+}
+
+// Pushes the buffer's words on A, word 0 first.
+void load_page(const uint32_t *Bottom, int32_t count)
+{
+    if (count <= 0)
+        return;
+    is_space(S_a, static_cast<uint32_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+        ppush_stack(S_a, Bottom[i]);
+}
+
+// Moves everything loaded from A to E, so that the first word loaded is on top of E.
+void load_all(const uint32_t *Bottom, int32_t count)
+{
+    load_page(Bottom, count);
+    if (stack_empty(S_a))
+        post_mortem("reduce: length of expression is 0");
+    is_space(S_e, size_of_stack(S_a));
+    while (!stack_empty(S_a))
+        ppush_stack(S_e, pop_stack(S_a));
+}
+
+// Pops words from E into the buffer, word 0 first; redcmd 32 once E has been emptied before
+// the page was full.
+void send_page(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
+{
+    int32_t pagesize = std::max(parms->pagesize, 1);
+    int32_t n = 0;
+    parms->redcmd = CMD_SEND;
+    while (n < pagesize) {
+        if (stack_empty(S_e)) {
+            parms->redcmd = CMD_DONE;
+            break;
+        }
+        Bottom[n++] = pop_stack(S_e);
+    }
+    *Counter = n;
+}
+
+// Loads the expression to evaluate onto E: a new one preprocessed, or the last result.
+void prepare_expression()
+{
+    if (!rw_bottom(read_stack(S_e))) {
+        if (_old_expr_p != 0)
+            ref_release(_old_expr_p);
+        _old_expr_p = 0;
+        start_PRE_LIST();
+        ea_create();
+        is_space(S_e, size_of_stack(S_a));
+        ptrav_a_e();
+        return;
+    }
+    if (_old_expr_p == 0)
+        post_mortem("reduct: There is no preprocessed Expression.");
+    pop_stack(S_e);
+    uint32_t previous = _old_expr_p;
+    _old_expr_p = 0;
+    ret_expr(previous);
+}
+
+// Keeps the result on A for a later continuation and puts it on E.
+void keep_result()
+{
+    uint32_t expr = st_expr();
+    if (expr != 0) {
+        _old_expr_p = expr;
+        ref_inc(expr);
+        ret_expr(expr);
+        return;
+    }
+    is_space(S_e, size_of_stack(S_a));
+    ptrav_a_e();
+}
+
+void finish_times()
+{
+    tpos = clock_seconds() - tpro;
+    tpro = tpro - tpre;
+    tpre = tpre - tvorher;
+    tges = tpre + tpro + tpos;
+}
+
+// The phases of one reduction: preprocess (or continue), evaluate, keep, postprocess.
+void reduct()
+{
+    tpre = tpro = tpos = tges = 0;
+    _preproc = 0;
+    tvorher = clock_seconds();
+    prepare_expression();
+    tpre = clock_seconds();
+    ear();
+    tpro = clock_seconds();
+    keep_result();
+    ea_retrieve();
+    finish_times();
+}
+
+void report(ParmRecord *parms)
+{
+    parms->tpre = tpre;
+    parms->tpro = tpro;
+    parms->tpos = tpos;
+    parms->tges = tges;
+    bool stopped = stopped_on_stop || stopped_on_error;
+    parms->redcount = stopped ? _saved_redcnt : _redcnt;
+    if (stopped_on_stop)
+        parms->debug_info |= DEBUG_STOP_OCCURRED;
+    else if (stopped_on_error)
+        parms->debug_info |= DEBUG_ERROR_OCCURRED;
+}
+
+void run_command(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
+{
+    switch (parms->redcmd) {
+    case CMD_INIT:
+        unit_ready = false;
+        set_number_format(parms);
+        InitStackmanagement(parms->qstacksize, parms->mstacksize, parms->istacksize);
+        InitHeapManagement(parms->heapsize, parms->heapdes);
+        unit_ready = true;
+        return;
+    case CMD_LOAD:
+        load_page(Bottom, *Counter);
+        return;
+    case CMD_REDUCE:
+        load_all(Bottom, *Counter);
+        set_run_parameters(parms, true);
+        reduct();
+        report(parms);
+        send_page(Bottom, Counter, parms);
+        return;
+    case CMD_SEND:
+        send_page(Bottom, Counter, parms);
+        return;
+    case CMD_FORMAT:
+        set_number_format(parms);
+        FormatStack();
+        ReInitHeap();
+        _old_expr_p = 0;
+        PRE_LIST = 0;
+        anz_PRE = 0;
+        return;
+    case CMD_PREPROCESS:
+        load_all(Bottom, *Counter);
+        set_run_parameters(parms, false);
+        preproc(parms->prepfile);
+        parms->redcount = _redcnt;
+        parms->tpre = tpre;
+        parms->tpro = tpro;
+        parms->tpos = tpos;
+        parms->tges = tges;
+        return;
+    default:
+        post_mortem("Reduce: Unknown redcommand");
+    }
+}
+
+// After a fatal error: nothing of the request survives on the stacks; the answer is the
+// one-word expression 0x04000003.
+void answer_fatal(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
 {
     parms->errorflag = 1;
-    std::strncpy(parms->errmes, "reduce: the reduction unit is not built yet", ERRMES_SIZE - 1);
-    *Counter = 0;
+    FormatStack();
+    push_stack(S_e, BOTTOM);
+    send_page(Bottom, Counter, parms);
+}
+
+} // namespace
+
+void reduce(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
+{
+    int32_t command = parms->redcmd;
+    if (!unit_ready && command != CMD_INIT) {
+        std::snprintf(parms->errmes, ERRMES_SIZE, "%s", "reduce: the reduction unit is not initialised");
+        parms->errorflag = 1;
+        parms->redcmd = CMD_DONE;
+        *Counter = 0;
+        return;
+    }
+    if (command == CMD_INIT || command == CMD_REDUCE || command == CMD_FORMAT ||
+        command == CMD_PREPROCESS)
+        parms->errorflag = 0;
+    // Initialisation replaces the stacks themselves, so there is no Hilf base to keep around it.
+    StateRecord *state = command == CMD_INIT ? nullptr : save_state();
+    _prec10 = parms->div_precision;
+    _prec10_mult = parms->mult_precision;
+    _errmes = parms->errmes;
+    _interrupt = 0;
+    red_install_signals();
+    try {
+        try {
+            run_command(Bottom, Counter, parms);
+        } catch (const RedInterrupt &) {
+            _interrupt = 0;
+            post_mortem("reduce: Interrupt received");
+        }
+    } catch (const RedFatal &) {
+        if (command == CMD_INIT || command == CMD_FORMAT)
+            parms->errorflag = 1;
+        else
+            answer_fatal(Bottom, Counter, parms);
+    }
+    red_restore_signals();
+    if (state != nullptr)
+        restore_state(state);
 }

@@ -1,0 +1,511 @@
+// The evaluation engine: ear moves the expression on E to A while reducing it, alternating two
+// activities: take a word from E (beta, delta and conditional steps happen here) and close the
+// constructors that are complete. Argument frames live on I, free-variable frames on Tilde; a
+// frame is open while its marker (0x23 resp. 0x18) is on M. Tail calls reuse the caller's
+// marker, so tail-recursive functions run in constant I and M space.
+#include "match/match.h"
+#include "prims/prims.h"
+#include "reduce/engine.h"
+#include "reduce/fatal.h"
+#include "reduce/globals.h"
+#include "reduce/heap.h"
+#include "reduce/loadstore.h"
+#include "reduce/stacks.h"
+#include "reduce/words.h"
+
+namespace {
+
+constexpr uint32_t AP_IN_FUNCTION = 0x00010008;  // counting copy of an AP whose function runs
+constexpr uint32_t AP_ONE_ARG = 0x00020008;      // an AP with one argument
+constexpr uint32_t TILDE_MARK = 0x00000018;      // an open Tilde frame
+
+enum class Next { Take, Close };
+
+bool is_app_copy(uint32_t w) { return rw_constructor(w) && con_counter(w) == AP_IN_FUNCTION; }
+
+void count_step()
+{
+    if (!_beta_count_only && _redcnt > 0)
+        --_redcnt;
+}
+
+uint32_t type_of(uint32_t d) { return desc_class(d) == C_EXPRESSION ? static_cast<uint32_t>(desc_type(d)) : 0; }
+
+// Pushes w on E, then the open Tilde frame's values from the top down and SNAP over them, and
+// moves that expression to A unevaluated.
+void close_syntactically(uint32_t w)
+{
+    push_stack(S_e, w);
+    uint32_t k = 0;
+    while (k < size_of_stack(S_tilde) && !rw_bottom(mid_stack(S_tilde, k))) {
+        uint32_t t = mid_stack(S_tilde, k);
+        ref_inc_word(t);
+        push_stack(S_e, t);
+        ++k;
+    }
+    push_stack(S_e, con_make(SNAP, k + 1));
+    trav_e_a();
+}
+
+Next close_cond_over_frames(uint32_t cond)
+{
+    push_stack(S_e, cond);
+    uint32_t clos = closecond();
+    if (clos == 0)
+        post_mortem("ear:heap out of space ");
+    push_stack(S_a, clos);
+    return Next::Close;
+}
+
+// A word taken while no steps are left: the traversal goes on without reducing.
+Next exhausted(uint32_t w)
+{
+    if (rw_desc(w)) {
+        uint32_t type = type_of(w);
+        bool function = type == TY_SUB || type == TY_SWITCH || type == TY_MATCH || type == TY_NOMAT ||
+                        type == TY_LREC_IND;
+        if (function && !stack_empty(S_tilde)) {
+            close_syntactically(w);
+            return Next::Close;
+        }
+        if (type == TY_COND && (!stack_empty(S_i) || !stack_empty(S_tilde)))
+            return close_cond_over_frames(w);
+        push_stack(S_a, w);
+        return Next::Close;
+    }
+    if (rw_constructor(w)) {
+        uint32_t code = con_code(w);
+        if (code == SNAP || code == LREC || code == CONDSNAP) {
+            push_stack(S_e, w);
+            trav_e_a();
+            return Next::Close;
+        }
+        if (con_arity(w) == 0) {
+            push_stack(S_a, w);
+            return Next::Close;
+        }
+        push_stack(S_m, w);
+        push_stack(S_m1, w);
+        return Next::Take;
+    }
+    push_stack(S_a, w);
+    return Next::Close;
+}
+
+// A SUB met on E: applied when the arguments are there, else closed.
+Next apply_sub(uint32_t w)
+{
+    uint32_t nargs = sub_nargs(w);
+    if (!in_function_position() && stack_empty(S_tilde)) {
+        push_stack(S_a, w);
+        return Next::Close;
+    }
+    _argsneeded = static_cast<int32_t>(nargs);
+    beta_collect();
+    if (_argsneeded > 0) {
+        push_stack(S_e, w);
+        uint32_t clos = st_clos(nargs, static_cast<uint32_t>(_argsneeded));
+        if (clos == 0)
+            post_mortem("ear : heap out of space ");
+        push_stack(S_a, clos);
+        return Next::Close;
+    }
+    uint32_t apps = red_pop_app_copies();
+    if (rw_return(read_stack(S_m)))
+        red_pop_frame(S_i);
+    else
+        push_stack(S_m, RETURN_MARK);
+    red_push_app_copies(apps);
+    if (size_of_stack(S_i) + nargs + 1 > static_cast<uint32_t>(S_i.limit - S_i.base))
+        post_mortem("Inkarnationstackoverflow");
+    push_stack(S_i, BOTTOM);
+    for (uint32_t i = 0; i < nargs; ++i)
+        push_stack(S_i, pop_stack(S_a));
+    load_expr(sub_body(w));
+    ref_release(w);
+    return Next::Take;
+}
+
+// A COND met on E: applied to a boolean in function position, else closed over the frames.
+Next apply_cond(uint32_t w)
+{
+    if (in_function_position() && rw_bool(read_stack(S_a))) {
+        count_step();
+        red_consume_one_argument();
+        uint32_t b = pop_stack(S_a);
+        load_expr(rw_const_eq(b, TRUE_W) ? cond_then(w) : cond_else(w));
+        ref_release(w);
+        return Next::Take;
+    }
+    if (stack_empty(S_i) && stack_empty(S_tilde)) {
+        push_stack(S_a, w);
+        return Next::Close;
+    }
+    return close_cond_over_frames(w);
+}
+
+// A conditional with Tilde values: CONDSNAP(k) [k-1 values, COND].
+Next apply_condsnap(uint32_t w)
+{
+    uint32_t k = con_arity(w);
+    if (!(in_function_position() && rw_bool(read_stack(S_a)))) {
+        push_stack(S_e, w);
+        trav_e_a();
+        return Next::Close;
+    }
+    count_step();
+    red_consume_one_argument();
+    if (size_of_stack(S_tilde) + k > static_cast<uint32_t>(S_tilde.limit - S_tilde.base))
+        post_mortem("Tildestackoverflow");
+    push_stack(S_tilde, BOTTOM);
+    for (uint32_t i = 1; i < k; ++i)
+        push_stack(S_tilde, pop_stack(S_e));
+    uint32_t cond = pop_stack(S_e);
+    uint32_t b = pop_stack(S_a);
+    load_expr(rw_const_eq(b, TRUE_W) ? cond_then(cond) : cond_else(cond));
+    ref_release_word(cond);
+    red_pop_frame(S_tilde);
+    return Next::Take;
+}
+
+// SNAP(k): the k-1 values that follow on E become a new Tilde frame; the function follows.
+void open_tilde_frame(uint32_t w)
+{
+    uint32_t k = con_arity(w);
+    uint32_t apps = red_pop_app_copies();
+    for (;;) {
+        uint32_t top = read_stack(S_m);
+        if (rw_return(top)) {
+            pop_stack(S_m);
+            red_pop_frame(S_i);
+        } else if (top == TILDE_MARK) {
+            pop_stack(S_m);
+            red_pop_frame(S_tilde);
+        } else {
+            break;
+        }
+    }
+    push_stack(S_m, TILDE_MARK);
+    red_push_app_copies(apps);
+    if (size_of_stack(S_tilde) + k > static_cast<uint32_t>(S_tilde.limit - S_tilde.base))
+        post_mortem("Tildestackoverflow");
+    push_stack(S_tilde, BOTTOM);
+    for (uint32_t i = 1; i < k; ++i)
+        push_stack(S_tilde, pop_stack(S_e));
+}
+
+// A function of a recursive group: its body, applied like a SUB when it is one.
+Next apply_lrec_ind(uint32_t w)
+{
+    uint32_t body = lind_body(w);
+    ref_inc_word(body);
+    ref_release(w);
+    if (rw_desc(body) && type_of(body) == TY_SUB) {
+        if (!in_function_position())
+            count_step();
+        return apply_sub(body);
+    }
+    count_step();
+    if (rw_desc(body) && type_of(body) == TY_EXPR) {
+        load_expr(expr_vec(body));
+        ref_release(body);
+    } else {
+        push_stack(S_e, body);
+    }
+    return Next::Take;
+}
+
+// A case or a lone when clause in function position goes to the matching machine.
+Next apply_case(uint32_t w, uint32_t type)
+{
+    if (!in_function_position()) {
+        if (stack_empty(S_tilde)) {
+            push_stack(S_a, w);
+            return Next::Close;
+        }
+        push_stack(S_e, w);
+        uint32_t nargs = type == TY_SWITCH ? sw_nargs(w) : 1;
+        uint32_t clos = st_clos(nargs, nargs);
+        if (clos == 0)
+            post_mortem("ear : heap out of space ");
+        push_stack(S_a, clos);
+        return Next::Close;
+    }
+    push_stack(S_e, w);
+    int answer = type == TY_SWITCH ? (con_code(sw_constructor(w)) == SWITCH_W ? pmredesw(w, read_stack(S_a), 1)
+                                                                               : pmredsw(w, read_stack(S_a), 1))
+                                   : pmredwhen(w, read_stack(S_a));
+    return answer == 0 ? Next::Close : Next::Take;
+}
+
+Next take_descriptor(uint32_t w)
+{
+    switch (type_of(w)) {
+    case TY_SUB:
+        return apply_sub(w);
+    case TY_COND:
+        return apply_cond(w);
+    case TY_EXPR:
+        if (in_function_position()) {
+            load_expr(expr_vec(w));
+            ref_release(w);
+            return Next::Take;
+        }
+        break;
+    case TY_SWITCH:
+    case TY_MATCH:
+        return apply_case(w, type_of(w));
+    case TY_LREC_IND:
+        return apply_lrec_ind(w);
+    case TY_FNAME:
+        if (test_fname(w) == 0) {
+            ref_release(w);
+            return Next::Take;
+        }
+        return Next::Close;
+    case TY_CLOS:
+        if (in_function_position() || type_of(clos_fn(w)) == TY_NOMAT)
+            return red_clos(w) ? Next::Take : Next::Close;
+        break;
+    case TY_PCLOS:
+        if (in_function_position())
+            return red_pclos(w) ? Next::Take : Next::Close;
+        break;
+    default:
+        break;
+    }
+    push_stack(S_a, w);
+    return Next::Close;
+}
+
+// A primitive function word: applied when its arguments are there.
+Next take_primitive(uint32_t w)
+{
+    int32_t arity = static_cast<int32_t>(rw_func_arity(w));
+    if (arity == 0) {
+        push_stack(S_a, w);
+        return Next::Close;
+    }
+    push_stack(S_e, w);
+    _argsneeded = arity;
+    delta_collect();
+    if (_argsneeded > 0) {
+        if (_argsneeded == arity) {
+            push_stack(S_a, pop_stack(S_e));
+            return Next::Close;
+        }
+        uint32_t clos = st_prim_clos(arity);
+        if (clos == 0)
+            post_mortem("ear : heap out of space ");
+        push_stack(S_a, clos);
+        return Next::Close;
+    }
+    return red_apply_primitive() == 2 ? Next::Take : Next::Close;
+}
+
+Next take_constructor(uint32_t w)
+{
+    switch (con_code(w)) {
+    case SNAP:
+        open_tilde_frame(w);
+        return Next::Take;
+    case CONDSNAP:
+        return apply_condsnap(w);
+    case LREC:
+        // The LREC descriptor is only carried for writing back; the goal follows.
+        pop_stack(S_e);
+        return Next::Take;
+    case COMMENT:
+        ref_release_word(pop_stack(S_e));
+        return Next::Take;
+    default:
+        break;
+    }
+    if (con_arity(w) == 0) {
+        push_stack(S_a, w);
+        return Next::Close;
+    }
+    push_stack(S_m, w);
+    push_stack(S_m1, w);
+    return Next::Take;
+}
+
+// Activity 1: take one word from E.
+Next take_word()
+{
+    uint32_t w = pop_stack(S_e);
+    if (_redcnt == 0)
+        return exhausted(w);
+    if (rw_desc(w))
+        return take_descriptor(w);
+    if (rw_func(w))
+        return take_primitive(w);
+    if (rw_constructor(w))
+        return take_constructor(w);
+    push_stack(S_a, w);
+    return Next::Close;
+}
+
+// A completed application or list on A becomes one descriptor while steps are left.
+void store_completed(uint32_t c)
+{
+    if (_redcnt == 0)
+        return;
+    uint32_t d;
+    if (con_family(c) == LIST)
+        d = store_l();
+    else if ((con_code(c) == AP || con_code(c) == SNAP) && con_arity(c) >= 1)
+        d = st_expr();
+    else
+        post_mortem("ear: unexpected constructor on A-stack");
+    if (d == 0)
+        _redcnt = 0;
+    else
+        push_stack(S_a, d);
+}
+
+// Activity 2: close what is complete. Answers true when the evaluation is finished.
+bool close_constructors()
+{
+    for (;;) {
+        uint32_t top = read_stack(S_m);
+        if (!rw_constructor(top)) {
+            pop_stack(S_m);
+            if (rw_return(top)) {
+                red_pop_frame(S_i);
+                continue;
+            }
+            return true;
+        }
+        uint32_t code = con_code(top);
+        uint32_t count = con_arity(top);
+        int resumed = -1;
+        if (code == PM_MATCH_MARK)
+            resumed = count > 0 ? pmmat_2() : pmwhenmat_2();
+        else if (code == PM_LIST_MARK)
+            resumed = pm_eval_list();
+        else if (code == PM_NOMAT_MARK)
+            resumed = count == 0 ? pm_nomat_when() : pm_nomat_2();
+        if (resumed == 0)
+            return false;
+        if (resumed > 0)
+            continue;
+        if ((top & 0xE) != 0x8) {
+            // Constructors outside the application family are only carried.
+            if (count >= 2) {
+                write_stack(S_m, top - ARITY_ONE);
+                return false;
+            }
+            pop_stack(S_m);
+            push_stack(S_a, pop_stack(S_m1));
+            continue;
+        }
+        if (count >= 2) {
+            write_stack(S_m, top - ARITY_ONE);
+            return false;
+        }
+        if (count == 1) {
+            pop_stack(S_m);
+            uint32_t c = pop_stack(S_m1);
+            push_stack(S_a, c);
+            store_completed(c);
+            continue;
+        }
+        if (top != TILDE_MARK)
+            post_mortem("ear: unexpected constructor on A-stack");
+        pop_stack(S_m);
+        red_pop_frame(S_tilde);
+    }
+}
+
+// Shared by beta_collect and delta_collect.
+void collect(bool count_steps)
+{
+    int32_t n = _argsneeded;
+    while (in_function_position()) {
+        uint32_t app = read_stack(S_m1);
+        if (count_steps && (app & 1) == 0) {
+            if (_redcnt == 0)
+                break;
+            --_redcnt;
+        }
+        int32_t supplied = static_cast<int32_t>(con_arity(app)) - 1;
+        if (supplied == n) {
+            pop_stack(S_m);
+            pop_stack(S_m1);
+            n = 0;
+            break;
+        }
+        if (supplied > n) {
+            write_stack(S_m1, con_set_arity(app, static_cast<uint32_t>(supplied - n + 1)));
+            n = -n;
+            break;
+        }
+        pop_stack(S_m);
+        pop_stack(S_m1);
+        n -= supplied;
+    }
+    _argsneeded = n;
+}
+
+} // namespace
+
+// Releases the words of the newest frame of s, and its bottom marker.
+void red_pop_frame(StackRecord &s)
+{
+    while (!stack_empty(s)) {
+        uint32_t w = pop_stack(s);
+        if (rw_bottom(w))
+            return;
+        ref_release_word(w);
+    }
+}
+
+// Pops the application copies on top of M; answers how many there were.
+uint32_t red_pop_app_copies()
+{
+    uint32_t n = 0;
+    while (is_app_copy(read_stack(S_m))) {
+        pop_stack(S_m);
+        ++n;
+    }
+    return n;
+}
+
+void red_push_app_copies(uint32_t n)
+{
+    for (uint32_t i = 0; i < n; ++i)
+        push_stack(S_m, AP_IN_FUNCTION);
+}
+
+// The application in function position loses the argument a conditional consumed.
+void red_consume_one_argument()
+{
+    if (con_counter(read_stack(S_m1)) == AP_ONE_ARG) {
+        pop_stack(S_m);
+        pop_stack(S_m1);
+    } else {
+        write_stack(S_m1, read_stack(S_m1) - ARITY_ONE);
+    }
+}
+
+bool in_function_position() { return is_app_copy(read_stack(S_m)); }
+
+void beta_collect() { collect(true); }
+void delta_collect() { collect(false); }
+
+void ear()
+{
+    push_stack(S_m, BOTTOM);
+    Next next = Next::Take;
+    for (;;) {
+        red_poll("reduce: Interrupt received");
+        if (next == Next::Take) {
+            next = take_word();
+        } else {
+            if (close_constructors())
+                return;
+            next = Next::Take;
+        }
+    }
+}

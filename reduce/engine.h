@@ -1,0 +1,60 @@
+// The passes of one reduction as the driver, the pattern matcher and the primitives reach them:
+// preprocessing (eac, ea_create), evaluation (ear and its argument collection), closures,
+// postprocessing (ea_retrieve), the stop flags and phase timers of a request, and the signal
+// handling of a running request. Each pass takes its expression from E; ea_create and ear leave
+// their result on A, ea_retrieve on E.
+#pragma once
+#include <cstdint>
+#include "reduce/stacks.h"
+
+// Stop options and events of a request (set from debug_info by the driver).
+extern int32_t _debug_info;       // the request's debug_info bits
+extern int32_t stop_on_error;     // wrap irreducible applications into an error constructor
+extern int32_t stop_on_stop;      // stop at STOP expressions
+extern int32_t stopped_on_error;  // an irreducible application stopped the reduction
+extern int32_t stopped_on_stop;   // a STOP expression stopped the reduction
+extern int32_t _saved_redcnt;     // steps left at the moment of a stop
+
+// Phase clock readings and durations of the last request, in seconds.
+extern double tvorher, tpre, tpro, tpos, tges;
+
+// Preprocessing.
+extern int32_t test_pre;          // 1: the expression has a free variable at top level
+void eac();
+void ea_create();
+
+// Evaluation.
+void ear();
+// With _argsneeded = n and an application in function position, consumes applications from M
+// and M1 until n arguments are found; beta_collect also counts the beta step.
+void beta_collect();
+void delta_collect();
+bool in_function_position();
+// Frame and application-copy bookkeeping shared by the engine and the closures.
+void red_pop_frame(StackRecord &s);               // releases the newest frame of I or Tilde
+uint32_t red_pop_app_copies();                     // pops the AP copies on top of M; their number
+void red_push_app_copies(uint32_t n);
+void red_consume_one_argument();                   // the AP in function position loses an argument
+
+// Closures. st_clos closes the function on top of E over the given arguments on A and the open
+// Tilde frame; closecond closes the COND on top of E over the open I and Tilde frames. Both
+// answer 0 when the heap is exhausted (the function stays on E).
+uint32_t st_clos(uint32_t nargs, uint32_t missing);
+uint32_t closecond();
+// Apply a closure in function position; answer 1 when evaluation goes on with activity 1.
+int red_clos(uint32_t clos);
+int red_pclos(uint32_t pclos);
+
+// Postprocessing.
+void ea_retrieve();
+
+// Signals of a running request: SIGINT ends it, SIGFPE sets _interrupt. The handlers only set
+// flags; red_poll checks them at safe points and ends the request with the phase's message.
+void red_install_signals();
+void red_restore_signals();
+void red_poll(const char *interrupt_message);
+
+// The preloaded-expression service of preprocessed files.
+void start_PRE_LIST();
+int test_fname(uint32_t fname);
+void preproc(int fd);

@@ -1,0 +1,688 @@
+// The main pass of preprocessing (ea_create): after the constant pass it rewrites the expression
+// from E to A so that the engine never looks a name up. Bound names become number variables
+// (indices into the argument frame), names bound in an enclosing function tilde variables
+// (indices into the frame of free-variable values, filled by a SNAP), unbound names VAR
+// descriptors; abstractions, recursive definitions and conditionals become descriptors.
+#include <vector>
+#include "match/match.h"
+#include "reduce/engine.h"
+#include "reduce/fatal.h"
+#include "reduce/globals.h"
+#include "reduce/heap.h"
+#include "reduce/loadstore.h"
+#include "reduce/stacks.h"
+#include "reduce/words.h"
+
+int32_t test_pre = 0;
+
+namespace {
+
+// VAR list, newest node last. A binding has a NAME as key; a block node has key BOTTOM and
+// value 1 when its names are reached from inside only through free-variable values; the
+// function names of a recursive definition open with an LREC node (key the LREC descriptor),
+// and their block node turns into key 0 once the bodies are done, so that the goal sees the
+// names as part of the enclosing block.
+struct VarNode {
+    uint32_t key;    // NAME descriptor, BOTTOM, LREC descriptor or 0
+    uint32_t value;  // replacement word of a binding, or the block's flag
+};
+
+// FV list: free variables of the function being built, one block per open function.
+struct FvNode {
+    uint32_t name;   // NAME descriptor, or BOTTOM for a block node
+    uint32_t tilde;  // the tilde variable that replaces the occurrence
+    int32_t bars;    // protection bars relative to the function's enclosing scope
+};
+
+// A free variable of a recursive group: the name and its bars relative to the group's scope.
+struct GroupFree {
+    int32_t bars;
+    uint32_t name;
+};
+
+// ARG list: the free variables of every recursive group whose names are bound.
+struct ArgEntry {
+    uint32_t desc;                  // the LREC descriptor
+    std::vector<GroupFree> free;    // its free variables, in tilde-index order
+};
+
+enum class ScopeKind { Main, Sub, LrecBodies };
+
+// The construct whose body the pass is in.
+struct Scope {
+    ScopeKind kind;
+    uint32_t desc;                 // SUB or LREC descriptor
+    bool inner;                    // close over the free variables when done
+    bool own_fv;                   // the scope has an FV block of its own
+    std::vector<uint32_t> inds;    // LREC_IND descriptors of a recursive group
+};
+
+std::vector<VarNode> var_list;
+std::vector<FvNode> fv_list;
+std::vector<ArgEntry> arg_list;
+std::vector<Scope> scopes;
+
+constexpr uint32_t LREC_BODIES_MARK = LREC | 1;  // on M (with the bodies still to do as count)
+constexpr uint32_t PROTECT_ONE = 0x0001001C;     // one protection bar
+
+bool is_name(uint32_t w) { return rw_desc(w) && desc_class(w) == C_EXPRESSION && desc_type(w) == TY_NAME; }
+
+bool same_name(uint32_t a, uint32_t b)
+{
+    if (a == b)
+        return true;
+    if (!is_name(a) || !is_name(b))
+        return false;
+    const uint32_t *x = heap_at(name_vec(a));
+    const uint32_t *y = heap_at(name_vec(b));
+    if (x[0] != y[0])
+        return false;
+    for (uint32_t i = 1; i <= x[0]; ++i)
+        if ((x[i] & CHAR_MASK) != (y[i] & CHAR_MASK))
+            return false;
+    return true;
+}
+
+bool is_binding(const VarNode &n) { return is_name(n.key); }
+bool is_block(const VarNode &n) { return n.key == BOTTOM; }
+
+// Bindings of name from the newest node down to the first node for which stop holds.
+template <typename Stop> int count_bindings(uint32_t name, Stop stop)
+{
+    int count = 0;
+    for (auto it = var_list.rbegin(); it != var_list.rend(); ++it) {
+        if (stop(*it))
+            break;
+        if (is_binding(*it) && same_name(it->key, name))
+            ++count;
+    }
+    return count;
+}
+
+int bindings_in_block(uint32_t name) { return count_bindings(name, is_block); }
+int bindings_total(uint32_t name) { return count_bindings(name, [](const VarNode &) { return false; }); }
+int bindings_to_inner_block(uint32_t name)
+{
+    return count_bindings(name, [](const VarNode &n) { return is_block(n) && n.value == 1; });
+}
+// Bindings of name above the function-name block of the recursive group lrec.
+int bindings_to_group(uint32_t name, uint32_t lrec)
+{
+    return count_bindings(name, [lrec](const VarNode &n) { return n.key == lrec; });
+}
+
+// The k-th binding of name (k = 1 is the newest).
+const VarNode *nth_binding(uint32_t name, int k)
+{
+    for (auto it = var_list.rbegin(); it != var_list.rend(); ++it)
+        if (is_binding(*it) && same_name(it->key, name) && --k == 0)
+            return &*it;
+    return nullptr;
+}
+
+void open_var_block(uint32_t flag) { var_list.push_back({BOTTOM, flag}); }
+// Drops the newest block: its bindings and the block node (key BOTTOM or 0).
+void free_bound_var()
+{
+    while (!var_list.empty()) {
+        VarNode n = var_list.back();
+        var_list.pop_back();
+        if (n.key == BOTTOM || n.key == 0)
+            return;
+    }
+}
+
+void open_fv_block() { fv_list.push_back({BOTTOM, 0, 0}); }
+size_t fv_block_start()
+{
+    size_t i = fv_list.size();
+    while (i > 0 && fv_list[i - 1].name != BOTTOM)
+        --i;
+    return i;
+}
+void free_fv_end() { fv_list.resize(fv_block_start() == 0 ? 0 : fv_block_start() - 1); }
+// The tilde variable of (name, bars) in the newest FV block, added when new.
+uint32_t element_FV(uint32_t name, int32_t bars)
+{
+    size_t start = fv_block_start();
+    for (size_t i = start; i < fv_list.size(); ++i)
+        if (fv_list[i].bars == bars && same_name(fv_list[i].name, name))
+            return fv_list[i].tilde;
+    uint32_t tilde = rw_make_tildevar(static_cast<uint32_t>(fv_list.size() - start));
+    fv_list.push_back({name, tilde, bars});
+    return tilde;
+}
+
+// Pushes name with bars protection bars on E, so that the pass takes it as an occurrence.
+void push_occurrence(uint32_t name, int32_t bars)
+{
+    ref_inc(name);
+    push_stack(S_e, name);
+    for (int32_t i = 0; i < bars; ++i)
+        push_stack(S_e, PROTECT_ONE);
+}
+
+// Wraps the expression on top of E into SNAP(free..., expression) over the given names.
+void snap_on_e(const std::vector<GroupFree> &free)
+{
+    for (const GroupFree &f : free)
+        push_occurrence(f.name, f.bars);
+    push_stack(S_e, con_make(SNAP, static_cast<uint32_t>(free.size()) + 1));
+}
+
+ArgEntry *find_arg(uint32_t lrec)
+{
+    for (auto it = arg_list.rbegin(); it != arg_list.rend(); ++it)
+        if (it->desc == lrec)
+            return &*it;
+    return nullptr;
+}
+
+void test_var();
+
+// A reference to a function of a recursive group with free variables: SNAP over the group's
+// free variables, as seen from here, and the LREC_IND.
+void snap_args(uint32_t lind)
+{
+    uint32_t lrec = lind_lrec(lind);
+    ArgEntry *arg = find_arg(lrec);
+    if (arg == nullptr || arg->free.empty()) {
+        ref_inc(lind);
+        push_stack(S_a, lind);
+        return;
+    }
+    std::vector<GroupFree> free = arg->free;
+    for (size_t i = free.size(); i-- > 0;) {
+        push_occurrence(free[i].name, free[i].bars + bindings_to_group(free[i].name, lrec));
+        test_var();
+    }
+    ref_inc(lind);
+    push_stack(S_a, lind);
+    push_stack(S_a, con_make(SNAP, static_cast<uint32_t>(free.size()) + 1));
+}
+
+// One variable occurrence (bars and name on E) becomes its replacement on A.
+void test_var()
+{
+    int32_t bars = 0;
+    while (rw_constructor(read_stack(S_e)) && con_code(read_stack(S_e)) == PROTECT) {
+        pop_stack(S_e);
+        ++bars;
+    }
+    uint32_t name = pop_stack(S_e);
+    if (!is_name(name))
+        post_mortem("ea_create: No match successful on main_e");
+    int c0 = bindings_in_block(name);
+    int call = bindings_total(name);
+    if (bars < c0) {
+        uint32_t value = nth_binding(name, bars + 1)->value;
+        ref_inc_word(value);
+        push_stack(S_a, value);
+        ref_release(name);
+        return;
+    }
+    if (bars >= call) {
+        test_pre = 1;
+        nst_var(name, bars - call);
+        return;
+    }
+    uint32_t value = nth_binding(name, bars + 1)->value;
+    if (rw_desc(value) && desc_type(value) == TY_LREC_IND) {
+        snap_args(value);
+    } else if (rw_numvar(value)) {
+        push_stack(S_a, element_FV(name, bars - bindings_to_inner_block(name)));
+    } else {
+        ref_inc_word(value);
+        push_stack(S_a, value);
+    }
+    ref_release(name);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Free variables of a recursive group: a walk over its words on E that leaves E unchanged.
+// ---------------------------------------------------------------------------------------------
+
+struct GroupScan {
+    std::vector<uint32_t> bound;   // names bound inside the group, BOTTOM between blocks
+    std::vector<GroupFree> free;   // the result
+};
+
+int bound_in_group(const GroupScan &scan, uint32_t name)
+{
+    int count = 0;
+    for (uint32_t n : scan.bound)
+        if (n != BOTTOM && same_name(n, name))
+            ++count;
+    return count;
+}
+
+void add_group_free(GroupScan &scan, uint32_t name, int32_t bars)
+{
+    for (const GroupFree &f : scan.free)
+        if (f.bars == bars && same_name(f.name, name))
+            return;
+    scan.free.push_back({bars, name});
+}
+
+// An occurrence with bars bars inside the group.
+void test_fv(GroupScan &scan, uint32_t name, int32_t bars)
+{
+    int inside = bound_in_group(scan, name);
+    if (bars < inside)
+        return;
+    int32_t outside = bars - inside;
+    const VarNode *binding = nth_binding(name, outside + 1);
+    if (binding == nullptr)
+        return;
+    if (rw_numvar(binding->value)) {
+        add_group_free(scan, name, outside);
+    } else if (rw_desc(binding->value) && desc_type(binding->value) == TY_LREC_IND) {
+        uint32_t other = lind_lrec(binding->value);
+        if (ArgEntry *arg = find_arg(other))
+            for (const GroupFree &f : arg->free)
+                add_group_free(scan, f.name, f.bars + bindings_to_group(f.name, other));
+    }
+}
+
+// Walks one expression starting at slot p of E (words below p follow); answers the slot after.
+const uint32_t *scan_expression(GroupScan &scan, const uint32_t *p)
+{
+    uint32_t w = *p;
+    if (rw_constructor(w) && con_code(w) == PROTECT) {
+        int32_t bars = 0;
+        while (rw_constructor(*p) && con_code(*p) == PROTECT) {
+            ++bars;
+            --p;
+        }
+        if (is_name(*p))
+            test_fv(scan, *p, bars);
+        return p - 1;
+    }
+    if (is_name(w)) {
+        test_fv(scan, w, 0);
+        return p - 1;
+    }
+    if (!rw_constructor(w))
+        return p - 1;
+    uint32_t n = con_arity(w);
+    --p;
+    if (con_code(w) == SUB && n >= 1) {
+        scan.bound.push_back(BOTTOM);
+        for (uint32_t i = 0; i + 1 < n; ++i)
+            scan.bound.push_back(*p--);
+        p = scan_expression(scan, p);
+        while (scan.bound.back() != BOTTOM)
+            scan.bound.pop_back();
+        scan.bound.pop_back();
+        return p;
+    }
+    if (con_code(w) == LREC && n == 3 && rw_constructor(*p)) {
+        scan.bound.push_back(BOTTOM);
+        uint32_t names = con_arity(*p--);
+        for (uint32_t i = 0; i < names; ++i)
+            scan.bound.push_back(*p--);
+        p = scan_expression(scan, p);
+        p = scan_expression(scan, p);
+        while (scan.bound.back() != BOTTOM)
+            scan.bound.pop_back();
+        scan.bound.pop_back();
+        return p;
+    }
+    for (uint32_t i = 0; i < n; ++i)
+        p = scan_expression(scan, p);
+    return p;
+}
+
+// The free variables of the group whose names LIST is on top of E, then its bodies LIST.
+std::vector<GroupFree> find_free_var()
+{
+    GroupScan scan;
+    const uint32_t *p = S_e.top;
+    scan.bound.push_back(BOTTOM);
+    uint32_t names = con_arity(*p--);
+    for (uint32_t i = 0; i < names; ++i)
+        scan.bound.push_back(*p--);
+    scan_expression(scan, p);
+    return scan.free;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Handlers.
+// ---------------------------------------------------------------------------------------------
+
+uint32_t pop_name(const char *message)
+{
+    uint32_t name = pop_stack(S_e);
+    if (!is_name(name))
+        post_mortem(message);
+    return name;
+}
+
+// An abstraction (its SUB word already taken from E); directly nested abstractions are merged.
+void subfunc(uint32_t w, bool inner, bool own_fv)
+{
+    std::vector<uint32_t> names;      // in the order taken from E
+    std::vector<uint32_t> arities;    // parameters of each merged abstraction, outermost first
+    uint32_t sub = w;
+    for (;;) {
+        uint32_t params = con_arity(sub) == 0 ? 0 : con_arity(sub) - 1;
+        for (uint32_t i = 0; i < params; ++i)
+            names.push_back(pop_name(" subfunc  : no match on main_e "));
+        arities.push_back(params);
+        uint32_t next = read_stack(S_e);
+        if (!(rw_constructor(next) && con_code(next) == SUB && con_arity(next) >= 2))
+            break;
+        sub = pop_stack(S_e);
+    }
+    uint32_t nargs = static_cast<uint32_t>(names.size());
+    bool merged = arities.size() > 1;
+    uint32_t d = new_desc_with(make_header(1, C_EXPRESSION, TY_SUB));
+    if (d == 0)
+        post_mortem("subfunc: Heap out of space");
+    desc_at(d).w1 = pack16(con_edit(w), nargs);
+    uint32_t size = 2 + nargs + (merged ? static_cast<uint32_t>(arities.size()) : 0);
+    if (!newheap(size, &sub_names(d)))
+        post_mortem("subfunc: Heap out of space");
+    uint32_t *v = heap_at(sub_names(d));
+    v[0] = size - 1;
+    v[1] = merged ? nargs + 2 : 0;
+    for (uint32_t i = 0; i < nargs; ++i)
+        v[nargs + 1 - i] = names[i];
+    for (size_t i = 0; merged && i < arities.size(); ++i)
+        v[nargs + 2 + i] = arities[i];
+    push_stack(S_m, con_make(SUBMARK, nargs));
+    open_var_block(inner ? 1 : 0);
+    for (uint32_t j = nargs + 1; j >= 2; --j)
+        var_list.push_back({heap_at(sub_names(d))[j], rw_make_numvar(j - 2)});
+    if (own_fv)
+        open_fv_block();
+    push_stack(S_a, d);
+    scopes.push_back({ScopeKind::Sub, d, inner, own_fv, {}});
+}
+
+// The body of the abstraction is complete on A: store it and hand the SUB back to the pass.
+void finish_sub()
+{
+    Scope scope = std::move(scopes.back());
+    scopes.pop_back();
+    trav_a_hilf();
+    if (!mvheap(&sub_body(scope.desc)))
+        post_mortem("subfunc: Heap out of space");
+    pop_stack(S_m);
+    push_stack(S_e, pop_stack(S_a));
+    if (scope.own_fv) {
+        size_t start = fv_block_start();
+        if (scope.inner && start < fv_list.size()) {
+            std::vector<GroupFree> free;
+            for (size_t i = start; i < fv_list.size(); ++i)
+                free.push_back({fv_list[i].bars, fv_list[i].name});
+            snap_on_e(free);
+        }
+        free_fv_end();
+    }
+    free_bound_var();
+}
+
+// Recursive definitions: LREC(3) [LIST names] [LIST bodies] goal, the LREC word already taken.
+void lrecfunc(uint32_t w, bool inner, int context)
+{
+    uint32_t names_list = read_stack(S_e);
+    if (!rw_constructor(names_list) || con_family(names_list) != LIST)
+        post_mortem("lrecfunc: No match successful on main_e");
+    std::vector<GroupFree> free;
+    if (context == 2 && !arg_list.empty())
+        free = arg_list.back().free;
+    else
+        free = find_free_var();
+    pop_stack(S_e);
+    uint32_t n = con_arity(names_list);
+    uint32_t lrec = new_desc_with(make_header(1, C_EXPRESSION, TY_LREC));
+    if (lrec == 0)
+        post_mortem("lrecfunc: Heap out of space");
+    desc_at(lrec).w1 = pack16(con_edit(w), n);
+    if (!newheap(n + 1, &lrec_names(lrec)))
+        post_mortem("lrecfunc: Heap out of space");
+    heap_at(lrec_names(lrec))[0] = n;
+    for (uint32_t i = 1; i <= n; ++i)
+        heap_at(lrec_names(lrec))[i] = pop_name("lrecfunc: No match successful on main_e");
+    Scope scope{ScopeKind::LrecBodies, lrec, inner, true, {}};
+    for (uint32_t i = 1; i <= n; ++i) {
+        uint32_t ind = new_desc_with(make_header(1, C_EXPRESSION, TY_LREC_IND));
+        if (ind == 0)
+            post_mortem("lrecfunc ; heap out of space");
+        lind_index(ind) = i;
+        lind_lrec(ind) = lrec;
+        scope.inds.push_back(ind);
+    }
+    push_stack(S_a, lrec);
+    arg_list.push_back({lrec, free});
+    open_var_block(1);
+    var_list.push_back({lrec, 0});
+    for (uint32_t i = 1; i <= n; ++i)
+        var_list.push_back({heap_at(lrec_names(lrec))[i], scope.inds[i - 1]});
+    open_fv_block();
+    for (const GroupFree &f : free)
+        element_FV(f.name, f.bars);
+    uint32_t bodies = pop_stack(S_e);
+    if (!rw_constructor(bodies) || con_family(bodies) != LIST || con_arity(bodies) != n)
+        post_mortem("lrecfunc: No match successful on main_e");
+    push_stack(S_m, con_make(LREC_BODIES_MARK, n));
+    scopes.push_back(std::move(scope));
+    if (n == 0)
+        push_stack(S_e, TRUE_W);  // never: the translator sends at least one definition
+}
+
+// One body of the group is complete on A: it must be one word.
+void store_body()
+{
+    if (rw_constructor(read_stack(S_a)) && con_arity(read_stack(S_a)) > 0) {
+        uint32_t expr = st_expr();
+        if (expr == 0)
+            post_mortem("lrecfunc: Heap out of space ");
+        push_stack(S_a, expr);
+    }
+}
+
+// All bodies are done: fill the LREC and its LREC_INDs and hand LREC(2) back to the pass.
+void finish_lrec()
+{
+    Scope scope = std::move(scopes.back());
+    scopes.pop_back();
+    uint32_t lrec = scope.desc;
+    uint32_t n = lrec_n(lrec);
+    if (!newheap(n + 1, &lrec_bodies(lrec)))
+        post_mortem("lrecfunc: Heap out of space ");
+    uint32_t *v = heap_at(lrec_bodies(lrec));
+    v[0] = n;
+    for (uint32_t i = n; i >= 1; --i) {
+        v[i] = pop_stack(S_a);
+        lind_body(scope.inds[i - 1]) = v[i];
+    }
+    pop_stack(S_m);
+    pop_stack(S_a);
+    free_fv_end();
+    for (auto it = var_list.rbegin(); it != var_list.rend(); ++it)
+        if (it->key == BOTTOM) {
+            it->key = 0;
+            break;
+        }
+    push_stack(S_e, lrec);
+    push_stack(S_e, con_make(LREC, 2, lrec_edit(lrec)));
+    ArgEntry *arg = find_arg(lrec);
+    if (scope.inner && arg != nullptr && !arg->free.empty())
+        snap_on_e(arg->free);
+}
+
+// The function names of the newest completed group go out of scope.
+void free_funct_name()
+{
+    while (!var_list.empty()) {
+        uint32_t key = var_list.back().key;
+        var_list.pop_back();
+        if (key == 0 || key == BOTTOM)
+            return;
+    }
+}
+
+// A case or when clause: the pattern compiler turns its patterns into a program.
+void casefunc(uint32_t w)
+{
+    uint32_t clause = w;
+    if (con_code(w) != PM_WHEN)
+        clause = read_stack(S_e);
+    int npatterns = con_code(clause) == PM_WHEN && con_arity(clause) > 2 ? static_cast<int>(con_arity(clause)) - 2 : 1;
+    pm_ptfu(0, npatterns);
+    post_mortem("casefunc:Heap out of space");
+}
+
+// A LIST or STRING on top of A may be stored when its elements are all values.
+bool check_list_for_store()
+{
+    uint32_t n = con_arity(read_stack(S_a));
+    if (n >= size_of_stack(S_a))
+        return false;
+    for (uint32_t k = 1; k <= n; ++k) {
+        uint32_t e = mid_stack(S_a, k);
+        if (rw_constructor(e) || rw_numvar(e) || rw_tildevar(e))
+            return false;
+        if (rw_desc(e) && desc_class(e) == C_EXPRESSION &&
+            (desc_type(e) == TY_LREC_IND || desc_type(e) == TY_COND))
+            return false;
+    }
+    return true;
+}
+
+const char *st_list_message()
+{
+    return scopes.back().kind == ScopeKind::Sub ? "subfunc: heap out of space in st_list"
+                                                : "ea_create: heap out of space in st_list";
+}
+
+// A constructor completed: it is on A; some become descriptors.
+void complete(uint32_t c)
+{
+    push_stack(S_a, c);
+    uint32_t code = con_code(c);
+    if (code == LREC) {
+        free_funct_name();
+        if (!arg_list.empty())
+            arg_list.pop_back();
+    } else if (code == COND) {
+        push_stack(S_a, st_cond());
+    } else if ((con_family(c) == LIST || code == STRING) && check_list_for_store()) {
+        uint32_t list = st_list();
+        if (list == 0)
+            post_mortem(st_list_message());
+        push_stack(S_a, list);
+    }
+}
+
+// Closes what is complete; answers true when the whole expression is done.
+bool close_constructors()
+{
+    for (;;) {
+        uint32_t top = read_stack(S_m);
+        if (rw_return(top)) {
+            pop_stack(S_m);
+            return true;
+        }
+        if (!rw_constructor(top))
+            post_mortem("ea_create: No match successful on main_e");
+        if (con_code(top) == SUBMARK) {
+            finish_sub();
+            return false;
+        }
+        if ((top & 0xFF) == LREC_BODIES_MARK) {
+            store_body();
+            if (con_arity(top) > 1) {
+                write_stack(S_m, top - ARITY_ONE);
+                return false;
+            }
+            finish_lrec();
+            return false;
+        }
+        if (con_arity(top) > 1) {
+            write_stack(S_m, top - ARITY_ONE);
+            return false;
+        }
+        pop_stack(S_m);
+        complete(pop_stack(S_m1));
+    }
+}
+
+bool variable_occurrence(uint32_t w)
+{
+    return is_name(w) || (rw_constructor(w) && con_code(w) == PROTECT);
+}
+
+// Takes one word from E; answers true when a complete subexpression went to A.
+bool take_word()
+{
+    uint32_t w = read_stack(S_e);
+    const Scope &scope = scopes.back();
+    if (variable_occurrence(w)) {
+        if (is_block(var_list.back())) {
+            push_stack(S_a, st_vare());
+            test_pre = 1;
+        } else {
+            test_var();
+        }
+        return true;
+    }
+    if (w == 0)
+        post_mortem("ea_create: No match successful on main_e");
+    pop_stack(S_e);
+    if (!rw_constructor(w)) {
+        push_stack(S_a, w);
+        return true;
+    }
+    uint32_t code = con_code(w);
+    if (code == SUB && con_arity(w) >= 1) {
+        bool in_bodies = scope.kind == ScopeKind::LrecBodies;
+        subfunc(w, scope.kind == ScopeKind::Sub, !in_bodies);
+        return false;
+    }
+    if (code == LREC && con_arity(w) == 3) {
+        int context = scope.kind == ScopeKind::Sub ? 1 : scope.kind == ScopeKind::LrecBodies ? 2 : 0;
+        lrecfunc(w, scope.kind == ScopeKind::Sub, context);
+        return false;
+    }
+    if (rw_case_family(w) || code == PM_WHEN) {
+        casefunc(w);
+        return false;
+    }
+    if (con_arity(w) == 0) {
+        push_stack(S_a, w);
+        return true;
+    }
+    push_stack(S_m, w);
+    push_stack(S_m1, w);
+    return false;
+}
+
+} // namespace
+
+void ea_create()
+{
+    eac();
+    var_list.clear();
+    fv_list.clear();
+    arg_list.clear();
+    scopes.clear();
+    test_pre = 0;
+    push_stack(S_m, RETURN_MARK);
+    open_var_block(1);
+    open_fv_block();
+    scopes.push_back({ScopeKind::Main, 0, false, true, {}});
+    for (;;) {
+        red_poll("ea_create: Interrupt received");
+        if (take_word() && close_constructors())
+            break;
+    }
+    var_list.clear();
+    fv_list.clear();
+    arg_list.clear();
+    scopes.clear();
+    while (!stack_empty(S_v))
+        pop_stack(S_v);
+}

@@ -1,0 +1,52 @@
+// Signals during a request: the handlers for SIGINT and SIGFPE only set flags, and the passes
+// poll them at safe points (between two words they take), so no handler ever touches the heap
+// or the stacks. The previous handlers are put back when the request ends.
+#include <csignal>
+#include "reduce/engine.h"
+#include "reduce/fatal.h"
+#include "reduce/globals.h"
+
+namespace {
+
+volatile std::sig_atomic_t interrupt_requested = 0;  // SIGINT arrived during the request
+struct sigaction saved_int;                           // handlers in force before the request
+struct sigaction saved_fpe;
+
+extern "C" void on_signal(int sig)
+{
+    if (sig == SIGINT)
+        interrupt_requested = 1;
+    else
+        _interrupt = 1;
+}
+
+} // namespace
+
+void red_install_signals()
+{
+    interrupt_requested = 0;
+    struct sigaction action {};
+    action.sa_handler = on_signal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &saved_int);
+    sigaction(SIGFPE, &action, &saved_fpe);
+}
+
+void red_restore_signals()
+{
+    sigaction(SIGINT, &saved_int, nullptr);
+    sigaction(SIGFPE, &saved_fpe, nullptr);
+    interrupt_requested = 0;
+}
+
+void red_poll(const char *interrupt_message)
+{
+    if (interrupt_requested) {
+        interrupt_requested = 0;
+        post_mortem("reduction process interrupted");
+    }
+    if (_interrupt) {
+        _interrupt = 0;
+        post_mortem(interrupt_message);
+    }
+}
