@@ -121,7 +121,8 @@ uint32_t read_owned(int type)
     post_mortem(MVT_TYPE);
 }
 
-// Reads the elements of a structure whose first row constructor has been popped.
+// Reads the elements of a structure whose first row constructor has been popped; they are
+// filled first to last, so a release after a failure stops at the first one not read.
 void read_elements(uint32_t d, int cls, int type, Shape shape)
 {
     uint32_t n = shape.rows * shape.cols;
@@ -129,17 +130,7 @@ void read_elements(uint32_t d, int cls, int type, Shape shape)
     for (uint32_t i = 0; i < n; ++i) {
         if (i > 0 && i % per_row == 0)
             pop_row(shape.cols);
-        uint32_t w;
-        if (type == TY_BOOL) {
-            w = rw_const_eq(pop_stack(S_e), TRUE_W) ? 1 : 0;
-        } else {
-            try {
-                w = read_owned(type);
-            } catch (const RedFatal &) {
-                ref_release(d);
-                throw;
-            }
-        }
+        uint32_t w = type == TY_BOOL ? (rw_const_eq(pop_stack(S_e), TRUE_W) ? 1 : 0) : read_owned(type);
         heap_at(mvt_data(d))[i] = w;
     }
 }
@@ -245,7 +236,12 @@ uint32_t st_mvt(int cls)
     else
         post_mortem(MVT_TYPE);
     uint32_t d = new_structure(cls, type, shape, shape.rows * shape.cols);
-    read_elements(d, cls, type, shape);
+    try {
+        read_elements(d, cls, type, shape);
+    } catch (const RedFatal &) {
+        ref_release(d);
+        throw;
+    }
     return d;
 }
 
