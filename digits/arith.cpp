@@ -145,13 +145,15 @@ uint32_t digit_div(uint32_t a, uint32_t b)
 }
 
 // The integer quotient and the product that comes back from it are formed exactly, whatever
-// the precision settings, so that the remainder is exact.
+// the precision settings, so that the remainder is exact. Only an integer divided by one has
+// the remainder zero without computing: a fraction keeps its fractional part (12.5 mod 1 = 0.5).
 uint32_t digit_mod(uint32_t a, uint32_t b)
 {
     if (is_zero(b))
         return 0;
     const DigitView va = digit_view(a), vb = digit_view(b);
-    if (va.zero() || (vb.d.size() == 1 && vb.d[0] == 1 && vb.exp == 0))
+    const bool integer = int64_t(va.d.size()) <= int64_t{va.exp} + 1;
+    if (va.zero() || (integer && vb.d.size() == 1 && vb.d[0] == 1 && vb.exp == 0))
         return keep(_dig0);
     if (digit_mag_cmp(va, vb) < 0)
         return keep(a);
