@@ -45,10 +45,12 @@ void run_dealloc(uint32_t d)
         dealloc_tab[cls](d);
 }
 
-void drain()
+// Releases first, then everything its release set free, one after the other.
+void release_all(uint32_t first)
 {
     draining = true;
     try {
+        run_dealloc(first);
         while (!pending.empty()) {
             uint32_t d = pending.back();
             pending.pop_back();
@@ -113,9 +115,10 @@ void ref_release(uint32_t p)
     desc_at(p).header -= REF_ONE;
     if (ref_count(p) != 0)
         return;
-    pending.push_back(p);
-    if (!draining)
-        drain();
+    if (draining)
+        pending.push_back(p);
+    else
+        release_all(p);
 }
 
 void dealloc_sc(uint32_t d) { freedesc(d); }
