@@ -175,37 +175,20 @@ TEST(TerminalLoad, NewSizesAreStoredOnlyWhenTheEntryLoads)
 
 namespace {
 
-struct Probe {
-    TmuxPane pane;
-    std::string log;
-    std::string tty;
-};
-
-// Runs the probe in a new pane under TERM=term, waits for raw mode, and notes the pane's tty.
-Probe start_probe(const std::string &term, const std::string &args, int width = 80,
-                  int height = 24)
-{
-    std::string dir = test_dir("terminal");
-    Probe p{{}, dir + "/probe.log", ""};
-    p.pane = start_pane(dir, "TERM=" + term + " PROBE_LOG=probe.log " + shell_quote(TERMPROBE_BIN) +
-                                 " " + args + "; echo $? > status",
-                        width, height);
-    EXPECT_TRUE(eventually([&] { return file_contains(p.log, "ready"); })) << read_file(p.log);
-    std::string tty = run_output("tmux -L " + shell_quote(p.pane.socket) +
-                                 " display-message -p -t probe '#{pane_tty}'");
-    p.tty = tty.substr(0, tty.find('\n'));
-    return p;
-}
-
 std::string tty_modes(const Probe &p)
 {
     return run_output("stty -a -F " + shell_quote(p.tty));
 }
 
+// Whether stty -a lists flag as on ("echo") rather than off ("-echo").
 bool mode_on(const std::string &modes, const std::string &flag)
 {
-    return modes.find(" " + flag) != std::string::npos &&
-           modes.find("-" + flag) == std::string::npos;
+    std::istringstream words(modes);
+    std::string word;
+    while (words >> word)
+        if (word == flag)
+            return true;
+    return false;
 }
 
 std::string codes(const Probe &p)
@@ -223,7 +206,7 @@ std::string codes(const Probe &p)
 
 TEST(TerminalKeys, XtermKeysArriveWithTheirCodes)
 {
-    Probe p = start_probe("xterm", "keys");
+    Probe p = start_probe("terminal", "xterm", "keys");
     send_keys(p.pane, {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "S-F1", "S-F8"});
     send_keys(p.pane, {"Up", "Down", "Right", "Left"});
     send_hex(p.pane, "1b 4f 48");               // xterm's home key
@@ -242,7 +225,7 @@ TEST(TerminalKeys, XtermKeysArriveWithTheirCodes)
 
 TEST(TerminalKeys, ScreenKeysArriveWithTheirCodes)
 {
-    Probe p = start_probe("screen", "keys");
+    Probe p = start_probe("terminal", "screen", "keys");
     send_keys(p.pane, {"F1", "F4", "F8", "Home", "Up", "Left", "Enter"});
     send_keys(p.pane, {"S-F1"});                // screen's entry names no shifted keys
     send_keys(p.pane, {"q"});
@@ -253,7 +236,7 @@ TEST(TerminalKeys, ScreenKeysArriveWithTheirCodes)
 
 TEST(TerminalKeys, SizesComeFromTheTerminal)
 {
-    Probe p = start_probe("xterm", "keys", 100, 30);
+    Probe p = start_probe("terminal", "xterm", "keys", 100, 30);
     EXPECT_TRUE(file_contains(p.log, "size 100 30")) << read_file(p.log);
     send_keys(p.pane, {"q"});
     stop_pane(p.pane);
@@ -265,7 +248,7 @@ TEST(TerminalModes, NormalModeIsBackOnEveryWayOut)
     struct Case { const char *how; int signal; const char *status; };
     Case cases[] = {{"normal end", 0, "0"}, {"SIGTERM", SIGTERM, "143"}, {"SIGHUP", SIGHUP, "129"}};
     for (const Case &c : cases) {
-        Probe p = start_probe("xterm", "keys");
+        Probe p = start_probe("terminal", "xterm", "keys");
         std::string raw = tty_modes(p);
         EXPECT_FALSE(mode_on(raw, "icanon")) << c.how << raw;
         EXPECT_FALSE(mode_on(raw, "echo")) << c.how;
@@ -289,7 +272,7 @@ TEST(TerminalModes, NormalModeIsBackOnEveryWayOut)
 // The interrupt key while waitkey waits ends the program through error (status 1).
 TEST(TerminalModes, NormalModeIsBackAfterAnError)
 {
-    Probe p = start_probe("xterm", "waitkey");
+    Probe p = start_probe("terminal", "xterm", "waitkey");
     send_keys(p.pane, {"C-c"});
     EXPECT_TRUE(eventually([&] { return capture(p.pane).find("abbruch in waitkey") != std::string::npos; }))
         << capture(p.pane);
@@ -303,15 +286,16 @@ TEST(TerminalModes, NormalModeIsBackAfterAnError)
 
 TEST(TerminalKeys, DefkeysRefusesPrintableStartsAndTakesHighBytes)
 {
-    Probe p = start_probe("xterm", "defkeys");
+    Probe p = start_probe("terminal", "xterm", "defkeys");
     ASSERT_TRUE(eventually([&] { return capture(p.pane).find("please enter number of key") != std::string::npos; }));
     EXPECT_EQ(screen_row(p.pane, 0), " ---------- key definitions -------------");
-    EXPECT_EQ(screen_row(p.pane, 4).substr(0, 30), " 0 :       UP : 0x1b 0x4f 0x41");
+    EXPECT_EQ(screen_row(p.pane, 5).substr(0, 30), " 0 :       UP : 0x1b 0x4f 0x41");
+    EXPECT_EQ(screen_row(p.pane, 5).substr(30, 19), "      1 :     DOWN ");
     send_text(p.pane, "5\r");
     ASSERT_TRUE(eventually([&] { return capture(p.pane).find("terminated by two spaces") != std::string::npos; }));
     send_text(p.pane, "ab  ");                  // starts with a letter: refused
     ASSERT_TRUE(eventually([&] { return capture(p.pane).find("must start with a nonprintable") != std::string::npos; }));
-    EXPECT_EQ(screen_row(p.pane, 3).substr(0, 20), "0x61 0x62 0x20 0x20 ");
+    EXPECT_EQ(screen_row(p.pane, 3).substr(0, 19), "  61 0x62 0x20 0x20");  // the echo, under the notice's "\n  "
     send_text(p.pane, "x");                     // any key goes back to the listing
     ASSERT_TRUE(eventually([&] { return capture(p.pane).find("must start") == std::string::npos; }));
     send_text(p.pane, "5\r");

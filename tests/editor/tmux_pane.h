@@ -62,18 +62,19 @@ inline std::string test_dir(const std::string &area)
     return dir.string();
 }
 
-// Starts command under sh in a new pane of width x height; the shell stays afterwards for a
+// Starts command under sh in a new pane of columns x lines; the shell stays afterwards for a
 // while so that the pane can still be read.
-inline TmuxPane start_pane(const std::string &dir, const std::string &command, int width = 80,
-                           int height = 24)
+inline TmuxPane start_pane(const std::string &dir, const std::string &command, int columns = 80,
+                           int lines = 24)
 {
-    TmuxPane pane{"velmor-" + std::to_string(getpid()) + "-" +
+    static int panes_started = 0;   // a fresh server for every pane: a killed one may linger
+    TmuxPane pane{"velmor-" + std::to_string(++panes_started) + "-" +
                       std::filesystem::path(dir).filename().string(),
                   dir};
-    std::string script = command + "; sleep 120";
+    std::string script = command + "; sleep 30";
     std::string cmd = "unset TMUX; tmux -L " + shell_quote(pane.socket) +
-                      " -f /dev/null new-session -d -s probe -x " + std::to_string(width) +
-                      " -y " + std::to_string(height) + " " +
+                      " -f /dev/null new-session -d -s probe -x " + std::to_string(columns) +
+                      " -y " + std::to_string(lines) + " " +
                       shell_quote("cd " + shell_quote(dir) + " && " + script);
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     return pane;
@@ -146,4 +147,33 @@ bool eventually(Pred pred)
 inline bool file_contains(const std::string &path, const std::string &text)
 {
     return read_file(path).find(text) != std::string::npos;
+}
+
+// The terminal probe (tests/editor/probe) running in a pane: its log and the pane's tty.
+struct Probe {
+    TmuxPane pane;
+    std::string log;
+    std::string tty;
+};
+
+// Runs the probe in a new pane under TERM=term, waits for raw mode, and notes the pane's tty.
+inline Probe start_probe(const std::string &area, const std::string &term,
+                         const std::string &args, int columns = 80, int lines = 24)
+{
+    std::string dir = test_dir(area);
+    Probe p{{}, dir + "/probe.log", ""};
+    p.pane = start_pane(dir, "TERM=" + term + " PROBE_LOG=probe.log " + shell_quote(TERMPROBE_BIN) +
+                                 " " + args + "; echo $? > status",
+                        columns, lines);
+    EXPECT_TRUE(eventually([&] { return file_contains(p.log, "ready"); })) << read_file(p.log);
+    std::string tty = run_output("tmux -L " + shell_quote(p.pane.socket) +
+                                 " display-message -p -t probe '#{pane_tty}'");
+    p.tty = tty.substr(0, tty.find('\n'));
+    return p;
+}
+
+// The probe's exit status once it has ended (empty while it runs).
+inline std::string probe_status(const Probe &p)
+{
+    return read_file(p.pane.dir + "/status");
 }
