@@ -170,13 +170,13 @@ uint32_t element_type_constant(int type)
 {
     switch (type) {
     case TY_BOOL:
-        return ET_BOOL;
+        return ELT_BOOL;
     case TY_STRING:
-        return ET_STRING;
+        return ELT_STRING;
     case TY_MATRIX:
-        return ET_MAT;
+        return ELT_MAT;
     default:
-        return ET_NUMBER;
+        return ELT_NUMBER;
     }
 }
 
@@ -222,16 +222,16 @@ uint32_t st_mvt(int cls)
     if (con_arity(constructor) < 2)
         return static_empty(cls);
     Shape shape = read_shape(cls, constructor);
-    if (rw_const_eq(et, ET_NUMBER) && _formated == 1)
+    if (rw_const_eq(et, ELT_NUMBER) && _formated == 1)
         return fixed_numbers(cls, shape);
     int type;
-    if (rw_const_eq(et, ET_NUMBER))
+    if (rw_const_eq(et, ELT_NUMBER))
         type = TY_DIGIT;
-    else if (rw_const_eq(et, ET_BOOL))
+    else if (rw_const_eq(et, ELT_BOOL))
         type = TY_BOOL;
-    else if (rw_const_eq(et, ET_STRING))
+    else if (rw_const_eq(et, ELT_STRING))
         type = TY_STRING;
-    else if (rw_const_eq(et, ET_MAT))
+    else if (rw_const_eq(et, ELT_MAT))
         type = TY_MATRIX;
     else
         post_mortem(MVT_TYPE);

@@ -311,7 +311,7 @@ TEST_F(UnitTest, FixedFormatMatricesAreIntegerUnlessOneElementIsReal)
     const Case cases[] = {{{"12.", "-3.", "0.", "40000."}, TY_INTEGER}, {{"12.", "1.5", "0.", "4."}, TY_REAL}};
     for (const Case &c : cases) {
         const auto &n = c.numbers;
-        push_e(matrix_text(MATRIX, ET_NUMBER, {{number_text(n[0]), number_text(n[1])}, {number_text(n[2]), number_text(n[3])}}));
+        push_e(matrix_text(MATRIX, ELT_NUMBER, {{number_text(n[0]), number_text(n[1])}, {number_text(n[2]), number_text(n[3])}}));
         uint32_t m = st_mvt(C_MATRIX);
         EXPECT_TRUE(stack_empty(S_e));
         EXPECT_EQ(desc_type(m), c.type);
@@ -326,7 +326,7 @@ TEST_F(UnitTest, FixedFormatMatricesAreIntegerUnlessOneElementIsReal)
         ret_mvt(m, C_MATRIX);
         std::vector<uint32_t> out = drain_stack(S_e);
         EXPECT_EQ(out[0], con_make(MATRIX, 3));
-        EXPECT_EQ(out[1], ET_NUMBER);
+        EXPECT_EQ(out[1], ELT_NUMBER);
         EXPECT_EQ(out[2], con_make(LIST, 2));
     }
     EXPECT_EQ(heap_live_descs(), 0);
@@ -335,11 +335,11 @@ TEST_F(UnitTest, FixedFormatMatricesAreIntegerUnlessOneElementIsReal)
 TEST_F(UnitTest, StructuresRoundTripThroughTheHeap)
 {
     const std::vector<uint32_t> texts[] = {
-        matrix_text(MATRIX, ET_BOOL, {{T{TRUE_W}, T{FALSE_W}}, {T{FALSE_W}, T{TRUE_W}}}),
-        matrix_text(VECTOR, ET_STRING, {{string_text("ab"), T{NILSTRING}, string_text("c")}}),
-        matrix_text(TVECTOR, ET_NUMBER, {{number_text("12."), number_text("-7.")}}),
-        matrix_text(MATRIX, ET_NUMBER, {{number_text("1.5"), number_text("10000.")}}),
-        matrix_text(MATRIX, ET_MAT, {{matrix_text(MATRIX, ET_BOOL, {{T{TRUE_W}}}), T{NILMAT}}}),
+        matrix_text(MATRIX, ELT_BOOL, {{T{TRUE_W}, T{FALSE_W}}, {T{FALSE_W}, T{TRUE_W}}}),
+        matrix_text(VECTOR, ELT_STRING, {{string_text("ab"), T{NILSTRING}, string_text("c")}}),
+        matrix_text(TVECTOR, ELT_NUMBER, {{number_text("12."), number_text("-7.")}}),
+        matrix_text(MATRIX, ELT_NUMBER, {{number_text("1.5"), number_text("10000.")}}),
+        matrix_text(MATRIX, ELT_MAT, {{matrix_text(MATRIX, ELT_BOOL, {{T{TRUE_W}}}), T{NILMAT}}}),
     };
     const int classes[] = {C_MATRIX, C_VECTOR, C_TVECTOR, C_MATRIX, C_MATRIX};
     for (size_t i = 0; i < std::size(texts); ++i) {
@@ -363,8 +363,8 @@ TEST_F(UnitTest, MalformedMatricesStopWithAMessage)
     };
     const Case cases[] = {
         {matrix_text(MATRIX, NIL, {{T{TRUE_W}}}), "st_mvt: Unknown componenttype"},
-        {matrix_text(MATRIX, ET_BOOL, {{T{TRUE_W}, T{TRUE_W}}, {T{TRUE_W}}}), "st_mvt: rows of different length"},
-        {matrix_text(VECTOR, ET_STRING, {{string_text("a"), T{TRUE_W}}}), "st_mvt: Unknown componenttype"},
+        {matrix_text(MATRIX, ELT_BOOL, {{T{TRUE_W}, T{TRUE_W}}, {T{TRUE_W}}}), "st_mvt: rows of different length"},
+        {matrix_text(VECTOR, ELT_STRING, {{string_text("a"), T{TRUE_W}}}), "st_mvt: Unknown componenttype"},
     };
     for (const Case &c : cases) {
         push_e(c.text);
@@ -379,7 +379,7 @@ TEST_F(UnitTest, EveryAllocationOfAStoreMayFail)
 {
     // Fail the first, second, ... allocation until the store completes: each failure ends in
     // the store's message with a sound heap and nothing left allocated.
-    const auto text = matrix_text(MATRIX, ET_STRING, {{string_text("ab"), string_text("cde")}, {T{NILSTRING}, string_text("f")}});
+    const auto text = matrix_text(MATRIX, ELT_STRING, {{string_text("ab"), string_text("cde")}, {T{NILSTRING}, string_text("f")}});
     int failures = 0;
     for (int n = 1; n < 50; ++n) {
         push_e(text);
