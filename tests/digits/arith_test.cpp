@@ -241,8 +241,9 @@ TEST_F(DigitTest, IntegerConversions)
         const uint32_t x = num(c.text);
         int32_t v = -1;
         EXPECT_EQ(conv_digit_int(x, &v), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(v, c.value) << c.text;
+        }
         ref_release(x);
     }
 }
