@@ -1,0 +1,15 @@
+// Between the parser's entry (parser.cpp) and its insertion rules (parse_insert.cpp): the
+// result of a successful parse. Not for use outside the parser.
+#pragma once
+#include "syntax/parser.h"
+
+// A parsed result: n items on res, each mirrored (as transport lays it), the last item on top.
+struct ParseResult {
+    edstack *res;   // B, or U in list mode
+    int n;          // number of items (several for a list typed into a list position)
+    int t;          // type the line was read for
+    int t0;         // type of the word under the cursor (29 at the name of a call)
+};
+
+int settle_result(const ParseResult &res);     // retype 28/38 to t and def to 30; answer r
+void insert_result(const ParseResult &res);    // put the items at the cursor by the rules

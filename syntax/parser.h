@@ -1,0 +1,50 @@
+// The expression parser: turns one line of text into editor words for the hole under the cursor.
+// It has no grammar of its own: it walks the formats of kwtb for the hole's type, builds the
+// result on B (mirrored, as transport lays it) and backtracks over the alternative types of
+// sct/sct0, re-reading the whole line per attempt and reporting the failure furthest in the text.
+// getexp is declared in syntax.h (the matrix readers call it).
+#pragma once
+#include <cstdint>
+#include "editor/stacks.h"
+#include "syntax/syntax.h"
+
+constexpr int PARSE_ENTRIES = 32768;    // choice points of one attempt
+constexpr int16_t PARSE_UNSET = -2;     // type of an entry not reached yet
+constexpr int ERRTEXT_SIZE = 80;        // the failure text kept in external mode
+
+// One choice point: the type tried now, the hole's own type, the alternative last taken.
+struct ParseEntry {
+    int16_t type;   // type currently read; PARSE_UNSET when not reached
+    int16_t own;    // the hole's own type (indexes sct / sct0); -1 when not reached
+    int16_t alt;    // index of the alternative last taken from sct; -1 none
+};
+
+// The parser's state, alive during one call of input.
+struct ParserState {
+    ParseEntry parse[PARSE_ENTRIES];    // entry 0 is the outermost hole of the line
+    int level;                          // number of the current choice point
+    int mlev;                           // highest choice point reached in the attempt
+    edword tm;                          // top of M when input started (enclosing constructor)
+    edword sm;                          // second of M when input started
+    edword m1top;                       // top of M1 when input started
+    char errtext[ERRTEXT_SIZE];         // text of the last failure in external mode
+};
+extern ParserState parser;
+extern int EXT_INPUT_MODE;              // 1 while ext_input runs: no insertion, no messages
+
+// Reads and inserts one expression at the cursor; backtrack 0 tries no alternatives.
+// 1 inserted, 0 nothing inserted (empty line, cancelled, failure in external mode),
+// -1 the buffer for a long preset text could not be allocated.
+int input(char *buf, int size, int backtrack);
+// Parses text as if typed at the cursor, leaving the edited expression alone: on success dst
+// holds the expression (as a pick buffer holds it) and the answer is 1; on failure the error
+// text is shown at row 0, column 10 and kept in parser.errtext, and the answer is 0.
+int ext_input(const char *text, int size, int backtrack, edstack *dst);
+
+// Readers: answer the next character (0 at the end), -1 a failure without message, or a
+// coded lexical error (lexerr). Each leaves one expression per hole read on B.
+int getlst(int t, const char **p, int close);                   // comma-separated list
+int scanexp(const char *fmt, const char **p, int row, int t);  // kwtb row along fmt
+int scanlst(const char *fmt, const char **p, int row, int t);  // the same, repeated
+// Matches the next literal of a format: 1 matched, 0 absent, -1 absent and guarded (^E).
+int cutword(const char **fmt, const char **p, int keepblanks);
