@@ -110,6 +110,9 @@ uint32_t take_block(uint32_t n)
 {
     if (!heap_state.laid_out || injected_failure())
         return HEAP_NONE;
+    // A request larger than the whole heap can never fit (and its size would not fit 32 bits).
+    if (uint64_t{n} * 4 + 16 > heap_state.sentinel)
+        return HEAP_NONE;
     uint32_t needed = bytes_for(n);
     if (heap_test.compact_always)
         compheap();

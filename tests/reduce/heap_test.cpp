@@ -272,12 +272,16 @@ TEST_F(UnitTest, ExhaustionMessagesOfTheAllocators)
     heap_test.quiet = false;
     testing::internal::CaptureStderr();
     uint32_t d = new_desc_with(make_header(1, C_EXPRESSION, TY_EXPR));
-    EXPECT_EQ(newheap(100000, &expr_vec(d)), 0);
+    uint32_t half = newbuff(2000);
+    ASSERT_NE(half, 0u);
+    EXPECT_EQ(newheap(2000, &expr_vec(d)), 0);
     EXPECT_EQ(expr_vec(d), 0u);
     EXPECT_EQ(newbuff(100000), 0u);
+    EXPECT_EQ(newbuff(0x40000001), 0u);  // 4n would wrap to a tiny block
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("heap compaction initiated.\a\a\n"), std::string::npos);
     EXPECT_NE(said.find("newheap: Heap out of Space\n"), std::string::npos);
+    freeheap(half);
     ref_release(d);
 }
 

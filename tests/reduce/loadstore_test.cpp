@@ -3,6 +3,8 @@
 // exhaustion at every allocation of a store, checked with the heap checker after each.
 #include "reduce/loadstore.h"
 #include "unit_fixture.h"
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -422,4 +424,67 @@ TEST_F(UnitTest, ScalarsWriteBackAsNumberTexts)
     ret_scal(i);
     EXPECT_EQ(drain_stack(S_e), number_text("-45."));
     EXPECT_EQ(heap_live_descs(), 0);
+}
+
+TEST_F(UnitTest, EveryFatalStoreLeavesASoundHeap)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> setup;
+        std::function<uint32_t()> store;
+        std::vector<std::string> messages;
+    };
+    auto cond_on_a = [] {
+        push_e({con_make(COND, 2), 0x00540004, 0x00450004});
+        trav_e_a();
+    };
+    const Case cases[] = {
+        {"st_cond", cond_on_a, st_cond, {"st_cond: Heap out of space"}},
+        {"st_name", [] { push_name("Foo"); }, st_name, {"st_name: heap out of space"}},
+        {"st_fname", [] { _preproc = 1; push_name("@lib"); }, st_name, {"st_fname: heap out of space"}},
+        {"st_vare", [] { push_name("X"); push_stack(S_e, con_make(PROTECT, 1)); }, st_vare,
+         {"st_name: heap out of space", "st_var: Heap out of space"}},
+        {"st_string", [] { push_e(string_text("abc")); pop_stack(S_e); },
+         [] { return st_string(con_make(STRING, 3)); }, {"st_string: heap out of space"}},
+        {"st_mvt digits", [] { push_e(matrix_text(VECTOR, ELT_NUMBER, {{number_text("1.5"), number_text("-20000.")}})); },
+         [] { return st_mvt(C_VECTOR); }, {"st_mvt: heap out of space", "st_dec: Heap out of space"}},
+        {"nst_var", [] {}, [] {
+             push_name("N");
+             uint32_t name = st_name();
+             uint32_t v = 0;
+             try {
+                 v = nst_var(name, 0);
+             } catch (const RedFatal &) {
+                 ref_release(name);
+                 throw;
+             }
+             ref_release(name);
+             pop_stack(S_a);
+             return v;
+         },
+         {"st_name: heap out of space", "nst_var: Heap out of space"}},
+    };
+    for (const Case &c : cases) {
+        int failures = 0;
+        for (int n = 1; n < 40; ++n) {
+            c.setup();
+            heap_test.fail_countdown = n;
+            uint32_t d = 0;
+            std::string message = fatal_message([&] { d = c.store(); });
+            heap_test.fail_countdown = 0;
+            _preproc = 0;
+            FormatStack();
+            ASSERT_EQ(heap_check(), "") << c.what << " " << n;
+            if (message == "<no error>") {
+                ref_release(d);
+                break;
+            }
+            ++failures;
+            EXPECT_NE(std::find(c.messages.begin(), c.messages.end(), message), c.messages.end())
+                << c.what << ": " << message;
+            EXPECT_EQ(heap_live_descs(), 0) << c.what << " " << n;
+        }
+        EXPECT_GT(failures, 0) << c.what;
+        EXPECT_EQ(heap_live_descs(), 0) << c.what;
+    }
 }
