@@ -12,12 +12,13 @@ using words = std::vector<edword>;
 
 class Lexer : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    void SetUp() override
     {
-        static bool created = createstacks() == 1;
-        ASSERT_TRUE(created);
+        if (B.top == nullptr) {
+            ASSERT_EQ(createstacks(), 1);
+        }
+        clearstack(&B);
     }
-    void SetUp() override { clearstack(&B); }
     void TearDown() override { clearstack(&B); }
 };
 
