@@ -9,9 +9,19 @@ namespace {
 
 using Digits = std::vector<uint32_t>;
 
+// The base as a value the loops divide by: a constant for the default base, so that the
+// divisions become multiplications, or any base given at run time.
+struct Base10000 {
+    static constexpr uint32_t value = 10000;
+};
+struct AnyBase {
+    uint32_t value;
+};
+
 // q = u / v for a one-digit v, least significant first.
-Digits divide_short(const Digits &u, uint32_t v, uint32_t base)
+template <class Base> Digits divide_short(const Digits &u, uint32_t v, Base b)
 {
+    const uint64_t base = b.value;
     Digits q(u.size());
     uint64_t rem = 0;
     for (size_t k = u.size(); k-- > 0;) {
@@ -23,8 +33,9 @@ Digits divide_short(const Digits &u, uint32_t v, uint32_t base)
 }
 
 // u x f into a vector one digit longer.
-Digits scale(std::span<const uint32_t> u, uint32_t f, uint32_t base)
+template <class Base> Digits scale(std::span<const uint32_t> u, uint32_t f, Base b)
 {
+    const uint64_t base = b.value;
     Digits r(u.size() + 1);
     uint64_t carry = 0;
     for (size_t i = 0; i < u.size(); ++i) {
@@ -38,8 +49,9 @@ Digits scale(std::span<const uint32_t> u, uint32_t f, uint32_t base)
 
 // Subtracts q x v from u at offset j (n + 1 digits of u); answers false when it went negative,
 // in which case v has been added back once.
-bool multiply_subtract(Digits &u, const Digits &v, size_t j, uint64_t q, uint32_t base)
+template <class Base> bool multiply_subtract(Digits &u, const Digits &v, size_t j, uint64_t q, Base b)
 {
+    const uint64_t base = b.value;
     const size_t n = v.size();
     uint64_t carry = 0;
     int64_t borrow = 0;
@@ -48,7 +60,7 @@ bool multiply_subtract(Digits &u, const Digits &v, size_t j, uint64_t q, uint32_
         carry = p / base;
         int64_t t = int64_t{u[i + j]} - int64_t(p % base) - borrow;
         borrow = t < 0;
-        u[i + j] = uint32_t(t < 0 ? t + base : t);
+        u[i + j] = uint32_t(t < 0 ? t + int64_t(base) : t);
     }
     const int64_t top = int64_t{u[j + n]} - int64_t(carry) - borrow;
     if (top >= 0) {
@@ -59,21 +71,22 @@ bool multiply_subtract(Digits &u, const Digits &v, size_t j, uint64_t q, uint32_
     for (size_t i = 0; i < n; ++i) {
         const uint32_t s = u[i + j] + v[i] + add;
         add = s >= base;
-        u[i + j] = add ? s - base : s;
+        u[i + j] = add ? uint32_t(s - base) : s;
     }
     u[j + n] = uint32_t(top + add);
     return false;
 }
 
 // q = u / v for v of two or more digits (top digit not 0).
-Digits divide_long(const Digits &dividend, std::span<const uint32_t> divisor, uint32_t base)
+template <class Base> Digits divide_long(const Digits &dividend, std::span<const uint32_t> divisor, Base b)
 {
+    const uint64_t base = b.value;
     const size_t n = divisor.size();
     if (dividend.size() < n)
         return {};
-    const uint32_t f = base / (divisor.back() + 1);
-    Digits u = scale(dividend, f, base);
-    Digits v = scale(divisor, f, base);
+    const uint32_t f = uint32_t(base / (divisor.back() + 1));
+    Digits u = scale(dividend, f, b);
+    Digits v = scale(divisor, f, b);
     v.pop_back();
     const size_t m = dividend.size() - n;
     Digits q(m + 1);
@@ -87,11 +100,16 @@ Digits divide_long(const Digits &dividend, std::span<const uint32_t> divisor, ui
             if (rhat >= base)
                 break;
         }
-        if (!multiply_subtract(u, v, j, qhat, base))
+        if (!multiply_subtract(u, v, j, qhat, b))
             --qhat;
         q[j] = uint32_t(qhat);
     }
     return q;
+}
+
+template <class Base> Digits divide(const Digits &u, std::span<const uint32_t> v, Base b)
+{
+    return v.size() == 1 ? divide_short(u, v[0], b) : divide_long(u, v, b);
 }
 
 // Whether |a| x f needs a digit above a's top digit.
@@ -134,7 +152,7 @@ Scratch digit_mag_div(DigitView a, DigitView b, uint32_t base, int64_t lowest)
     } else if (-shift < int64_t(a.d.size())) {
         u.assign(a.d.begin() + (-shift), a.d.end());
     }
-    r.d = b.d.size() == 1 ? divide_short(u, b.d[0], base) : divide_long(u, b.d, base);
+    r.d = base == Base10000::value ? divide(u, b.d, Base10000{}) : divide(u, b.d, AnyBase{base});
     r.exp = lowest + int64_t(r.d.size()) - 1;
     digit_normalise(r);
     return r;

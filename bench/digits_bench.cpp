@@ -1,0 +1,62 @@
+// Digit multiplication and division of numbers of 100, 1000 and 10000 decimal digits, in base
+// 10000 with the default settings (no multiplication limit); a quotient keeps as many decimal
+// places as its operands have digits (div_precision = digits).
+#include <benchmark/benchmark.h>
+#include <string>
+#include "digits/digits.h"
+#include "reduce/fatal.h"
+#include "reduce/globals.h"
+#include "reduce/heap.h"
+#include "reduce/stacks.h"
+#include "reduce/words.h"
+
+namespace {
+
+char errmes[80];
+
+// A fresh unit with room for operands of the given size.
+void start_unit(int32_t decimals)
+{
+    _errmes = errmes;
+    digit_set_format(decimals, -1, 5, 0, 10000);
+    InitStackmanagement(3 * decimals + 100, 1000, 1000);
+    InitHeapManagement(8 * 1024 * 1024, 1000);
+}
+
+// A pseudo-random integer of n decimal digits, read through st_dec like any number text.
+uint32_t number(int32_t n, uint32_t seed)
+{
+    std::string s;
+    for (int32_t i = 0; i < n; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        s += char('0' + (seed >> 16) % 10);
+    }
+    s[0] = '7';
+    push_stack(S_e, 0x002E0006);   // the closing point: an integer text
+    for (size_t k = s.size(); k-- > 0;)
+        push_stack(S_e, (uint32_t(uint8_t(s[k])) << 16) | 7u);
+    push_stack(S_e, con_make(PLUS, 1));
+    return st_dec();
+}
+
+void run(benchmark::State &state, uint32_t (*op)(uint32_t, uint32_t))
+{
+    const int32_t decimals = int32_t(state.range(0));
+    start_unit(decimals);
+    const uint32_t a = number(decimals, 1), b = number(decimals, 2);
+    for (auto _ : state) {
+        const uint32_t r = op(a, b);
+        benchmark::DoNotOptimize(r);
+        ref_release(r);
+    }
+    ref_release(a);
+    ref_release(b);
+}
+
+void BM_DigitMul(benchmark::State &state) { run(state, digit_mul); }
+void BM_DigitDiv(benchmark::State &state) { run(state, digit_div); }
+
+} // namespace
+
+BENCHMARK(BM_DigitMul)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DigitDiv)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
