@@ -26,7 +26,7 @@ uint32_t open_frame_size(const StackRecord &s)
 }
 
 // A new descriptor with a vector of size + 1 words ([0] = size), or 0 (nothing allocated).
-uint32_t new_with_vector(int type, uint32_t size, uint32_t &vector_field_index)
+uint32_t new_with_vector(int type, uint32_t size, uint32_t &vector)
 {
     uint32_t d = new_desc_with(make_header(1, C_EXPRESSION, type));
     if (d == 0)
@@ -37,7 +37,8 @@ uint32_t new_with_vector(int type, uint32_t size, uint32_t &vector_field_index)
         freedesc(d);
         return 0;
     }
-    vector_field_index = *field;
+    vector = *field;
+    heap_at(*field)[0] = size;
     return d;
 }
 

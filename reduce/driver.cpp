@@ -172,6 +172,16 @@ void report(ParmRecord *parms)
         parms->debug_info |= DEBUG_ERROR_OCCURRED;
 }
 
+// Empties every stack and returns the heap to its initial layout.
+void reset_unit()
+{
+    FormatStack();
+    ReInitHeap();
+    _old_expr_p = 0;
+    PRE_LIST = 0;
+    anz_PRE = 0;
+}
+
 void run_command(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
 {
     switch (parms->redcmd) {
@@ -197,11 +207,7 @@ void run_command(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
         return;
     case CMD_FORMAT:
         set_number_format(parms);
-        FormatStack();
-        ReInitHeap();
-        _old_expr_p = 0;
-        PRE_LIST = 0;
-        anz_PRE = 0;
+        reset_unit();
         return;
     case CMD_PREPROCESS:
         load_all(Bottom, *Counter);
@@ -218,12 +224,13 @@ void run_command(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
     }
 }
 
-// After a fatal error: nothing of the request survives on the stacks; the answer is the
-// one-word expression 0x04000003.
+// After a fatal error: nothing of the request survives, on the stacks or in the heap (whose
+// references died with the stacks, so the heap is laid out anew and the next request finds all
+// of it); the answer is the one-word expression 0x04000003.
 void answer_fatal(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
 {
     parms->errorflag = 1;
-    FormatStack();
+    reset_unit();
     push_stack(S_e, BOTTOM);
     send_page(Bottom, Counter, parms);
 }
@@ -245,6 +252,7 @@ void reduce(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
         parms->errorflag = 0;
     // Initialisation replaces the stacks themselves, so there is no Hilf base to keep around it.
     StateRecord *state = command == CMD_INIT ? nullptr : save_state();
+    char *saved_errmes = _errmes;
     _prec10 = parms->div_precision;
     _prec10_mult = parms->mult_precision;
     _errmes = parms->errmes;
@@ -266,4 +274,24 @@ void reduce(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
     red_restore_signals();
     if (state != nullptr)
         restore_state(state);
+    else
+        _errmes = saved_errmes;
+}
+
+// Until the preprocessed-expression file service is linked in, these weak definitions keep the
+// unit whole: no preload list, an at-sign name stays as it is (as for a missing file), and a
+// preprocess request is refused. The service's own definitions replace them.
+[[gnu::weak]] void start_PRE_LIST() {}
+
+[[gnu::weak]] void gen_PRE_LIST(uint32_t) {}
+
+[[gnu::weak]] int test_fname(uint32_t fname)
+{
+    push_stack(S_a, fname);
+    return 1;
+}
+
+[[gnu::weak]] void preproc(int)
+{
+    post_mortem("preproc: preprocessed-expression files are not supported");
 }

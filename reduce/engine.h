@@ -56,5 +56,6 @@ void red_poll(const char *interrupt_message);
 
 // The preloaded-expression service of preprocessed files.
 void start_PRE_LIST();
+void gen_PRE_LIST(uint32_t fname);
 int test_fname(uint32_t fname);
 void preproc(int fd);

@@ -1,0 +1,177 @@
+// The reduce driver as the editor drives it: commands, paging in both directions, the report in
+// the parameter record, and every fatal path ending with its message, the one-word result
+// 0x04000003, empty stacks and a unit that serves the next request.
+#include <gtest/gtest.h>
+#include <csignal>
+#include <thread>
+#include <unistd.h>
+#include "reduce/globals.h"
+#include "reduce/heap.h"
+#include "reduce/stacks.h"
+#include "request.h"
+
+namespace {
+
+// Checks the fatal-error answer and that the unit still reduces afterwards.
+void expect_fatal(Unit &unit, const Answer &a, const std::string &message)
+{
+    EXPECT_EQ(a.errorflag, 1);
+    EXPECT_EQ(a.errmes, message);
+    EXPECT_EQ(a.words, std::vector<uint32_t>{0x04000003});
+    EXPECT_EQ(a.parms.redcmd, 32);
+    for (const StackRecord *s : {&S_e, &S_a, &S_m, &S_m1, &S_i, &S_tilde, &S_hilf})
+        EXPECT_TRUE(stack_empty(*s)) << s->name;
+    EXPECT_EQ(heap_check(), "");
+    Answer next = unit.run("ap2 a sub2 x x", 10);
+    EXPECT_EQ(next.errorflag, 0) << next.errmes;
+    EXPECT_EQ(next.text, "a");
+}
+
+// def f x = ap3 a (f x) g in f a: each level keeps a on A and opens frames (no tail call).
+const char *deep_recursion = "lrec3 list1 f list1 sub2 x ap3 a ap2 x f g ap2 a f";
+
+TEST(Driver, FatalPathsEndWithTheirMessage)
+{
+    struct Fatal {
+        const char *what;
+        const char *expression;
+        const char *message;
+    };
+    const Fatal fatals[] = {
+        {"continuation right after initialisation", "bottom", "reduct: There is no preprocessed Expression."},
+        {"old scalar form", "#0001007c a", "eac: INT and REAL no more allowed"},
+        {"case needs the pattern compiler", "case2 when3 a true b end", "pm_ptfu: cases and when clauses are not supported"},
+    };
+    for (const Fatal &f : fatals) {
+        SCOPED_TRACE(f.what);
+        Unit unit;
+        Answer a = unit.run(f.expression, 100);
+        expect_fatal(unit, a, f.message);
+    }
+}
+
+TEST(Driver, EmptyExpressionAndUnknownCommand)
+{
+    Unit unit;
+    expect_fatal(unit, unit.send({}, 100), "reduce: length of expression is 0");
+    expect_fatal(unit, unit.send(asmtext::assemble("a"), 100, 8192), "Reduce: Unknown redcommand");
+}
+
+TEST(Driver, StackOverflowsOfDeepRecursion)
+{
+    {
+        // Each level leaves the function g on E and the argument a on A; E fills first.
+        Unit unit(40, 5000, 5000);
+        expect_fatal(unit, unit.run(deep_recursion), "IS_SPACE: Stackoverflow on Stack e");
+    }
+    {
+        Unit unit(5000, 30, 5000);
+        expect_fatal(unit, unit.run(deep_recursion), "stackmanager: Stackoverflow on Stack m");
+    }
+    {
+        Unit unit(5000, 5000, 30);
+        expect_fatal(unit, unit.run(deep_recursion), "Inkarnationstackoverflow");
+    }
+}
+
+TEST(Driver, ExpressionLongerThanTheEStack)
+{
+    Unit unit(8);
+    expect_fatal(unit, unit.run("list9 a b c d e f g h i"), "IS_SPACE: Stackoverflow on Stack a");
+}
+
+TEST(Driver, HeapExhaustedByAGrowingChainOfClosures)
+{
+    // def f x = f (\y. x) in f a: every call captures the previous closure.
+    Unit unit(2000, 2000, 2000, 4000, 40);
+    Answer a = unit.run("lrec3 list1 f list1 sub2 x ap2 sub2 y x f ap2 a f");
+    expect_fatal(unit, a, "ear : heap out of space ");
+}
+
+TEST(Driver, InterruptEndsTheRequest)
+{
+    Unit unit;
+    std::thread interrupter([] {
+        usleep(200000);
+        kill(getpid(), SIGINT);
+    });
+    Answer a = unit.run("lrec3 list1 loop list1 sub2 b ap2 b loop ap2 true loop", 2000000000);
+    interrupter.join();
+    expect_fatal(unit, a, "reduction process interrupted");
+}
+
+TEST(Driver, ExpressionSentInSeveralPages)
+{
+    Unit unit(2000, 2000, 2000, 250000, 400, 4);
+    Answer a = unit.run("ap3 b a sub3 x y list2 y x");
+    EXPECT_EQ(a.errorflag, 0) << a.errmes;
+    EXPECT_EQ(a.text, "list2 b a");
+}
+
+TEST(Driver, ResultOfExactlyOnePage)
+{
+    Unit unit(2000, 2000, 2000, 250000, 400, 3);
+    std::vector<uint32_t> buffer(4);
+    std::vector<uint32_t> words = asmtext::assemble("list2 a b");
+    ASSERT_EQ(words.size(), 3u);
+    std::copy(words.begin(), words.end(), buffer.begin());
+    int32_t counter = 3;
+    unit.parms.redcmd = 4;
+    reduce(buffer.data(), &counter, &unit.parms);
+    EXPECT_EQ(counter, 3);
+    EXPECT_EQ(unit.parms.redcmd, 8);
+    unit.parms.redcmd = 8;
+    reduce(buffer.data(), &counter, &unit.parms);
+    EXPECT_EQ(counter, 0);
+    EXPECT_EQ(unit.parms.redcmd, 32);
+}
+
+TEST(Driver, ReportsStepsAndTimes)
+{
+    Unit unit;
+    Answer a = unit.run("ap2 b ap2 a sub3 x y y", 10);
+    EXPECT_EQ(a.left, 8);
+    EXPECT_GE(a.parms.tpre, 0.0);
+    EXPECT_GE(a.parms.tpro, 0.0);
+    EXPECT_GE(a.parms.tpos, 0.0);
+    EXPECT_DOUBLE_EQ(a.parms.tges, a.parms.tpre + a.parms.tpro + a.parms.tpos);
+}
+
+TEST(Driver, PrecisionFollowsTheNumberBase)
+{
+    Unit unit;
+    EXPECT_EQ(_prec, 2);
+    unit.parms.base = 10;
+    unit.command(1);
+    EXPECT_EQ(_prec, 5);
+}
+
+TEST(Driver, CommandsBeforeInitialisationAreRefused)
+{
+    Unit unit(2, 2, 2, 100, 5);  // too few descriptors: initialisation fails
+    EXPECT_EQ(unit.init_errorflag, 1);
+    EXPECT_STREQ(unit.parms.errmes, "Init Heap: number of descriptors too small [ < 11 ]");
+    Answer a = unit.run("a", 10);
+    EXPECT_EQ(a.errorflag, 1);
+    EXPECT_EQ(a.errmes, "reduce: the reduction unit is not initialised");
+    EXPECT_TRUE(a.words.empty());
+}
+
+TEST(Driver, NothingLeaksAcrossRequestsAndReinitialisation)
+{
+    Unit unit;
+    int32_t descs = descnt;
+    uint32_t bytes = heap_used_bytes();
+    for (const char *e : {"ap2 a sub3 x y x", "lrec3 list1 f list1 sub2 b ap2 b cond ap2 false f c ap2 true f",
+                          "ap2 a sub2 x ap2 sub2 y x sub2 f f"})
+        EXPECT_EQ(unit.run(e).errorflag, 0);
+    unit.command(16);
+    EXPECT_EQ(unit.parms.errorflag, 0);
+    EXPECT_EQ(descnt, descs);
+    EXPECT_EQ(heap_used_bytes(), bytes);
+    EXPECT_EQ(heap_check(), "");
+    // Continuation after a new number format has nothing to continue.
+    EXPECT_EQ(unit.run("bottom").errmes, "reduct: There is no preprocessed Expression.");
+}
+
+} // namespace

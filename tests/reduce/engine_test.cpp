@@ -1,0 +1,139 @@
+// Evaluation through `reduce`: beta steps, closures, free variables, protection bars, recursive
+// definitions, conditionals, step budgets and exhausted mode, with the result read back in the
+// editor's stack form. Every case also checks the heap's invariants afterwards.
+#include <gtest/gtest.h>
+#include "prims/prims.h"
+#include "request.h"
+
+namespace {
+
+struct Case {
+    const char *what;
+    const char *expression;
+    int32_t budget;
+    const char *result;
+    int32_t steps;
+};
+
+// (\x. (\f. f) (\y. x)): an inner function that captures x, not merged with the outer one.
+#define CAPTURE_X "sub2 x ap2 sub2 y x sub2 f f"
+// def ev b = if b then od false else yes; od b = if b then no else ev false
+#define EVEN_ODD "lrec3 list2 ev od list2 sub2 b ap2 b cond ap2 false od yes sub2 b ap2 b cond no ap2 false ev"
+
+const Case cases[] = {
+    {"identity", "ap2 a sub2 x x", 100, "a", 1},
+    {"first of two parameters", "ap3 b a sub3 x y x", 100, "a", 1},
+    {"second of two parameters", "ap3 b a sub3 x y y", 100, "b", 1},
+    {"nested abstractions are merged", "ap3 b a sub2 x sub2 y x", 100, "a", 1},
+    {"partial application gives a closure", "ap2 a sub3 x y x", 100, "ap2 a sub3 x y x", 1},
+    {"closure completed by a later application", "ap2 b ap2 a sub3 x y y", 100, "b", 2},
+    {"closure bound by a let and applied", "ap2 ap2 a sub3 x y x sub2 g ap2 c g", 100, "a", 3},
+    {"surplus argument applies the result", "ap3 c sub2 y y sub2 x x", 100, "c", 2},
+    {"surplus argument left when irreducible", "ap3 c b sub2 x x", 100, "ap2 c b", 1},
+    {"inner function captures an outer variable", "ap3 b a " CAPTURE_X, 100, "a", 3},
+    {"closure result shows the captured value", "ap2 a " CAPTURE_X, 100, "sub2 y a", 2},
+    {"protected name refers to the outer binding", "ap3 b a sub2 x sub2 x prot x", 100, "a", 1},
+    {"unprotected name refers to the inner binding", "ap3 b a sub2 x sub2 x x", 100, "b", 1},
+    {"free protected name stays as it is", "prot x", 100, "prot x", 0},
+    {"captured name gets a bar under an equal binding", "ap2 x sub2 y ap2 sub2 x y sub2 f f", 100,
+     "sub2 x prot x", 2},
+    {"function result comes back as an abstraction", "sub3 x y ap2 y x", 100, "sub3 x y ap2 y x", 0},
+    {"conditional takes the then branch", "ap2 true cond a b", 100, "a", 1},
+    {"conditional takes the else branch", "ap2 false cond a b", 100, "b", 1},
+    {"conditional on a non-boolean stays", "ap2 c cond a b", 100, "ap2 c cond a b", 0},
+    {"conditional in a function body", "ap3 c true sub3 b x ap2 b cond x no", 100, "c", 2},
+    {"recursive function", "lrec3 list1 f list1 sub2 b ap2 b cond ap2 false f c ap2 true f", 100, "c", 4},
+    {"mutual recursion", EVEN_ODD " ap2 true ev", 100, "yes", 6},
+    {"budget of one step leaves the rest unreduced", "ap2 a sub2 x ap2 x sub2 y y", 1, "ap2 a sub2 y y", 1},
+    {"exhausted budget closes free variables", "ap2 a sub2 x ap2 b sub2 y x", 1, "ap2 b sub2 y a", 1},
+    {"exhausted budget closes conditionals", "ap2 a sub2 x ap2 c cond x d", 1, "ap2 c cond a d", 1},
+    {"zero budget changes nothing", "ap2 a sub2 x x", 0, "ap2 a sub2 x x", 0},
+    {"system application counts no step", "sap2 a sub2 x x", 100, "a", 0},
+    {"list of values", "list2 a b", 100, "list2 a b", 0},
+    {"list element reduced", "list2 ap2 a sub2 x x b", 100, "list2 a b", 1},
+    {"comment is dropped", "comment str1 #00410014 ap2 a sub2 x x", 100, "a", 1},
+};
+
+TEST(Engine, ReducesEachCase)
+{
+    Unit unit;
+    ASSERT_EQ(unit.init_errorflag, 0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Answer a = unit.run(c.expression, c.budget);
+        EXPECT_EQ(a.errorflag, 0) << a.errmes;
+        EXPECT_EQ(a.text, c.result);
+        EXPECT_EQ(a.steps, c.steps);
+        EXPECT_EQ(heap_check(), "");
+    }
+}
+
+TEST(Engine, FewStepsOfMutualRecursionRebuildTheDefinition)
+{
+    Unit unit;
+    Answer a = unit.run(EVEN_ODD " ap2 true ev", 2);
+    ASSERT_EQ(a.errorflag, 0) << a.errmes;
+    EXPECT_EQ(a.steps, 2);
+    // The reference to od outside its definition comes back with the whole definition around it.
+    EXPECT_EQ(a.text, "ap2 false " EVEN_ODD " od");
+    // The rebuilt text is itself a valid expression that completes.
+    Answer again = unit.run(a.text, 100);
+    EXPECT_EQ(again.text, "yes");
+}
+
+TEST(Engine, ContinuesThePreviousResult)
+{
+    Unit unit;
+    Answer first = unit.run("ap2 a sub2 x ap2 x sub2 y y", 1);
+    EXPECT_EQ(first.text, "ap2 a sub2 y y");
+    Answer next = unit.run("bottom", 10);
+    EXPECT_EQ(next.errorflag, 0) << next.errmes;
+    EXPECT_EQ(next.text, "a");
+    EXPECT_EQ(next.steps, 1);
+}
+
+TEST(Engine, TailRecursionRunsInConstantStackSpace)
+{
+    // def loop b = if b then loop b else c in loop true, for a million steps on tiny I and M.
+    Unit unit(200, 16, 16);
+    Answer a = unit.run("lrec3 list1 loop list1 sub2 b ap2 b cond ap2 b loop c ap2 true loop", 1000000);
+    EXPECT_EQ(a.errorflag, 0) << a.errmes;
+    EXPECT_EQ(a.steps, 1000000);
+    EXPECT_EQ(heap_check(), "");
+}
+
+TEST(Engine, PrimitiveApplicationWithoutHandlerStaysUnreduced)
+{
+    if (red_func_tab1[27] != red_dummy)
+        GTEST_SKIP() << "rank has a handler";
+    Unit unit;
+    Answer a = unit.run("ap2 a $rank", 100);
+    EXPECT_EQ(a.errorflag, 0) << a.errmes;
+    EXPECT_EQ(a.text, "ap2 a $rank");
+    EXPECT_EQ(a.steps, 0);
+    Answer partial = unit.run("ap2 a $filter", 100);
+    EXPECT_EQ(partial.text, "ap2 a $filter");
+    Answer surplus = unit.run("ap4 c b a $filter", 100);
+    EXPECT_EQ(surplus.text, "ap4 c b a $filter");
+}
+
+TEST(Engine, PrimitiveArithmetic)
+{
+    if (red_func_tab1[1] == red_dummy)
+        GTEST_SKIP() << "plus has no handler yet";
+    Unit unit;
+    EXPECT_EQ(unit.run("ap3 2 1 $plus").text, "3");
+    // A partial application of plus completed later counts one step.
+    Answer a = unit.run("ap2 2 ap2 1 $plus");
+    EXPECT_EQ(a.text, "3");
+    EXPECT_EQ(a.steps, 1);
+}
+
+TEST(Engine, ResultFillsMorePagesThanOne)
+{
+    Unit unit(2000, 2000, 2000, 250000, 400, 3);
+    Answer a = unit.run("list5 a b c d e");
+    EXPECT_EQ(a.text, "list5 a b c d e");
+}
+
+} // namespace
