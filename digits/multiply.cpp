@@ -33,9 +33,11 @@ Scratch digit_mag_mul(DigitView x, DigitView y, uint32_t base, uint32_t limit)
     std::vector<uint64_t> columns(size_t(nx + ny - first), 0);
     for (int64_t i = 0; i < nx; ++i) {
         const uint64_t xi = x.d[size_t(i)];
-        uint64_t *col = columns.data() + (i - first);
-        for (int64_t j = std::max<int64_t>(0, first - i); j < ny; ++j)
-            col[j] += xi * y.d[size_t(j)];
+        const int64_t j0 = std::max<int64_t>(0, first - i);
+        uint64_t *col = columns.data() + (i + j0 - first);
+        const uint32_t *yj = y.d.data() + j0;
+        for (int64_t j = 0; j < ny - j0; ++j)
+            col[j] += xi * yj[j];
     }
     Scratch r;
     r.d.resize(columns.size());
