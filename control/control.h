@@ -78,7 +78,8 @@ int editor_start(editstate *st);        // mode 1: command line, init file, batc
 long initedit(int first);               // help file name (and FEDITLIB); the help file's stamp
 void init_back(int clear);              // one empty expression on each pick buffer S0-S5
 
-// Entry points whose subsystems are not built yet; each ends the run with status 1.
+// Entry points into other subsystems; those in control/pending.cpp are not built yet and end
+// the run with status 1.
 int editor_keyloop(editstate *st);      // the key loop; draws the screen first in mode 1
 int cmdline_load(const char *name);     // load an expression file into E (rdfile)
 int batch_initred();                    // initialise the reduction unit in batch mode
@@ -87,4 +88,4 @@ int print_file(const char *name, int format);   // prettyprint a file already lo
 void save_result(const char *outfile);  // save E in the Input/Output format and report it
 int same_expressions();                 // copy E to V and compare B with V: 1 when equal
 void show_news();                       // the news section of the help file
-void redraw_expression();               // redraw the expression after a display switch
+void redraw_expression();               // redraw the expression after a display switch (display)

@@ -26,4 +26,3 @@ int print_file(const char *, int) { not_built("the pretty-printer"); }
 void save_result(const char *) { not_built("saving expression files"); }
 int same_expressions() { not_built("comparing expressions"); }
 void show_news() { not_built("the help viewer"); }
-void redraw_expression() { not_built("the expression display"); }

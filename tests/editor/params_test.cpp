@@ -38,7 +38,8 @@ std::string read_file(const std::filesystem::path &path)
 // Everything `body` writes to standard output.
 template <class Body> std::string stdout_of(Body body)
 {
-    std::filesystem::path path = std::filesystem::path(VELMOR_TEST_TMP) / "params_stdout";
+    std::filesystem::path path = std::filesystem::path(VELMOR_TEST_TMP) /
+                                 ("params_stdout_" + std::to_string(getpid()));
     std::filesystem::create_directories(path.parent_path());
     std::fflush(stdout);
     int saved = dup(1);
