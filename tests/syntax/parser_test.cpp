@@ -1,0 +1,235 @@
+// The expression parser on the real editor stacks: what a typed line becomes, the readings the
+// backtracking finds, the failure reported (the one furthest into the text, with its exact
+// message), and where the result goes by the insertion rules of each kind of position.
+#include "syntax/edit_fixture.h"
+
+namespace {
+
+using namespace edfix;
+
+class Parser : public EditStacks {};
+
+// Parses text as typed at the cursor without inserting it; the expression or the failure text.
+std::string parsed(const char *text)
+{
+    edstack dst{};
+    crstack(&dst, SEGMENT_CELLS);
+    testing::internal::CaptureStdout();
+    int r = ext_input(text, LBUF_SIZE, 1, &dst);
+    std::string shown = testing::internal::GetCapturedStdout();
+    std::string result = r == 1 ? text_of_mirrored(&dst) : "error: " + std::string(parser.errtext);
+    if (r != 1) {
+        EXPECT_EQ(shown, std::string(parser.errtext) + "\n") << text;
+    }
+    killstack(&dst);
+    return result;
+}
+
+TEST_F(Parser, WholeExpressions)
+{
+    struct { const char *text; const char *expr; } cases[] = {
+        {"let X = 1 in ( X + 2 )", "9E[49[X,1],28[X,+,2]]"},
+        {"f [a, b]", "99[F,A,B]"},
+        {"f [ ]", "99[F,_]"},
+        {"plus(1, 2)", "B9[+,1,2]"},
+        {"def F [ N ] = N in F [ 3 ]", "88[79[F,N,N],99[F,3]]"},
+        {"< 1, 2, 3 >", "68[1,2,3]"},
+        {"'ab'c``", "0E[a,b,0E[c]]"},
+        {"'a b", "0E[a, ,b]"},
+        {"'`", "'`"},
+        {"~12.5e~3", "~12.5e~3"},
+        {"x1$", "X1$"},
+        {"f { a, b }", "E9[F,A,B]"},
+        {"sub [ x, y ] in x", "38[X,Y,X]"},
+        {"sub x in x", "38[X,X]"},
+        {"if true then 1 else 2", "18[true,6C[1,2]]"},
+        {"let", "9E[#,#]"},
+        {"def", "88[#,#]"},
+        {"#", "#"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(parsed(c.text), c.expr) << c.text;
+}
+
+TEST_F(Parser, TheResultCarriesTheHolesType)
+{
+    edstack dst{};
+    crstack(&dst, SEGMENT_CELLS);
+    ASSERT_EQ(ext_input("f [a]", LBUF_SIZE, 1, &dst), 1);
+    EXPECT_EQ(etype(topof(&dst)), ET_EXPR_OR_DEF) << "read as a call, retyped to the hole's type";
+    ASSERT_EQ(ext_input("def F [ N ] = N in 1", LBUF_SIZE, 1, &dst), 1);
+    EXPECT_EQ(etype(topof(&dst)), ET_EXPR_OR_DEF);
+    EXPECT_EQ(text_of_mirrored(&S0), "88[79[F,N,N],1]") << "S0 holds the parsed expression";
+    EXPECT_EQ(whole(), "#") << "the edited expression is not changed";
+    killstack(&dst);
+}
+
+TEST_F(Parser, FailuresReportTheFurthestOne)
+{
+    struct { const char *text; const char *message; int pos; } cases[] = {
+        // The name reading stops at "1", the call reading at the end (furthest), the
+        // constructor application at the start with a coded error: the furthest one wins.
+        {"plus 1", "Too many characters or missing '[', '{' or '=' ?", 6},
+        {"3e", "Real expected", 2},
+        {"f [ 1 ] ]", "Too many characters or missing '[', '{' or '=' ?", 8},
+        {"let let = 1 in 2", "Keyword not expected", 4},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(parsed(c.text), "error: " + std::string(c.message)) << c.text;
+        EXPECT_EQ(lpos, c.pos) << c.text;
+    }
+}
+
+TEST_F(Parser, WithoutBacktrackingOnlyTheFirstReadingIsTried)
+{
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(type("f [a]", 0), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Too many characters or missing '[', '{' or '=' ?\n");
+    EXPECT_EQ(whole(), "#");
+    EXPECT_EQ(type("f [a]", 1), 1);
+    EXPECT_EQ(whole(), "99[F,A]");
+}
+
+TEST_F(Parser, EmptyLineInsertsNothing)
+{
+    EXPECT_EQ(type("   "), 0);
+    EXPECT_EQ(whole(), "#");
+}
+
+TEST_F(Parser, ReplacingTheCursorExpressionKeepsItInS0)
+{
+    load("f [a, b]");
+    ASSERT_EQ(type("g [1]"), 1);
+    EXPECT_EQ(text_of_mirrored(&S0), "99[F,A,B]");
+    EXPECT_EQ(whole(), "99[G,1]");
+    // `%` alone puts the same expression back and S0 still holds it.
+    ASSERT_EQ(type("%"), 1);
+    EXPECT_EQ(whole(), "99[G,1]");
+    EXPECT_EQ(text_of_mirrored(&S0), "99[G,1]");
+    ASSERT_EQ(type("h [ % , % ]"), 1);
+    EXPECT_EQ(whole(), "99[H,99[G,1],99[G,1]]");
+}
+
+TEST_F(Parser, ListElementsGrowTheEnclosingList)
+{
+    load("[ # ]");
+    enter();
+    ASSERT_EQ(etype(topof(&E)), ET_EXPR_LIST);
+    ASSERT_EQ(type("1, 2, 3"), 1);
+    EXPECT_EQ(arity(topof(&M)), 3u);
+    EXPECT_EQ(arity(topof(&M1)), 3u) << "all three still ahead of the cursor";
+    EXPECT_EQ(text_of(&E), "1") << "the cursor on the first element";
+    EXPECT_EQ(whole(), "3F[1,2,3]");
+}
+
+TEST_F(Parser, SeveralElementsAreRefusedInExternalMode)
+{
+    load("[ # ]");
+    enter();
+    EXPECT_EQ(parsed("1, 2"),
+              "error: Cursor at a list. Move cursor to another position, and try it again.");
+    EXPECT_EQ(whole(), "3F[#]");
+}
+
+TEST_F(Parser, TypingAtTheNameOfACall)
+{
+    struct { const char *call; const char *typed; const char *after; } cases[] = {
+        {"f [a, b]", "g", "99[G,A,B]"},
+        {"f [a, b]", "plus", "B9[+,A,B]"},          // arity fits: the call becomes call2
+        {"f [a]", "plus", "+"},                     // arity does not fit: the call is replaced
+        {"plus(a, b)", "g", "99[G,A,B]"},           // a user name makes it a general call
+        {"f [a, b]", "h [ # ]", "99[H,99[F,A,B]]"}, // the hole receives the old call
+        {"f [a, b]", "3", "3"},
+        {"f { a }", "g", "E9[G,A]"},
+        {"f [a]", "def G [ N ] = N", "88[79[G,N,N],99[F,A]]"},
+    };
+    for (const auto &c : cases) {
+        load(c.call);
+        enter();
+        retype_expr(&E, ET_FCALL);  // as the display types the name of every call
+        ASSERT_EQ(type(c.typed), 1) << c.typed;
+        EXPECT_EQ(whole(), c.after) << c.call << " <- " << c.typed;
+    }
+}
+
+TEST_F(Parser, TheOldCallIsPickedIntoS0)
+{
+    load("f [a, b]");
+    enter();
+    ASSERT_EQ(type("g"), 1);
+    EXPECT_EQ(text_of_mirrored(&S0), "99[F,A,B]");
+}
+
+TEST_F(Parser, ADefWithoutGoalTakesTheCursorExpression)
+{
+    load("f [a]");
+    ASSERT_EQ(type("def G [ N ] = N"), 1);
+    EXPECT_EQ(whole(), "88[79[G,N,N],99[F,A]]");
+    EXPECT_EQ(etype(topof(&E)), ET_EXPR_OR_DEF);
+    // At a def only its goal is taken; its declarations go.
+    ASSERT_EQ(type("def H [ K ] = K"), 1);
+    EXPECT_EQ(whole(), "88[79[H,K,K],99[F,A]]");
+}
+
+TEST_F(Parser, DeclarationsTypedAtADeclarationsName)
+{
+    load("def F [ N ] = N in F [ 3 ]");
+    enter();   // into the def
+    enter();   // into the declaration: the cursor on its name
+    ASSERT_EQ(etype(topof(&E)), ET_VAR_OR_FDEC);
+    ASSERT_EQ(type("G [ M ] = M, H [ K ] = K"), 1);
+    EXPECT_EQ(arity(topof(&M)), 3u);
+    EXPECT_EQ(whole(), "88[79[G,M,M],79[H,K,K],99[F,3]]");
+}
+
+TEST_F(Parser, BindingsTypedAtABindingsName)
+{
+    load("let X = 1 in X");
+    enter();
+    enter();
+    ASSERT_EQ(etype(topof(&E)), ET_VAR_OR_LET);
+    ASSERT_EQ(type("Y = 2, Z = 3"), 1);
+    EXPECT_EQ(whole(), "9E[49[Y,2],49[Z,3],X]");
+    // A plain name only renames.
+    enter();
+    enter();
+    ASSERT_EQ(type("w"), 1);
+    EXPECT_EQ(whole(), "9E[49[W,2],49[Z,3],X]");
+}
+
+TEST_F(Parser, DeclarationsTypedWhereExpressionOrDeclarationIsExpected)
+{
+    load("def F [ N ] = N in 5");
+    enter();
+    pass();
+    retype_expr(&E, ET_EXPR_OR_FDEC);
+    ASSERT_EQ(type("G [ M ] = M"), 1);
+    EXPECT_EQ(arity(topof(&M)), 3u);
+    EXPECT_EQ(whole(), "88[79[F,N,N],79[G,M,M],5]");
+}
+
+TEST_F(Parser, DeclarationsOutsideADefAreFatal)
+{
+    load("[ 5 ]");
+    enter();
+    retype_expr(&E, ET_EXPR_OR_FDEC);
+    EXPECT_EXIT(type("G [ M ] = M"), testing::ExitedWithCode(1), "");
+}
+
+TEST_F(Parser, DeepNestingWithinTheChoicePointLimit)
+{
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += "[ ";
+    text += "1";
+    for (int i = 0; i < 200; ++i)
+        text += " ]";
+    std::string expect;
+    for (int i = 0; i < 200; ++i)
+        expect += "3F[";
+    expect += "1" + std::string(200, ']');
+    EXPECT_EQ(parsed(text.c_str()), expect);
+}
+
+} // namespace
