@@ -218,6 +218,45 @@ TEST_F(Lexer, DeeplyNestedString)
     EXPECT_EQ(topof(&B), mkconstr(STRING_CONSTR, 1));
 }
 
+// Every reader, in every hole type, on every prefix of awkward texts held in buffers of exactly
+// their size (so the sanitizer sees any read past the end): the answer is the character where
+// reading stopped, -1, or a coded error of that type; B holds exactly one whole expression.
+TEST_F(Lexer, ReadersStayInsideTheText)
+{
+    const char *texts[] = {"~12.5e~3x", "plus$x(1)", "'a'b`'`` c", "x1$#@&y", "3.e", "~.", "_",
+                           "let", "'\x7f'", "\xff\xfe"};
+    int (*readers[])(int, const char **) = {
+        getnumber, getreal, getstr,
+        [](int t, const char **p) { return getletstr(t, p, TAG_LETTER); }};
+    for (const char *text : texts) {
+        std::string all = text;
+        for (size_t len = 0; len <= all.size(); ++len) {
+            std::vector<char> buf(all.begin(), all.begin() + static_cast<long>(len));
+            buf.push_back(0);
+            for (int t = 0; t < NETYPES; ++t) {
+                for (auto reader : readers) {
+                    clearstack(&B);
+                    const char *p = buf.data();
+                    int answer = reader(t, &p);
+                    size_t at = static_cast<size_t>(p - buf.data());
+                    SCOPED_TRACE(all.substr(0, len) + " type " + std::to_string(t));
+                    ASSERT_LE(at, len);
+                    if (answer >= 0) {
+                        EXPECT_EQ(answer, static_cast<unsigned char>(*p));
+                    } else if (answer < -1) {
+                        EXPECT_EQ(lexerr_type(answer), t);
+                        EXPECT_NE(lexerr_text(answer), nullptr);
+                    }
+                    ASSERT_GT(stacksize(&B), 0);
+                    EXPECT_EQ(exprsize(&B), stacksize(&B));
+                }
+                for (int row = 0; row < kwtblen; ++row)
+                    ASSERT_LE(static_cast<size_t>(matchwrds(kwtb[row].fmt, buf.data())), len);
+            }
+        }
+    }
+}
+
 TEST(LexErrors, CodesAndMessages)
 {
     EXPECT_EQ(NEMSG, 14);
