@@ -76,7 +76,7 @@ TEST(HeapInit, ReInitBeforeLayoutIsRefused)
     EXPECT_EQ(field, 0u);
 }
 
-TEST_F(UnitTest, LayoutAndStaticDescriptors)
+TEST_F(SmallUnit, LayoutAndStaticDescriptors)
 {
     EXPECT_EQ(get_no_of_descs(), 120u);
     EXPECT_EQ(EnHeapD - StHeapD, 16u * 119);
@@ -99,7 +99,7 @@ TEST_F(UnitTest, LayoutAndStaticDescriptors)
     EXPECT_EQ(heap_at(dig_data(_digPI))[3], 3u);
 }
 
-TEST_F(UnitTest, ZeroSizedRequests)
+TEST_F(SmallUnit, ZeroSizedRequests)
 {
     uint32_t d = new_desc_with(make_header(1, C_EXPRESSION, TY_EXPR));
     expr_vec(d) = 99;
@@ -111,7 +111,7 @@ TEST_F(UnitTest, ZeroSizedRequests)
     ref_release(d);
 }
 
-TEST_F(UnitTest, ExactFitTakesTheBlockWithoutSplit)
+TEST_F(SmallUnit, ExactFitTakesTheBlockWithoutSplit)
 {
     std::vector<uint32_t> blocks;
     for (uint32_t b; (b = newbuff(5)) != 0;)
@@ -127,7 +127,7 @@ TEST_F(UnitTest, ExactFitTakesTheBlockWithoutSplit)
         freeheap(b);
 }
 
-TEST_F(UnitTest, NewBlocksAreZeroedAndCutheapReturnsTheSurplus)
+TEST_F(SmallUnit, NewBlocksAreZeroedAndCutheapReturnsTheSurplus)
 {
     uint32_t b = newbuff(20);
     std::memset(heap_at(b), 0xAB, 80);
@@ -145,7 +145,7 @@ TEST_F(UnitTest, NewBlocksAreZeroedAndCutheapReturnsTheSurplus)
     freeheap(small);
 }
 
-TEST_F(UnitTest, CompactionSlidesBlocksAndRewritesOwners)
+TEST_F(SmallUnit, CompactionSlidesBlocksAndRewritesOwners)
 {
     uint32_t a = make_list({A_CHAR, A_CHAR, A_CHAR});
     uint32_t fixed = newbuff(3);
@@ -172,7 +172,7 @@ TEST_F(UnitTest, CompactionSlidesBlocksAndRewritesOwners)
     EXPECT_EQ(heap_live_descs(), 0);
 }
 
-TEST_F(UnitTest, CompactionMovesAllBlocksTogetherUpToAFixedOne)
+TEST_F(SmallUnit, CompactionMovesAllBlocksTogetherUpToAFixedOne)
 {
     std::vector<uint32_t> lists;
     for (int i = 0; i < 6; ++i)
@@ -194,7 +194,7 @@ TEST_F(UnitTest, CompactionMovesAllBlocksTogetherUpToAFixedOne)
     }
 }
 
-TEST_F(UnitTest, CompactionRepairsSharedSubListsAndMatrices)
+TEST_F(SmallUnit, CompactionRepairsSharedSubListsAndMatrices)
 {
     uint32_t gap = make_list({A_CHAR, A_CHAR, A_CHAR, A_CHAR});
     uint32_t parent = make_list({1 << 16 | 7, 2 << 16 | 7, 3 << 16 | 7, 4 << 16 | 7, 5 << 16 | 7}, TY_STRING);
@@ -267,7 +267,7 @@ TEST(HeapGrowth, NoDescriptorWhenTheLastBlockStaysInUse)
         freeheap(b);
 }
 
-TEST_F(UnitTest, ExhaustionMessagesOfTheAllocators)
+TEST_F(SmallUnit, ExhaustionMessagesOfTheAllocators)
 {
     heap_test.quiet = false;
     testing::internal::CaptureStderr();
@@ -285,7 +285,7 @@ TEST_F(UnitTest, ExhaustionMessagesOfTheAllocators)
     ref_release(d);
 }
 
-TEST_F(UnitTest, ListReleaseStopsAtAnUnfilledElement)
+TEST_F(SmallUnit, ListReleaseStopsAtAnUnfilledElement)
 {
     uint32_t kept = make_int(5);
     uint32_t released = make_int(6);
@@ -299,7 +299,7 @@ TEST_F(UnitTest, ListReleaseStopsAtAnUnfilledElement)
     EXPECT_EQ(heap_live_descs(), 0);
 }
 
-TEST_F(UnitTest, ReleasingEverythingLeavesOnlyTheStaticDescriptors)
+TEST_F(SmallUnit, ReleasingEverythingLeavesOnlyTheStaticDescriptors)
 {
     uint32_t used = heap_used_bytes();
     ref_inc(_nil);
@@ -324,7 +324,7 @@ TEST_F(UnitTest, ReleasingEverythingLeavesOnlyTheStaticDescriptors)
     EXPECT_EQ(heap_used_bytes(), used);
 }
 
-TEST_F(UnitTest, ExpressionClassReleases)
+TEST_F(SmallUnit, ExpressionClassReleases)
 {
     // A closure owns its arguments from index missing + 1 on and its function.
     uint32_t fn = new_desc_with(make_header(1, C_EXPRESSION, TY_SUB));
@@ -355,7 +355,7 @@ TEST_F(UnitTest, ExpressionClassReleases)
     EXPECT_EQ(compheap(), 0);  // every block was freed with its owner
 }
 
-TEST_F(UnitTest, IllegalTypeIsFatalAndCountsStick)
+TEST_F(SmallUnit, IllegalTypeIsFatalAndCountsStick)
 {
     uint32_t d = new_desc_with(make_header(1, C_EXPRESSION, 99));
     EXPECT_EQ(fatal_message([&] { ref_release(d); }), "dealloc: illegal type in descriptor");
@@ -374,7 +374,7 @@ TEST_F(UnitTest, IllegalTypeIsFatalAndCountsStick)
     EXPECT_EQ(heap_live_descs(), 0);
 }
 
-TEST_F(UnitTest, DeepNestingReleasesWithoutRecursion)
+TEST_F(SmallUnit, DeepNestingReleasesWithoutRecursion)
 {
     uint32_t inner = _nil;
     ref_inc(_nil);
@@ -394,7 +394,7 @@ TEST_F(UnitTest, DeepNestingReleasesWithoutRecursion)
     EXPECT_EQ(heap_live_descs(), 0);
 }
 
-TEST_F(UnitTest, ReInitHeapDiscardsEverything)
+TEST_F(SmallUnit, ReInitHeapDiscardsEverything)
 {
     for (int i = 0; i < 30; ++i)
         make_list({make_int(i), A_CHAR});
@@ -409,7 +409,7 @@ TEST_F(UnitTest, ReInitHeapDiscardsEverything)
     EXPECT_EQ(get_no_of_descs(), 120u);
 }
 
-TEST_F(UnitTest, CompactAtEveryAllocationKeepsTheHeapSound)
+TEST_F(SmallUnit, CompactAtEveryAllocationKeepsTheHeapSound)
 {
     heap_test.compact_always = true;
     std::vector<uint32_t> lists;
@@ -433,7 +433,7 @@ TEST_F(UnitTest, CompactAtEveryAllocationKeepsTheHeapSound)
     EXPECT_EQ(heap_live_descs(), 0);
 }
 
-TEST_F(UnitTest, InjectedFailuresAnswerZero)
+TEST_F(SmallUnit, InjectedFailuresAnswerZero)
 {
     heap_test.fail_countdown = 2;
     uint32_t d = make_int(1);

@@ -65,7 +65,7 @@ std::vector<uint32_t> string_text(const std::string &s, uint32_t edit = 0)
 
 }  // namespace
 
-TEST_F(UnitTest, StoredExpressionLoadsBackInItsOrder)
+TEST_F(SmallUnit, StoredExpressionLoadsBackInItsOrder)
 {
     uint32_t value = make_int(7);
     const std::vector<uint32_t> expr{con_make(AP, 3), value, con_make(LIST, 2), 0x00410004, NIL, rw_make_func(3, 2)};
@@ -82,7 +82,7 @@ TEST_F(UnitTest, StoredExpressionLoadsBackInItsOrder)
     ref_release(value);
 }
 
-TEST_F(UnitTest, SharedExpressionIsCopiedWithReferences)
+TEST_F(SmallUnit, SharedExpressionIsCopiedWithReferences)
 {
     uint32_t value = make_int(1);
     push_stack(S_a, value);
@@ -101,7 +101,7 @@ TEST_F(UnitTest, SharedExpressionIsCopiedWithReferences)
     EXPECT_EQ(heap_live_descs(), 0);
 }
 
-TEST_F(UnitTest, LoadingReplacesFrameVariables)
+TEST_F(SmallUnit, LoadingReplacesFrameVariables)
 {
     uint32_t arg = make_int(5);
     push_stack(S_i, BOTTOM);
@@ -129,7 +129,7 @@ TEST_F(UnitTest, LoadingReplacesFrameVariables)
     ref_release(d);
 }
 
-TEST_F(UnitTest, ListPackingOrders)
+TEST_F(SmallUnit, ListPackingOrders)
 {
     const uint32_t a = 0x00410004, b = 0x00420004, c = 0x00430004;
     for (bool args : {false, true}) {
@@ -154,7 +154,7 @@ TEST_F(UnitTest, ListPackingOrders)
     ref_release(s);
 }
 
-TEST_F(UnitTest, FullHeapLeavesTheStacksAsTheyWere)
+TEST_F(SmallUnit, FullHeapLeavesTheStacksAsTheyWere)
 {
     // mvheap, st_expr, store_l, st_arglist and st_list answer 0 and put everything back.
     const std::vector<uint32_t> expr{con_make(AP, 2), 0x00410004, rw_make_func(3, 1)};
@@ -177,7 +177,7 @@ TEST_F(UnitTest, FullHeapLeavesTheStacksAsTheyWere)
     EXPECT_EQ(heap_live_descs(), 0);
 }
 
-TEST_F(UnitTest, StListStoresConstructorElementsAsExpressions)
+TEST_F(SmallUnit, StListStoresConstructorElementsAsExpressions)
 {
     push_e({con_make(AP, 2), 0x00410004, rw_make_func(3, 1)});
     trav_e_a();
@@ -196,7 +196,7 @@ TEST_F(UnitTest, StListStoresConstructorElementsAsExpressions)
     EXPECT_EQ(heap_live_descs(), 0);
 }
 
-TEST_F(UnitTest, ConditionalStoresElseThenThen)
+TEST_F(SmallUnit, ConditionalStoresElseThenThen)
 {
     push_e({con_make(COND, 2, 0x33), 0x00540004, 0x00450004});
     trav_e_a();  // A reads COND, else, then
@@ -213,7 +213,7 @@ TEST_F(UnitTest, ConditionalStoresElseThenThen)
     EXPECT_EQ(heap_live_descs(), 0);
 }
 
-TEST_F(UnitTest, NamesAreLimitedAndShared)
+TEST_F(SmallUnit, NamesAreLimitedAndShared)
 {
     push_name(std::string(79, 'A'));
     uint32_t long_name = st_name();
@@ -248,7 +248,7 @@ TEST_F(UnitTest, NamesAreLimitedAndShared)
     EXPECT_EQ(heap_live_descs(), 0);
 }
 
-TEST_F(UnitTest, VariablesOwnTheirNames)
+TEST_F(SmallUnit, VariablesOwnTheirNames)
 {
     push_name("X");
     push_stack(S_e, con_make(PROTECT, 1));
@@ -266,7 +266,7 @@ TEST_F(UnitTest, VariablesOwnTheirNames)
     EXPECT_EQ(heap_live_descs(), 0);
 }
 
-TEST_F(UnitTest, ListsWriteBackWithTheirEditField)
+TEST_F(SmallUnit, ListsWriteBackWithTheirEditField)
 {
     push_e(string_text("abcd", 0x5A));
     uint32_t s = st_string(pop_stack(S_e));
@@ -288,7 +288,7 @@ TEST_F(UnitTest, ListsWriteBackWithTheirEditField)
     EXPECT_EQ(heap_live_descs(), 0);
 }
 
-TEST_F(UnitTest, NestedStringsRoundTrip)
+TEST_F(SmallUnit, NestedStringsRoundTrip)
 {
     std::vector<uint32_t> text{con_make(STRING, 3), 0x00610004, NILSTRING};
     auto inner = string_text("xy");
@@ -303,7 +303,7 @@ TEST_F(UnitTest, NestedStringsRoundTrip)
     EXPECT_EQ(heap_live_descs(), 0);
 }
 
-TEST_F(UnitTest, FixedFormatMatricesAreIntegerUnlessOneElementIsReal)
+TEST_F(SmallUnit, FixedFormatMatricesAreIntegerUnlessOneElementIsReal)
 {
     _formated = 1;
     struct Case {
@@ -334,7 +334,7 @@ TEST_F(UnitTest, FixedFormatMatricesAreIntegerUnlessOneElementIsReal)
     EXPECT_EQ(heap_live_descs(), 0);
 }
 
-TEST_F(UnitTest, StructuresRoundTripThroughTheHeap)
+TEST_F(SmallUnit, StructuresRoundTripThroughTheHeap)
 {
     const std::vector<uint32_t> texts[] = {
         matrix_text(MATRIX, ELT_BOOL, {{T{TRUE_W}, T{FALSE_W}}, {T{FALSE_W}, T{TRUE_W}}}),
@@ -357,7 +357,7 @@ TEST_F(UnitTest, StructuresRoundTripThroughTheHeap)
     EXPECT_EQ(pop_stack(S_e), NILVECT);
 }
 
-TEST_F(UnitTest, MalformedMatricesStopWithAMessage)
+TEST_F(SmallUnit, MalformedMatricesStopWithAMessage)
 {
     struct Case {
         std::vector<uint32_t> text;
@@ -377,7 +377,7 @@ TEST_F(UnitTest, MalformedMatricesStopWithAMessage)
     }
 }
 
-TEST_F(UnitTest, EveryAllocationOfAStoreMayFail)
+TEST_F(SmallUnit, EveryAllocationOfAStoreMayFail)
 {
     // Fail the first, second, ... allocation until the store completes: each failure ends in
     // the store's message with a sound heap and nothing left allocated.
@@ -403,7 +403,7 @@ TEST_F(UnitTest, EveryAllocationOfAStoreMayFail)
     EXPECT_EQ(heap_live_descs(), 0);
 }
 
-TEST_F(UnitTest, NamesWriteBackInExternalForm)
+TEST_F(SmallUnit, NamesWriteBackInExternalForm)
 {
     push_name("A!B");
     uint32_t name = st_name();
@@ -418,7 +418,7 @@ TEST_F(UnitTest, NamesWriteBackInExternalForm)
     EXPECT_EQ(heap_live_descs(), 0);
 }
 
-TEST_F(UnitTest, ScalarsWriteBackAsNumberTexts)
+TEST_F(SmallUnit, ScalarsWriteBackAsNumberTexts)
 {
     uint32_t i = make_int(-45);
     ret_scal(i);
@@ -426,7 +426,7 @@ TEST_F(UnitTest, ScalarsWriteBackAsNumberTexts)
     EXPECT_EQ(heap_live_descs(), 0);
 }
 
-TEST_F(UnitTest, EveryFatalStoreLeavesASoundHeap)
+TEST_F(SmallUnit, EveryFatalStoreLeavesASoundHeap)
 {
     struct Case {
         const char *what;

@@ -47,7 +47,7 @@ inline void init_unit(const UnitSizes &sizes = {})
     InitHeapManagement(sizes.heapsize, sizes.heapdes);
 }
 
-class UnitTest : public ::testing::Test {
+class SmallUnit : public ::testing::Test {
 protected:
     void SetUp() override { init_unit(); }
     void TearDown() override
