@@ -119,6 +119,20 @@ TEST(LineEditor, WindowStartsAtAMultipleOfHalfItsWidth)
     finish(p);
 }
 
+// A window asked wider than the rest of the screen line ends at the screen's edge instead of
+// running into the ruler below.
+TEST(LineEditor, WindowStopsAtTheScreenEdge)
+{
+    std::string text = DIGITS + DIGITS + DIGITS;        // 120 characters
+    Probe p = start_getline({300, 0, 200, text, {}});
+    ASSERT_TRUE(eventually([&] { return input_line(p) == text.substr(0, 70); })) << capture(p.pane);
+    EXPECT_EQ(screen_row(p.pane, RULER_ROW).substr(0, 10), "---------+");
+    EXPECT_EQ(status_fields(p).substr(22), "     1-70   ");
+    send_keys(p.pane, {"Enter"});
+    EXPECT_EQ(result_of(p), "result 120 lpos 0 lmxpos 120 [" + text + "]");
+    finish(p);
+}
+
 TEST(LineEditor, ScrollsByHalfWindows)
 {
     Probe p = start_getline({100, 0, 10, "", {}});

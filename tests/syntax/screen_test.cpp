@@ -26,6 +26,20 @@ TEST(ScreenFrame, DrawsTheLinesAndPlacesMessages)
     stop_pane(p.pane);
 }
 
+// putcursor takes the position from the top of EADR; setcursor rewrites the word's character.
+TEST(ScreenFrame, CursorGoesToTheShownWord)
+{
+    Probe p = start_probe("screen", "xterm", "cursor 4 20");
+    ASSERT_TRUE(eventually([&] { return file_contains(p.log, "holding"); }));
+    EXPECT_TRUE(file_contains(p.log, "cursor 4 20\n")) << read_file(p.log);
+    EXPECT_EQ(screen_row(p.pane, 4), std::string(20, ' ') + "Z");
+    EXPECT_EQ(cursor_position(p.pane), "4 20");
+    EXPECT_EQ(screen_row(p.pane, 0), "Message : elsewhere");
+    send_keys(p.pane, {"q"});
+    EXPECT_TRUE(eventually([&] { return !probe_status(p).empty(); }));
+    stop_pane(p.pane);
+}
+
 TEST(BatchMessages, AreLinesOnStandardOutput)
 {
     batch = 1;

@@ -3,6 +3,7 @@
 // file named by PROBE_LOG ("ready" once raw mode is on). Doubles as a key-codes viewer:
 // `termprobe keys` logs the code of every key until q is typed.
 #include "control/control.h"
+#include "editor/stacks.h"
 #include "editor/terminal.h"
 #include "syntax/screen.h"
 
@@ -97,6 +98,22 @@ int run_messages()
     return 0;
 }
 
+// cursor ROW COL: the cursor goes to a shown word at (ROW, COL) holding Z, and back to it.
+int run_cursor(int argc, char **argv)
+{
+    if (argc < 4 || !createstacks())
+        return 2;
+    initscreen();
+    unsigned position = unsigned(std::atoi(argv[2]) * co + std::atoi(argv[3]));
+    push(&EADR, position << 16 | 'Z');
+    putcursor();
+    log_line("cursor " + std::to_string(srow) + " " + std::to_string(scol));
+    message(MSG_ROW, TEXT_COL, "elsewhere");
+    setcursor();
+    hold_screen();
+    return 0;
+}
+
 int run_defkeys()
 {
     defkeys();
@@ -138,6 +155,8 @@ int main(int argc, char **argv)
         status = run_readword();
     else if (mode == "messages")
         status = run_messages();
+    else if (mode == "cursor")
+        status = run_cursor(argc, argv);
     else if (mode == "defkeys")
         status = run_defkeys();
     else if (mode == "waitkey")
