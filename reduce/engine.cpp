@@ -231,6 +231,30 @@ Next apply_case(uint32_t w, uint32_t type)
         push_stack(S_a, clos);
         return Next::Close;
     }
+    uint32_t nargs = type == TY_SWITCH ? sw_nargs(w) : (match_code(w) != 0 ? heap_at(match_code(w))[1] : 1);
+    if (nargs > 1) {
+        // The arguments of a case of several patterns are packed into one list.
+        int32_t before = _redcnt;
+        _argsneeded = static_cast<int32_t>(nargs);
+        beta_collect();
+        if (_argsneeded > 0) {
+            _redcnt = before > 0 ? before - 1 : 0;
+            push_stack(S_e, w);
+            uint32_t clos = st_clos(nargs, static_cast<uint32_t>(_argsneeded));
+            if (clos == 0)
+                post_mortem("ear : heap out of space ");
+            push_stack(S_a, clos);
+            return Next::Close;
+        }
+        ++_redcnt;
+        push_stack(S_a, con_make(LIST, nargs));
+        uint32_t list = st_arglist();
+        if (list == 0)
+            post_mortem("ear:heap out of space!");
+        push_stack(S_a, list);
+        push_stack(S_m1, AP_ONE_ARG);
+        push_stack(S_m, AP_IN_FUNCTION);
+    }
     push_stack(S_e, w);
     int answer = type == TY_SWITCH ? (con_code(sw_constructor(w)) == SWITCH_W ? pmredesw(w, read_stack(S_a), 1)
                                                                                : pmredsw(w, read_stack(S_a), 1))

@@ -46,7 +46,7 @@ struct ArgEntry {
     std::vector<GroupFree> free;    // its free variables, in tilde-index order
 };
 
-enum class ScopeKind { Main, Sub, LrecBodies };
+enum class ScopeKind { Main, Sub, LrecBodies, Case };
 
 // The construct whose body the pass is in.
 struct Scope {
@@ -54,7 +54,10 @@ struct Scope {
     uint32_t desc;                 // SUB or LREC descriptor
     bool inner;                    // close over the free variables when done
     bool own_fv;                   // the scope has an FV block of its own
-    std::vector<uint32_t> inds;    // LREC_IND descriptors of a recursive group
+    std::vector<uint32_t> inds;    // LREC_IND descriptors of a recursive group; clauses of a case
+    uint32_t clauses_left = 0;     // clauses of a case still to come
+    uint32_t clause = 0;           // the MATCH being built
+    uint32_t case_name = 0;        // the name of a recursive case
 };
 
 std::vector<VarNode> var_list;
@@ -63,6 +66,7 @@ std::vector<ArgEntry> arg_list;
 std::vector<Scope> scopes;
 
 constexpr uint32_t LREC_BODIES_MARK = LREC | 1;  // on M (with the bodies still to do as count)
+constexpr uint32_t CLAUSE_MARK = SUBMARK | 1;     // on M: guard and body of a clause still to do
 constexpr uint32_t PROTECT_ONE = 0x0001001C;     // one protection bar
 
 bool is_name(uint32_t w) { return rw_desc(w) && desc_class(w) == C_EXPRESSION && desc_type(w) == TY_NAME; }
@@ -524,15 +528,155 @@ void free_funct_name()
     }
 }
 
-// A case or when clause: the pattern compiler turns its patterns into a program.
-void casefunc(uint32_t w)
+// Cases. A case constructor becomes a SWITCH whose clauses are MATCH descriptors; a lone when
+// clause becomes one MATCH. The pattern compiler turns a clause's patterns into a program that
+// lists the pattern variables, which the guard and the body see as number variables 0, 1, ...
+void next_clause();
+
+uint32_t new_match()
 {
-    uint32_t clause = w;
-    if (con_code(w) != PM_WHEN)
-        clause = read_stack(S_e);
-    int npatterns = con_code(clause) == PM_WHEN && con_arity(clause) > 2 ? static_cast<int>(con_arity(clause)) - 2 : 1;
-    pm_ptfu(0, npatterns);
-    post_mortem("casefunc:Heap out of space");
+    uint32_t match = new_desc_with(make_header(1, C_EXPRESSION, TY_MATCH));
+    if (match == 0)
+        post_mortem("casefunc:Heap out of space");
+    return match;
+}
+
+// Starts the clause whose constructor is on top of E.
+void start_clause(uint32_t clause)
+{
+    Scope &scope = scopes.back();
+    uint32_t match = new_match();
+    scope.clause = match;
+    open_var_block(scope.inner ? 1 : 0);
+    if (con_code(clause) == PM_OTHERWISE) {
+        push_stack(S_m, con_make(CLAUSE_MARK, 1));
+        return;
+    }
+    int npatterns = con_arity(clause) > 3 ? static_cast<int>(con_arity(clause)) - 2 : 1;
+    if (npatterns > 1)
+        push_stack(S_e, con_make(LIST, static_cast<uint32_t>(npatterns)));
+    uint32_t code = pm_ptfu(match, npatterns);
+    const uint32_t *v = heap_at(code);
+    uint32_t k = v[2];
+    for (uint32_t j = 0; j < v[k]; ++j)
+        var_list.push_back({heap_at(code)[k + 1 + j], rw_make_numvar(j)});
+    push_stack(S_m, con_make(CLAUSE_MARK, 2));
+}
+
+// The guard (count 2) or the body (count 1) of the clause is complete on A.
+void store_clause_part(uint32_t mark)
+{
+    Scope &scope = scopes.back();
+    uint32_t match = scope.clause;
+    bool guard = con_arity(mark) == 2;
+    if (guard && rw_const_eq(read_stack(S_a), TRUE_W)) {
+        pop_stack(S_a);
+        match_guard(match) = 0;
+    } else {
+        trav_a_hilf();
+        if (!mvheap(guard ? &match_guard(match) : &match_body(match)))
+            post_mortem("guard_body_func:Heap out of space ");
+    }
+    if (guard) {
+        write_stack(S_m, mark - ARITY_ONE);
+        return;
+    }
+    pop_stack(S_m);
+    free_bound_var();
+    scope.inds.push_back(match);
+    scope.clause = 0;
+    next_clause();
+}
+
+// The case is complete: SWITCH [count, clauses.., (name), merged SUB, flag] goes back to E.
+void finish_case()
+{
+    Scope scope = std::move(scopes.back());
+    scopes.pop_back();
+    uint32_t result = scope.desc;
+    if (result != 0) {
+        bool named = con_code(sw_constructor(result)) == CASEREC;
+        uint32_t n = static_cast<uint32_t>(scope.inds.size());
+        uint32_t count = n + (named ? 1 : 0) + 2;
+        if (!newheap(count + 1, &sw_vec(result)))
+            post_mortem("casefunc:Heap out of space ");
+        uint32_t *v = heap_at(sw_vec(result));
+        v[0] = count;
+        for (uint32_t i = 0; i < n; ++i)
+            v[1 + i] = scope.inds[i];
+        uint32_t next = n + 1;
+        if (named)
+            v[next++] = scope.case_name;
+        v[next++] = 0;
+        v[next] = 0;
+    } else {
+        result = scope.inds.empty() ? 0 : scope.inds.front();
+    }
+    push_stack(S_e, result);
+    if (scope.own_fv) {
+        size_t start = fv_block_start();
+        if (scope.inner && start < fv_list.size()) {
+            std::vector<GroupFree> free;
+            for (size_t i = start; i < fv_list.size(); ++i)
+                free.push_back({fv_list[i].bars, fv_list[i].name});
+            snap_on_e(free);
+        }
+        free_fv_end();
+    }
+    free_bound_var();
+}
+
+// Takes the next clause of the case from E, or finishes the case.
+void next_clause()
+{
+    Scope &scope = scopes.back();
+    if (scope.clauses_left == 0) {
+        finish_case();
+        return;
+    }
+    --scope.clauses_left;
+    uint32_t clause = pop_stack(S_e);
+    if (rw_constructor(clause) && (con_code(clause) == PM_WHEN || con_code(clause) == PM_OTHERWISE)) {
+        start_clause(clause);
+        return;
+    }
+    if (!rw_const_eq(clause, END_W))
+        post_mortem("ea_create: No match successful on main_e");
+    scope.inds.push_back(0);
+    next_clause();
+}
+
+// A case constructor, or a lone when clause (w already taken from E).
+void casefunc(uint32_t w, bool inner)
+{
+    Scope scope{ScopeKind::Case, 0, inner, true, {}};
+    open_var_block(inner ? 1 : 0);
+    open_fv_block();
+    if (con_code(w) == PM_WHEN) {
+        push_stack(S_e, w);
+        scope.clauses_left = 1;
+        scopes.push_back(std::move(scope));
+        next_clause();
+        return;
+    }
+    uint32_t sw = new_desc_with(make_header(1, C_EXPRESSION, TY_SWITCH));
+    if (sw == 0)
+        post_mortem("casefunc:Heap out of space");
+    uint32_t clauses = con_arity(w);
+    if (con_code(w) == CASEREC && clauses > 0) {
+        scope.case_name = pop_name("casefunc:Heap out of space");
+        var_list.push_back({scope.case_name, sw});
+        --clauses;
+    }
+    uint32_t first = read_stack(S_e);
+    uint32_t nargs = rw_constructor(first) && con_code(first) == PM_WHEN && con_arity(first) > 3
+                         ? con_arity(first) - 2 : 1;
+    sw_constructor(sw) = w;
+    desc_at(sw).w2 = pack16(clauses, nargs);
+    scope.desc = sw;
+    scope.clauses_left = clauses;
+    scopes.push_back(std::move(scope));
+    next_clause();
 }
 
 // A LIST or STRING on top of A may be stored when its elements are all values.
@@ -588,8 +732,12 @@ bool close_constructors()
         }
         if (!rw_constructor(top))
             post_mortem("ea_create: No match successful on main_e");
-        if (con_code(top) == SUBMARK) {
+        if ((top & 0xFF) == SUBMARK) {
             finish_sub();
+            return false;
+        }
+        if ((top & 0xFF) == CLAUSE_MARK) {
+            store_clause_part(top);
             return false;
         }
         if ((top & 0xFF) == LREC_BODIES_MARK) {
@@ -639,16 +787,17 @@ bool take_word()
     uint32_t code = con_code(w);
     if (code == SUB && con_arity(w) >= 1) {
         bool in_bodies = scope.kind == ScopeKind::LrecBodies;
-        subfunc(w, scope.kind == ScopeKind::Sub, !in_bodies);
+        subfunc(w, scope.kind == ScopeKind::Sub || scope.kind == ScopeKind::Case, !in_bodies);
         return false;
     }
     if (code == LREC && con_arity(w) == 3) {
-        int context = scope.kind == ScopeKind::Sub ? 1 : scope.kind == ScopeKind::LrecBodies ? 2 : 0;
-        lrecfunc(w, scope.kind == ScopeKind::Sub, context);
+        bool in_function = scope.kind == ScopeKind::Sub || scope.kind == ScopeKind::Case;
+        int context = in_function ? 1 : scope.kind == ScopeKind::LrecBodies ? 2 : 0;
+        lrecfunc(w, in_function, context);
         return false;
     }
     if (rw_case_family(w) || code == PM_WHEN) {
-        casefunc(w);
+        casefunc(w, scope.kind != ScopeKind::Main);
         return false;
     }
     if (con_arity(w) == 0) {
