@@ -268,7 +268,7 @@ int getkey()
 {
     int b = read_byte();
     if (b < 0)
-        return KEY_EOF;
+        return KEYCODE_EOF;
     keybuf[0] = static_cast<unsigned char>(b);
     keybuf_len = 1;
     if (!printable_ascii(b)) {
@@ -287,9 +287,9 @@ int getkey()
         }
     }
     if (b == '\n')
-        return KEY_NEWLINE;
+        return KEYCODE_NEWLINE;
     if (b == 27)
-        return KEY_ESCAPE;
+        return KEYCODE_ESCAPE;
     return b;
 }
 

@@ -42,9 +42,9 @@ void showkeys(FILE *stream);        // the key table on the screen (stdout) or i
 void defkeys();                     // interactive key definition
 
 // Key codes that getkey answers besides plain bytes.
-constexpr int KEY_NEWLINE = 13;     // a newline byte arrives as 13
-constexpr int KEY_ESCAPE = 999;     // an escape that starts no known sequence
-constexpr int KEY_EOF = 3;          // end of input (or a read error) arrives as the interrupt key
+constexpr int KEYCODE_NEWLINE = 13;     // a newline byte arrives as 13
+constexpr int KEYCODE_ESCAPE = 999;     // an escape that starts no known sequence
+constexpr int KEYCODE_EOF = 3;          // end of input (or a read error) arrives as the interrupt key
 
 // The key table: 21 rows of name, code and the byte sequence the key sends.
 constexpr int keytablen = 21;
