@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <string>
+#include <vector>
 #include "control/control.h"
 #include "editor/edit.h"
 #include "syntax/parser.h"
@@ -113,9 +115,10 @@ inline std::string whole()
 // Type text at the cursor (batch mode: the line is taken as it is).
 inline int type(const char *text, int backtrack = 1)
 {
-    std::snprintf(lbuf, sizeof lbuf, "%s", text);
-    lpos = lmxpos = static_cast<int>(std::strlen(lbuf));
-    return input(lbuf, LBUF_SIZE, backtrack);
+    std::vector<char> line(text, text + std::strlen(text) + 1);
+    line.resize(std::max(line.size(), static_cast<size_t>(LBUF_SIZE)));
+    lpos = lmxpos = static_cast<int>(std::strlen(text));
+    return input(line.data(), static_cast<int>(line.size()), backtrack);
 }
 
 class EditStacks : public ::testing::Test {
