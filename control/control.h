@@ -86,6 +86,5 @@ int batch_initred();                    // initialise the reduction unit in batc
 int reduce_request(int count, int steps);       // the reduction call with a step set (redc)
 int print_file(const char *name, int format);   // prettyprint a file already loaded into E
 void save_result(const char *outfile);  // save E in the Input/Output format and report it
-int same_expressions();                 // copy E to V and compare B with V: 1 when equal
 void show_news();                       // the news section of the help file
 void redraw_expression();               // redraw the expression after a display switch (display)

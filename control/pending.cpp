@@ -1,4 +1,4 @@
-// Entry points into subsystems that are not built yet: the key loop, the loaders and printers,
+// Entry points into subsystems that are not built yet: the loaders and printers,
 // the reduction call and the help viewer. Each one ends the run honestly: the terminal back in
 // its normal mode, a plain message on standard output saying what is missing, and status 1.
 // Whoever builds a subsystem replaces its entry here by a call of the real function.
@@ -18,11 +18,9 @@ namespace {
 
 }  // namespace
 
-int editor_keyloop(editstate *) { not_built("interactive editing"); }
 int cmdline_load(const char *) { not_built("loading expression files"); }
 int batch_initred() { not_built("the reduction call"); }
 int reduce_request(int, int) { not_built("the reduction call"); }
 int print_file(const char *, int) { not_built("the pretty-printer"); }
 void save_result(const char *) { not_built("saving expression files"); }
-int same_expressions() { not_built("comparing expressions"); }
 void show_news() { not_built("the help viewer"); }

@@ -3,6 +3,7 @@
 // and compare, print) or interactive editing. Every command-line failure writes its message to
 // standard output and answers -1; batch modes answer 2 and never touch the terminal.
 #include "control/control.h"
+#include "editor/edit.h"
 #include "editor/terminal.h"
 #include "syntax/screen.h"
 #include <cstdlib>
@@ -176,7 +177,8 @@ int reduce_mode(char **files, int k, const StartOptions &opt)
     fresh_expression();
     if (cmdline_load(files[1]) & 0xF)
         return -1;
-    if (same_expressions())
+    copywhole(&V);
+    if (findp(&B, &V))
         std::printf("Expressions in %s and %s are identical\n", files[0], files[1]);
     else
         std::printf("ERROR: Expressions in %s and %s are not identical\n", files[0], files[1]);
