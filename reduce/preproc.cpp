@@ -228,6 +228,7 @@ void test_var()
     if (bars >= call) {
         test_pre = 1;
         nst_var(name, bars - call);
+        ref_release(name);
         return;
     }
     uint32_t value = nth_binding(name, bars + 1)->value;

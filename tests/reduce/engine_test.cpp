@@ -3,6 +3,7 @@
 // editor's stack form. Every case also checks the heap's invariants afterwards.
 #include <gtest/gtest.h>
 #include "prims/prims.h"
+#include "reduce/heap.h"
 #include "request.h"
 
 namespace {
@@ -32,6 +33,10 @@ const Case cases[] = {
     {"surplus argument left when irreducible", "ap3 c b sub2 x x", 100, "ap2 c b", 1},
     {"inner function captures an outer variable", "ap3 b a " CAPTURE_X, 100, "a", 3},
     {"closure result shows the captured value", "ap2 a " CAPTURE_X, 100, "sub2 y a", 2},
+    {"capture through two levels of inner functions",
+     "ap4 c b a sub2 x ap2 sub2 y ap2 sub2 z x sub2 g g sub2 f f", 100, "a", 5},
+    {"application of a free variable stays", "ap2 a f", 100, "ap2 a f", 0},
+    {"string comes back as a string", "str2 #00410014 #00420014", 100, "str2 A B", 0},
     {"protected name refers to the outer binding", "ap3 b a sub2 x sub2 x prot x", 100, "a", 1},
     {"unprotected name refers to the inner binding", "ap3 b a sub2 x sub2 x x", 100, "b", 1},
     {"free protected name stays as it is", "prot x", 100, "prot x", 0},
@@ -79,6 +84,34 @@ TEST(Engine, FewStepsOfMutualRecursionRebuildTheDefinition)
     // The rebuilt text is itself a valid expression that completes.
     Answer again = unit.run(a.text, 100);
     EXPECT_EQ(again.text, "yes");
+}
+
+TEST(Engine, CountingOnlyBetaStepsLeavesConditionalsFree)
+{
+    Unit unit;
+    unit.parms.beta_count = 1;
+    EXPECT_EQ(unit.run("ap2 true cond a b", 100).steps, 0);
+    Answer a = unit.run("ap3 c true sub3 b x ap2 b cond x no", 100);
+    EXPECT_EQ(a.text, "c");
+    EXPECT_EQ(a.steps, 1);
+}
+
+TEST(Engine, RepeatedRequestsKeepTheHeapSteady)
+{
+    Unit unit;
+    const char *expressions[] = {"ap3 b a " CAPTURE_X, "ap2 a sub3 x y x", "ap2 a sub2 x ap2 c cond x d",
+                                 "list2 ap2 a sub2 x x b"};
+    for (const char *e : expressions) {
+        SCOPED_TRACE(e);
+        unit.run(e, 1);
+        unit.run(e);
+        int32_t descs = descnt;
+        uint32_t bytes = heap_used_bytes();
+        unit.run(e, 1);
+        unit.run(e);
+        EXPECT_EQ(descnt, descs);
+        EXPECT_EQ(heap_used_bytes(), bytes);
+    }
 }
 
 TEST(Engine, ContinuesThePreviousResult)
