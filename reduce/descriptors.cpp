@@ -4,6 +4,7 @@
 // from a worklist, not by recursion, so a deeply nested value cannot exhaust the C stack.
 #include "reduce/fatal.h"
 #include "reduce/heap.h"
+#include "reduce/heapcheck.h"
 #include "reduce/heapint.h"
 #include <vector>
 
@@ -110,8 +111,12 @@ void release_from(uint32_t vec, uint32_t missing, uint32_t last)
 
 void ref_release(uint32_t p)
 {
-    if (ref_count(p) == REF_STUCK || ref_count(p) == 0)
+    if (ref_count(p) == REF_STUCK)
         return;
+    if (ref_count(p) == 0) {
+        ++heap_test.stale_releases;  // a second release of a freed descriptor changes nothing
+        return;
+    }
     desc_at(p).header -= REF_ONE;
     if (ref_count(p) != 0)
         return;

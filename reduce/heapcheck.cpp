@@ -102,6 +102,8 @@ std::string heap_check()
     std::string why = check_blocks();
     if (why.empty())
         why = check_descriptors();
+    if (why.empty() && heap_test.stale_releases != 0)
+        why = std::to_string(heap_test.stale_releases) + " releases of free descriptors";
     return why;
 }
 

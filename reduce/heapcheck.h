@@ -9,12 +9,14 @@ struct HeapTestSwitches {
     bool compact_always = false;   // run compheap before every block allocation
     int32_t fail_countdown = 0;    // > 0: the allocation that brings it to 0 fails (descriptor or block)
     bool quiet = false;            // suppress the heap's exhaustion and compaction messages
+    uint32_t stale_releases = 0;   // releases of descriptors that were already free (ignored)
 };
 extern HeapTestSwitches heap_test;
 
 // Checks every heap invariant; answers "" when all hold, else a description of the first fault.
 // Checked: the block circle, the sentinel, block owners pointing at fields that hold the block,
-// free descriptors on deslist with ref_count 0, descnt, idcnt, and shared-vector data pointers.
+// free descriptors on deslist with ref_count 0, descnt, idcnt, shared-vector data pointers,
+// and that no free descriptor was released again since the switches were last reset.
 std::string heap_check();
 
 // Descriptors in use that are not static ones (0 after everything has been released).

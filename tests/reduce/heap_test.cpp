@@ -372,6 +372,13 @@ TEST_F(SmallUnit, IllegalTypeIsFatalAndCountsStick)
     desc_at(s).header = make_header(1, C_SCALAR, TY_INTEGER);
     ref_release(s);
     EXPECT_EQ(heap_live_descs(), 0);
+
+    // A release of a descriptor already free changes nothing, and the checker reports it.
+    uint32_t head = deslist;
+    ref_release(s);
+    EXPECT_EQ(deslist, head);
+    EXPECT_EQ(heap_check(), "1 releases of free descriptors");
+    heap_test.stale_releases = 0;
 }
 
 TEST_F(SmallUnit, DeepNestingReleasesWithoutRecursion)
