@@ -1,0 +1,58 @@
+// The expression on the screen and the cursor that walks it. The display lays out the expression
+// on top of E from row 3 by interpreting kwtb formats, moves every drawn word to A and records one
+// screen position per shown word on AADR; the cursor moves between shown words keeping E/A,
+// M/M1 and EADR/AADR in step. Shown words are exactly the words with a position.
+// display.cpp draws, display_goal.cpp has the counted moves, cursor.cpp the cursor movements.
+#pragma once
+#include "editor/stacks.h"
+
+// A screen position word on EADR/AADR: (row * co + column) << 16, first character printed in
+// the low byte (`?` or `.` when elided, a blank for NOPAR, 0 for a constructor whose format
+// starts with a hole).
+constexpr int POS_SHIFT = 16;
+constexpr edword DEF_CONSTR = 0x88;     // `def`
+constexpr edword CALL_CONSTR = 0x99;    // the general call `f [ args ]`
+constexpr edword FDEC_CONSTR = 0x79;    // a function definition
+constexpr edword IMPORT_CONSTR = 0x7B;  // `& from ... import [ ... ]`
+
+// What the display keeps between redraws.
+struct DisplayState {
+    int freerows;       // screen lines still free below the current one
+    int full;           // the last redraw was fdisplay: the passed sub-expressions elided
+    int indef;          // a `def` is being drawn (tells inner definitions apart)
+    int skip;           // sub-expressions elided at the start by the last fdisplay
+};
+extern DisplayState dsp;
+extern int placeh;      // holes the cursor passed when scrollback put it back after a redraw
+
+// Redraws (all flush their output).
+void display(int redraw);       // from the expression at the cursor (its parent for a call name)
+void fdisplay(int redraw);      // the enclosing expression, sub-expressions before the cursor elided
+void dispfa();                  // after a change: as the last redraw did, cursor kept in place
+// Draws the expression on top of E in a position of type t at (srow, scol): c0 is the column
+// after a line break, lim the last usable column, skip leading sub-expressions to elide,
+// depth the nesting levels still shown (negative: no limit).
+void displ(int t, int c0, int lim, int skip, int depth);
+
+// Counted moves through every word, shown or not.
+void scrollgoal(int redraw);    // to the body of the outermost `def`
+void scright(int n, int redraw);    // n words to the right
+
+// Cursor movements over shown words; redraw set places the terminal cursor.
+int scrlright();                // one shown word right; 0 when it went round to the top
+void scrollright(int redraw);
+void scrolleft(int redraw);
+int scrlup();                   // leave the innermost open constructor; positions moved back
+void scrollup(int redraw);
+void scrolldown(int redraw);    // to the next shown constructor
+void rbscroll(int redraw);      // to the next sub-expression of the same constructor
+void scrollhome(int redraw);    // to the whole expression
+void scrolltop(int redraw);     // to the outermost shown expression
+void scrltop();                 // the same, without passing a call's constructor
+void topb();                    // remember the cursor path on M2, go to the shown top
+void scrollback();              // back along M2 after a redraw; counts holes in placeh
+void position(int col, int row, int redraw);    // to a screen position
+void pass_transparent();        // from a call's constructor onto its function name
+
+// The number of shown words (each has one position) in the top expression of st; st unchanged.
+int shown_words(const edstack *st);
