@@ -69,9 +69,9 @@ uint32_t round_to_integer(uint32_t x, bool up)
 
 uint32_t digit_abs(uint32_t x)
 {
-    Scratch s = digit_scratch(x);
-    if (!s.neg || digit_view(x).zero())
+    if (dig_sign(x) == 0 || digit_view(x).zero())
         return keep(x);
+    Scratch s = digit_scratch(x);
     s.neg = false;
     return digit_answer(x, s);
 }

@@ -185,6 +185,14 @@ TEST_F(DigitTest, RecyclingChangesOperandsHeldOnce)
     for (uint32_t y : {big, half, sum})
         ref_release(y);
 
+    // A product by a power of the base only moves the exponent of the operand held once.
+    const uint32_t m = num("-1.25"), shift = num("10000.");
+    const uint32_t moved = digit_mul(m, shift);
+    EXPECT_EQ(moved, m);
+    EXPECT_EQ(exact(moved), "-12500");
+    for (uint32_t w : {m, shift, moved})
+        ref_release(w);
+
     // A unary operation reuses its operand; one held twice is copied.
     const uint32_t y = num("-2.5");
     const uint32_t t = digit_trunc(y);

@@ -255,3 +255,22 @@ TEST_F(DigitTest, ConversionsStopWhenTheHeapOrEIsFull)
     const uint32_t big = num("1.E+30000.");
     EXPECT_EQ(fatal_message([&] { ret_dec(big); }), "stackmanager: Stackoverflow on Stack e");
 }
+
+TEST_F(DigitTest, HeapStartMakesTheStaticNumbersInEveryBase)
+{
+    for (int32_t base : {10000, 10, 16, 65535}) {
+        start(Format{.div_precision = 8, .truncation = 20, .base = base});
+        EXPECT_EQ(dig_n(_dig0), 1u);
+        EXPECT_EQ(heap_at(dig_data(_dig0))[0], 0u);
+        EXPECT_EQ(digits_of(_dig1), std::vector<uint32_t>{1}) << base;
+        EXPECT_EQ(dig_exp(_dig1), 0) << base;
+        ref_inc(_digRG);
+        const std::string unit = text_of(_digRG);
+        if (base == 10000 || base == 10)
+            EXPECT_EQ(unit, "+0.00000001") << base;
+        else   // a tenth has no finite expansion here: the unit of the last place is cut below
+            EXPECT_EQ(unit.substr(0, 9), "+0.000000") << base;
+        ref_inc(_digPI);
+        EXPECT_EQ(text_of(_digPI).substr(0, 12), "+3.141592653") << base;
+    }
+}
