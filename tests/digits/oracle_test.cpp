@@ -205,3 +205,29 @@ TEST_F(DigitTest, OtherBasesAgreeWithBc)
         EXPECT_EQ(heap_live_descs(), 0);
     }
 }
+
+TEST_F(DigitTest, WrittenTextsAreTheNumbersCutLikeBc)
+{
+    if (!bc_available())
+        GTEST_SKIP() << "bc is not installed";
+    std::string script;
+    std::vector<std::string> ours;
+    for (int32_t truncation : {0, 3, 10, 200}) {
+        _trunc = truncation;
+        for (const auto &s : base_10000_operands()) {
+            std::string text = text_of(num(as_text(s)));
+            text.erase(0, text[0] == '+' ? 1 : 0);
+            if (text.back() == '.')
+                text.pop_back();
+            if (text == "-0")   // a number cut to zero keeps its sign in the text
+                text = "0";
+            ours.push_back(text);
+            script += "scale=" + std::to_string(truncation) + "\n(" + s + ")/1\n";
+        }
+    }
+    const auto expected = bc_run(script);
+    ASSERT_EQ(expected.size(), ours.size());
+    for (size_t i = 0; i < ours.size(); ++i)
+        EXPECT_EQ(ours[i], expected[i]) << i;
+    EXPECT_EQ(heap_live_descs(), 0);
+}
