@@ -32,9 +32,7 @@ namespace {
 
 constexpr int MAX_STRING_DEPTH = 96;    // nesting levels of one string
 
-edword typed(edword w, int t) { return settype(w, t); }
-
-edword hole(int t) { return typed(HOLE, t); }
+edword hole(int t) { return settype(HOLE, t); }
 
 // Refuse the token: a hole for the position, and the coded error.
 int refuse(int t, int k)
@@ -49,7 +47,12 @@ void skipblanks(const char **p)
         ++*p;
 }
 
-const uint32_t *accepts(int t) { return etptb[t].accepts; }
+// The accepts-set of type t; a type outside the table accepts nothing.
+const uint32_t *accepts(int t)
+{
+    static const uint32_t none[2] = {0, 0};
+    return t >= 0 && t < NETYPES ? etptb[t].accepts : none;
+}
 
 // Name positions, where a predefined name is refused rather than read as a function word.
 bool isnameonly(int t)
@@ -76,7 +79,7 @@ edword predefword(const char *p, int t)
 
 edword digitword(int c, int t, edword tag)
 {
-    return typed((static_cast<edword>(c & 0xFF) << ARITY_SHIFT) | tag, t);
+    return settype((static_cast<edword>(c & 0xFF) << ARITY_SHIFT) | tag, t);
 }
 
 // Remove the digit words of the number on top of B, down to its first (tag 6) word.
@@ -105,16 +108,16 @@ int getletstr(int t, const char **p, edword tag)
     if (fword != 0) {
         if (isnameonly(t) || t == ET_PATTERN_LIST)
             return refuse(t, LEX_PREDEF_NOT_EXPECTED);
-        push(&B, typed(fword, t));
+        push(&B, settype(fword, t));
         while (isnamech(**p) || (amp && **p == '&'))
             ++*p;
         return static_cast<unsigned char>(**p);
     }
     int first = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
-    push(&B, typed((static_cast<edword>(first) << ARITY_SHIFT) | tag, t));
+    push(&B, settype((static_cast<edword>(first) << ARITY_SHIFT) | tag, t));
     ++*p;
     while (isnamech(**p) || (amp && **p == '&')) {
-        push(&B, typed(mkletter(static_cast<unsigned char>(**p), true), t));
+        push(&B, settype(mkletter(static_cast<unsigned char>(**p), true), t));
         ++*p;
     }
     return static_cast<unsigned char>(**p);
@@ -204,7 +207,7 @@ int getstr(int t, const char **p)
     int depth = 1;
     auto close = [&] {
         edword n = count[--depth];
-        push(&B, n == 0 ? typed(EMPTYSTRING, t) : mkconstr(STRING_CONSTR, n));
+        push(&B, n == 0 ? settype(EMPTYSTRING, t) : mkconstr(STRING_CONSTR, n));
     };
     while (depth > 0 && isprintch(static_cast<unsigned char>(**p))) {
         char c = **p;
@@ -216,7 +219,7 @@ int getstr(int t, const char **p)
         } else if (c == '`') {
             close();
         } else {
-            push(&B, typed(mkletter(static_cast<unsigned char>(c), false), t));
+            push(&B, settype(mkletter(static_cast<unsigned char>(c), false), t));
             ++count[depth - 1];
         }
         ++*p;
