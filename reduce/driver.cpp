@@ -104,9 +104,14 @@ void send_page(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
 void prepare_expression()
 {
     if (!rw_bottom(read_stack(S_e))) {
-        if (_old_expr_p != 0)
-            ref_release(_old_expr_p);
+        // Nothing in the heap outlives a new expression but the static descriptors: the last
+        // result and the preload list are given up here. Laying the heap out anew also returns
+        // the recursive definitions of earlier requests, which reference counting never frees
+        // (their functions and their group refer to each other).
         _old_expr_p = 0;
+        PRE_LIST = 0;
+        anz_PRE = 0;
+        ReInitHeap();
         start_PRE_LIST();
         ea_create();
         is_space(S_e, size_of_stack(S_a));

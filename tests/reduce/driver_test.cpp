@@ -88,16 +88,23 @@ TEST(Driver, HeapExhaustedByAGrowingChainOfClosures)
     expect_fatal(unit, a, "ear : heap out of space ");
 }
 
-TEST(Driver, InterruptEndsTheRequest)
+TEST(Driver, SignalsEndTheRequest)
 {
-    Unit unit;
-    std::thread interrupter([] {
-        usleep(200000);
-        kill(getpid(), SIGINT);
-    });
-    Answer a = unit.run("lrec3 list1 loop list1 sub2 b ap2 b loop ap2 true loop", 2000000000);
-    interrupter.join();
-    expect_fatal(unit, a, "reduction process interrupted");
+    struct Signal {
+        int number;
+        const char *message;
+    };
+    for (Signal sig : {Signal{SIGINT, "reduction process interrupted"}, Signal{SIGFPE, "reduce: Interrupt received"}}) {
+        SCOPED_TRACE(sig.message);
+        Unit unit;
+        std::thread interrupter([sig] {
+            usleep(200000);
+            kill(getpid(), sig.number);
+        });
+        Answer a = unit.run("lrec3 list1 loop list1 sub2 b ap2 b loop ap2 true loop", 2000000000);
+        interrupter.join();
+        expect_fatal(unit, a, sig.message);
+    }
 }
 
 TEST(Driver, ExpressionSentInSeveralPages)

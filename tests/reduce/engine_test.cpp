@@ -3,6 +3,7 @@
 // editor's stack form. Every case also checks the heap's invariants afterwards.
 #include <gtest/gtest.h>
 #include "prims/prims.h"
+#include "reduce/globals.h"
 #include "reduce/heap.h"
 #include "request.h"
 
@@ -96,22 +97,22 @@ TEST(Engine, CountingOnlyBetaStepsLeavesConditionalsFree)
     EXPECT_EQ(a.steps, 1);
 }
 
-TEST(Engine, RepeatedRequestsKeepTheHeapSteady)
+TEST(Engine, NothingButTheKeptResultStaysInTheHeap)
 {
     Unit unit;
+    uint32_t initial_bytes = heap_used_bytes();
     const char *expressions[] = {"ap3 b a " CAPTURE_X, "ap2 a sub3 x y x", "ap2 a sub2 x ap2 c cond x d",
-                                 "list2 ap2 a sub2 x x b"};
-    for (const char *e : expressions) {
-        SCOPED_TRACE(e);
-        unit.run(e, 1);
-        unit.run(e);
-        int32_t descs = descnt;
-        uint32_t bytes = heap_used_bytes();
-        unit.run(e, 1);
-        unit.run(e);
-        EXPECT_EQ(descnt, descs);
-        EXPECT_EQ(heap_used_bytes(), bytes);
-    }
+                                 "list2 ap2 a sub2 x x b", "ap2 b ap2 a sub3 x y y", "sub3 x y ap2 y x"};
+    for (const char *e : expressions)
+        for (int32_t budget : {1, 100}) {
+            SCOPED_TRACE(std::string(e) + " budget " + std::to_string(budget));
+            EXPECT_EQ(unit.run(e, budget).errorflag, 0);
+            ASSERT_NE(_old_expr_p, 0u);
+            ref_release(_old_expr_p);
+            _old_expr_p = 0;
+            EXPECT_EQ(heap_live_descs(), 0);
+            EXPECT_EQ(heap_used_bytes(), initial_bytes);
+        }
 }
 
 TEST(Engine, ContinuesThePreviousResult)
