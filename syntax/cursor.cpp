@@ -363,13 +363,25 @@ void scrollback()
     putcursor();
 }
 
+// The position of the word before the cursor, passing a call's constructor that shares the
+// cursor's position; -1 when there is none.
+int previous_place()
+{
+    int here = position_of(topof(&EADR));
+    edstack copy = AADR;
+    for (edword p; (p = popnf(&copy)) != 0;)
+        if (position_of(p) != here)
+            return position_of(p);
+    return -1;
+}
+
 void position(int col, int row, int redraw)
 {
     int target = row * co + col;
     int here = position_of(topof(&EADR));
     long limit = walk_limit();
     if (target < here) {
-        while (!isempty(&AADR) && target < position_of(topof(&AADR)) && limit-- > 0)
+        while (!isempty(&AADR) && target < previous_place() && limit-- > 0)
             scrolleft(0);
     } else {
         while (second(&EADR) != 0 && target > position_of(topof(&EADR)) && limit-- > 0)

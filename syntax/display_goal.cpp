@@ -89,6 +89,14 @@ void close_call_name(Walk &walk)
 
 bool is_def(edword w) { return isconstr(w) && constrcode(w) == DEF_CONSTR; }
 
+// Inside the outermost `def` (on the bottom of M), the cursor is still before its body: on a
+// definition, or inside one (entering a sub-expression has taken it off the def's count).
+bool before_body()
+{
+    int left = static_cast<int>(arity(bottom(&M1)));
+    return stacksize(&M) == 1 ? left > 1 : left >= 1;
+}
+
 // The goal is reached: only the outermost `def` is open and only its body remains.
 bool at_goal() { return stacksize(&M) == 1 && is_def(topof(&M)) && remaining() == 1; }
 
@@ -116,7 +124,7 @@ void scrollgoal(int redraw)
         if (!is_def(outer))
             moved = isempty(&M) && is_def(topof(&E)) ? step_right(walk) : step_left(walk);
         else
-            moved = arity(bottom(&M1)) > 1 ? step_right(walk) : step_left(walk);
+            moved = before_body() ? step_right(walk) : step_left(walk);
         if (!moved)
             break;      // the whole expression is no `def`: there is no goal
     }
