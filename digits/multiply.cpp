@@ -1,6 +1,7 @@
 // Schoolbook multiplication of digit vectors with an optional limit on the digits kept. The
 // partial products go into 64-bit column sums and are carried once at the end, which gives
-// exactly the digits that carrying after each product would give.
+// exactly the digits that carrying after each product would give (a column of 65535 products
+// of two 16-bit digits stays far below 2^64).
 #include "digits/magnitude.h"
 #include <algorithm>
 
@@ -30,14 +31,26 @@ Scratch digit_mag_mul(DigitView x, DigitView y, uint32_t base, uint32_t limit)
         std::swap(x, y);
     const int64_t nx = int64_t(x.d.size()), ny = int64_t(y.d.size());
     const int64_t first = first_formed_index(nx, ny, limit);
+    // Column k sums x[i] x y[k - i]; with y reversed both run forward, so each column is a
+    // dot product kept in registers.
+    const std::vector<uint32_t> reversed(y.d.rbegin(), y.d.rend());
     std::vector<uint64_t> columns(size_t(nx + ny - first), 0);
-    for (int64_t i = 0; i < nx; ++i) {
-        const uint64_t xi = x.d[size_t(i)];
-        const int64_t j0 = std::max<int64_t>(0, first - i);
-        uint64_t *col = columns.data() + (i + j0 - first);
-        const uint32_t *yj = y.d.data() + j0;
-        for (int64_t j = 0; j < ny - j0; ++j)
-            col[j] += xi * yj[j];
+    for (int64_t k = first; k < nx + ny - 1; ++k) {
+        const int64_t i0 = std::max<int64_t>(0, k - ny + 1), i1 = std::min<int64_t>(nx - 1, k);
+        const uint32_t *xs = x.d.data() + i0;
+        const uint32_t *ys = reversed.data() + (i0 + ny - 1 - k);
+        const int64_t count = i1 - i0 + 1;
+        uint64_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+        int64_t i = 0;
+        for (; i + 4 <= count; i += 4) {
+            s0 += uint64_t{xs[i]} * ys[i];
+            s1 += uint64_t{xs[i + 1]} * ys[i + 1];
+            s2 += uint64_t{xs[i + 2]} * ys[i + 2];
+            s3 += uint64_t{xs[i + 3]} * ys[i + 3];
+        }
+        for (; i < count; ++i)
+            s0 += uint64_t{xs[i]} * ys[i];
+        columns[size_t(k - first)] = s0 + s1 + s2 + s3;
     }
     Scratch r;
     r.d.resize(columns.size());
