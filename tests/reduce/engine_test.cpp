@@ -115,6 +115,33 @@ TEST(Engine, NothingButTheKeptResultStaysInTheHeap)
         }
 }
 
+// Whatever the budget, the partly reduced result written back is an expression of its own that
+// reduces to the same final result: free variables closed, definitions rebuilt, names barred.
+TEST(Engine, PartlyReducedResultsReduceToTheSameValue)
+{
+    const char *programs[] = {
+        EVEN_ODD " ap2 true ev",
+        "ap4 c b a sub2 x ap2 sub2 y ap2 sub2 z x sub2 g g sub2 f f",
+        "ap2 ap2 a sub3 x y x sub2 g ap2 c g",
+        "ap3 b a sub2 x ap2 sub2 x prot x sub2 f f",
+        "ap2 q sub2 z lrec3 list1 f list1 sub2 b ap2 b cond ap2 false f z ap2 true f",
+    };
+    Unit unit;
+    for (const char *p : programs) {
+        Answer full = unit.run(p);
+        ASSERT_EQ(full.errorflag, 0) << full.errmes;
+        for (int32_t budget = 0; budget < full.steps; ++budget) {
+            SCOPED_TRACE(std::string(p) + " budget " + std::to_string(budget));
+            Answer part = unit.run(p, budget);
+            ASSERT_EQ(part.errorflag, 0) << part.errmes;
+            EXPECT_EQ(part.steps, budget);
+            Answer rest = unit.run(part.text);
+            EXPECT_EQ(rest.errorflag, 0) << rest.errmes;
+            EXPECT_EQ(rest.text, full.text) << "partial result: " << part.text;
+        }
+    }
+}
+
 TEST(Engine, ContinuesThePreviousResult)
 {
     Unit unit;
