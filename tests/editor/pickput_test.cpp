@@ -192,3 +192,66 @@ TEST_F(PickPut, CopywholeIncludesTheCallAtItsName)
 }
 
 } // namespace
+
+// ---- the keys in a real terminal: velmor in tmux, TERM=xterm ----
+
+#include "editor/tmux_pane.h"
+
+namespace {
+
+struct Screen {
+    TmuxPane pane;
+    bool shows(int row, const std::string &text) const
+    {
+        return eventually([&] { return screen_row(pane, row).find(text) != std::string::npos; });
+    }
+};
+
+Screen start_velmor()
+{
+    Screen s{start_pane(test_dir("pickput"), "TERM=xterm " + shell_quote(VELMOR_BIN))};
+    EXPECT_TRUE(s.shows(RULER_ROW, "+")) << capture(s.pane);
+    return s;
+}
+
+TEST(PickPutKeys, DeleteThenF5BringsItBack)
+{
+    Screen s = start_velmor();
+    send_text(s.pane, "f [a, b]");
+    send_keys(s.pane, {"Enter"});
+    EXPECT_TRUE(s.shows(EXPR_ROW, "F [ A , B ]")) << capture(s.pane);
+    send_keys(s.pane, {"Right", "BSpace"});
+    EXPECT_TRUE(s.shows(EXPR_ROW, "F [ B ]")) << capture(s.pane);
+    EXPECT_EQ(cursor_position(s.pane), "3 4") << "the cursor on the next argument";
+    send_keys(s.pane, {"F5"});
+    EXPECT_TRUE(s.shows(EXPR_ROW, "F [ A ]")) << capture(s.pane);
+    send_keys(s.pane, {"F5"});
+    EXPECT_TRUE(s.shows(EXPR_ROW, "F [ B ]")) << "F5 again undoes the put";
+    send_keys(s.pane, {"BSpace"});
+    EXPECT_TRUE(s.shows(EXPR_ROW, "F [   ]")) << capture(s.pane);
+    stop_pane(s.pane);
+}
+
+TEST(PickPutKeys, PickIntoS1ByNumberAndTypeConflict)
+{
+    Screen s = start_velmor();
+    send_text(s.pane, "sub x in 5");
+    send_keys(s.pane, {"Enter"});
+    EXPECT_TRUE(s.shows(EXPR_ROW + 1, "in 5")) << capture(s.pane);
+    send_keys(s.pane, {"Right", "Right"});
+    EXPECT_TRUE(eventually([&] { return cursor_position(s.pane) == "4 3"; })) << capture(s.pane);
+    send_text(s.pane, ":");   // SHIFT-F6 typed by number
+    send_keys(s.pane, {"BSpace"});
+    send_text(s.pane, "F14");
+    send_keys(s.pane, {"Enter"});
+    EXPECT_TRUE(s.shows(MSG_ROW, "Picked up CE")) << capture(s.pane);
+    send_keys(s.pane, {"Left"});    // dismissed, and taken as the next key
+    EXPECT_TRUE(eventually([&] { return cursor_position(s.pane) == "3 6"; })) << capture(s.pane);
+    send_keys(s.pane, {"F6"});      // the number where a variable must stand
+    EXPECT_TRUE(s.shows(MSG_ROW, "Type conflict, cmd ignored !")) << capture(s.pane);
+    send_keys(s.pane, {"Left"});
+    EXPECT_TRUE(s.shows(EXPR_ROW, "sub [ X ]")) << "nothing changed";
+    stop_pane(s.pane);
+}
+
+} // namespace
