@@ -262,6 +262,35 @@ Next apply_case(uint32_t w, uint32_t type)
     return answer == 0 ? Next::Close : Next::Take;
 }
 
+// A NOMAT (a case that could not decide yet) of kind 4 is applied again to its saved argument.
+Next apply_nomat(uint32_t w)
+{
+    if (lo16(desc_at(w).w2) != 4) {
+        push_stack(S_a, w);
+        return Next::Close;
+    }
+    push_stack(S_e, w);
+    push_stack(S_m, AP_IN_FUNCTION);
+    push_stack(S_m1, AP_ONE_ARG);
+    uint32_t block = nomat_block(w);
+    uint32_t argument = block != 0 ? heap_at(block)[3] : 0;
+    if (argument != 0) {
+        ref_inc_word(argument);
+        push_stack(S_a, argument);
+    }
+    if (block != 0 && _redcnt > 0)
+        return pm_red_nomat() == 0 ? Next::Take : Next::Close;
+    if (_redcnt > 0 && !stack_empty(S_tilde)) {
+        uint32_t clos = st_clos(0, 0);
+        if (clos == 0)
+            post_mortem("ear:Heap out of space!");
+        push_stack(S_a, clos);
+    } else {
+        push_stack(S_a, pop_stack(S_e));
+    }
+    return Next::Close;
+}
+
 Next take_descriptor(uint32_t w)
 {
     switch (type_of(w)) {
@@ -279,6 +308,8 @@ Next take_descriptor(uint32_t w)
     case TY_SWITCH:
     case TY_MATCH:
         return apply_case(w, type_of(w));
+    case TY_NOMAT:
+        return apply_nomat(w);
     case TY_LREC_IND:
         return apply_lrec_ind(w);
     case TY_FNAME:
