@@ -441,9 +441,14 @@ void lrecfunc(uint32_t w, bool inner, int context)
         free = find_free_var();
     pop_stack(S_e);
     uint32_t n = con_arity(names_list);
+    if (n == 0)
+        post_mortem("lrecfunc: No match successful on main_e");
     uint32_t lrec = new_desc_with(make_header(1, C_EXPRESSION, TY_LREC));
     if (lrec == 0)
         post_mortem("lrecfunc: Heap out of space");
+    // The group's functions refer to their LREC without owning it: one reference of its own
+    // keeps it for as long as the heap lives.
+    ref_inc(lrec);
     desc_at(lrec).w1 = pack16(con_edit(w), n);
     if (!newheap(n + 1, &lrec_names(lrec)))
         post_mortem("lrecfunc: Heap out of space");
@@ -473,8 +478,6 @@ void lrecfunc(uint32_t w, bool inner, int context)
         post_mortem("lrecfunc: No match successful on main_e");
     push_stack(S_m, con_make(LREC_BODIES_MARK, n));
     scopes.push_back(std::move(scope));
-    if (n == 0)
-        push_stack(S_e, TRUE_W);  // never: the translator sends at least one definition
 }
 
 // One body of the group is complete on A: it must be one word.
