@@ -74,20 +74,3 @@ Scratch digit_scratch(uint32_t x)
     s.neg = v.neg;
     return s;
 }
-
-void digit_load_work(uint32_t d)
-{
-    desc_at(_work).w1 = pack16(0, 1);
-    set_dig_exp(_work, 0);
-    heap_at(dig_data(_work))[0] = d;
-}
-
-void digit_load_work_ten()
-{
-    if (_base == 10) {
-        digit_load_work(1);
-        set_dig_exp(_work, 1);
-    } else {
-        digit_load_work(10);
-    }
-}

@@ -21,7 +21,3 @@ uint32_t digit_answer(uint32_t x, const Scratch &s);
 
 // A scratch copy of x's digits (sign and exponent included).
 Scratch digit_scratch(uint32_t x);
-
-// Loads the scratch number `_work` with one digit d (exponent 0) or with ten.
-void digit_load_work(uint32_t d);
-void digit_load_work_ten();
