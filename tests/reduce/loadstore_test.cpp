@@ -344,14 +344,24 @@ TEST_F(SmallUnit, StructuresRoundTripThroughTheHeap)
         matrix_text(MATRIX, ELT_MAT, {{matrix_text(MATRIX, ELT_BOOL, {{T{TRUE_W}}}), T{NILMAT}}}),
     };
     const int classes[] = {C_MATRIX, C_VECTOR, C_TVECTOR, C_MATRIX, C_MATRIX};
-    for (size_t i = 0; i < std::size(texts); ++i) {
-        push_e(texts[i]);
-        uint32_t d = st_mvt(classes[i]);
-        EXPECT_TRUE(stack_empty(S_e)) << i;
-        ret_mvt(d, classes[i]);
-        EXPECT_EQ(drain_stack(S_e), texts[i]) << i;
-        EXPECT_EQ(heap_live_descs(), 0) << i;
+    // Once as is, once compacting at every allocation, so no stale block address survives.
+    for (bool compact : {false, true}) {
+        heap_test.compact_always = compact;
+        for (size_t i = 0; i < std::size(texts); ++i) {
+            push_stack(S_a, TRUE_W);
+            uint32_t gap = st_expr();  // a block below the structure's, freed to make them move
+            push_e(texts[i]);
+            uint32_t d = st_mvt(classes[i]);
+            ref_release(gap);
+            EXPECT_GT(compheap(), 0) << i;
+            EXPECT_TRUE(stack_empty(S_e)) << i;
+            ret_mvt(d, classes[i]);
+            EXPECT_EQ(drain_stack(S_e), texts[i]) << i << " " << compact;
+            EXPECT_EQ(heap_live_descs(), 0) << i;
+            EXPECT_EQ(heap_check(), "") << i;
+        }
     }
+    heap_test.compact_always = false;
     ref_inc(_nilvect);
     ret_mvt(_nilvect, C_VECTOR);
     EXPECT_EQ(pop_stack(S_e), NILVECT);
