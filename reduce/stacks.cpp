@@ -46,7 +46,7 @@ struct StateRecord {
 
 namespace {
 
-struct StackSpec {
+struct StackEntry {
     StackRecord *record;
     const char *name;
     const char *what;  // the stack's name in the allocation message
@@ -55,7 +55,7 @@ struct StackSpec {
 };
 
 // Allocation order of the nine stacks (the order of the allocation messages).
-constexpr StackSpec stack_table[] = {
+constexpr StackEntry stack_table[] = {
     {&S_e, "e", "E-Stack", 0, 1},
     {&S_a, "a", "A-Stack", 0, 2},
     {&S_m, "m", "M-Stack", 1, 1},
@@ -76,8 +76,8 @@ void free_stacks()
         std::free(mem);
         mem = nullptr;
     }
-    for (const auto &spec : stack_table)
-        *spec.record = StackRecord{};
+    for (const auto &entry : stack_table)
+        *entry.record = StackRecord{};
     hilf_memory_base = nullptr;
 }
 
@@ -127,28 +127,28 @@ void InitStackmanagement(int32_t qstacksize, int32_t mstacksize, int32_t istacks
         post_mortem("Stackmanager: requested I_stacksize too small");
     const int32_t sizes[3] = {qstacksize, mstacksize, istacksize};
     for (size_t i = 0; i < std::size(stack_table); ++i) {
-        const StackSpec &spec = stack_table[i];
-        auto slots = static_cast<size_t>(sizes[spec.size_kind]);
+        const StackEntry &entry = stack_table[i];
+        auto slots = static_cast<size_t>(sizes[entry.size_kind]);
         stack_memory[i] = static_cast<uint32_t *>(std::calloc(slots, sizeof(uint32_t)));
         if (stack_memory[i] == nullptr) {
             char message[80];
-            std::snprintf(message, sizeof message, "Stackmanager: Unable to allocate stackspace for %s", spec.what);
+            std::snprintf(message, sizeof message, "Stackmanager: Unable to allocate stackspace for %s", entry.what);
             free_stacks();
             post_mortem(message);
         }
-        StackRecord &s = *spec.record;
+        StackRecord &s = *entry.record;
         s.base = stack_memory[i];
         s.top = s.base;
-        s.limit = s.base + (slots - static_cast<size_t>(spec.reserve));
-        std::snprintf(s.name, sizeof s.name, "%s", spec.name);
+        s.limit = s.base + (slots - static_cast<size_t>(entry.reserve));
+        std::snprintf(s.name, sizeof s.name, "%s", entry.name);
     }
     hilf_memory_base = S_hilf.base;
 }
 
 void FormatStack()
 {
-    for (const auto &spec : stack_table)
-        spec.record->top = spec.record->base;
+    for (const auto &entry : stack_table)
+        entry.record->top = entry.record->base;
     if (hilf_memory_base != nullptr) {
         S_hilf.base = hilf_memory_base;
         S_hilf.top = hilf_memory_base;
