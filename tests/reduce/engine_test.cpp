@@ -161,6 +161,14 @@ TEST(Engine, TailRecursionRunsInConstantStackSpace)
     EXPECT_EQ(a.errorflag, 0) << a.errmes;
     EXPECT_EQ(a.steps, 1000000);
     EXPECT_EQ(heap_check(), "");
+    // The same loop inside a function, using its parameter: every call goes through a SNAP.
+    // (M is larger here only because writing the rebuilt definition back nests deeper.)
+    Unit wider(200, 40, 16);
+    Answer inner = wider.run("ap2 q sub2 z lrec3 list1 loop list1 sub2 b ap2 b cond ap2 b loop z ap2 true loop",
+                            1000000);
+    EXPECT_EQ(inner.errorflag, 0) << inner.errmes;
+    EXPECT_EQ(inner.steps, 1000000);
+    EXPECT_EQ(heap_check(), "");
 }
 
 TEST(Engine, PrimitiveApplicationWithoutHandlerStaysUnreduced)
