@@ -7,9 +7,6 @@
 #include "editor/edit.h"
 #include "syntax/parser.h"
 
-ParserState parser;
-int EXT_INPUT_MODE = 0;
-
 namespace {
 
 constexpr edword LAMBDABAR_CONSTR = 0x1C;  // `\` followed by an expression
@@ -232,9 +229,8 @@ const char *skipformat(const char *f)
     return f;
 }
 
-} // namespace
-
-int getexp(int t, const char **p, int close)
+// One expression for a hole of type t (getexp without the nesting guard).
+int readexpression(int t, const char **p, int close)
 {
     if (!isstringhole(t))
         skipblanks(p);
@@ -252,6 +248,18 @@ int getexp(int t, const char **p, int close)
     else if (!readbytype(t, p, &answer))
         answer = readkeyword(t, p);
     return answer < 0 ? answer : reached(t, p);
+}
+
+} // namespace
+
+int getexp(int t, const char **p, int close)
+{
+    if (parser.depth >= PARSE_DEPTH)
+        return pushhole(t, -1);
+    ++parser.depth;
+    int answer = readexpression(t, p, close);
+    --parser.depth;
+    return answer;
 }
 
 int getlst(int t, const char **p, int close)

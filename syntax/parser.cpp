@@ -14,6 +14,9 @@
 #include "syntax/parseint.h"
 #include "syntax/screen.h"
 
+ParserState parser;
+int EXT_INPUT_MODE = 0;
+
 namespace {
 
 const char *const TEXT_LEFT_OVER = "Too many characters or missing '[', '{' or '=' ?";
@@ -112,6 +115,7 @@ int readelement(const char *buf, const char **start, int t, bool listmode, int b
     int d = 0, sct0index = -1;
     while (d >= 0) {
         parser.level = -1;
+        parser.depth = 0;
         for (int i = d + 1; i <= parser.mlev; ++i)
             resetentry(parser.parse[i]);
         parser.mlev = 0;

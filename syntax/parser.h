@@ -11,6 +11,8 @@
 constexpr int PARSE_ENTRIES = 32768;    // choice points of one attempt
 constexpr int16_t PARSE_UNSET = -2;     // type of an entry not reached yet
 constexpr int ERRTEXT_SIZE = 80;        // the failure text kept in external mode
+constexpr int PARSE_DEPTH = 4000;       // nesting a text may have: deeper text is refused, since
+                                        // the readers recurse once per level of nesting
 
 // One choice point: the type tried now, the hole's own type, the alternative last taken.
 struct ParseEntry {
@@ -24,6 +26,7 @@ struct ParserState {
     ParseEntry parse[PARSE_ENTRIES];    // entry 0 is the outermost hole of the line
     int level;                          // number of the current choice point
     int mlev;                           // highest choice point reached in the attempt
+    int depth;                          // readers of one expression now active
     edword tm;                          // top of M when input started (enclosing constructor)
     edword sm;                          // second of M when input started
     edword m1top;                       // top of M1 when input started

@@ -15,7 +15,7 @@ std::string parsed(const char *text)
     edstack dst{};
     crstack(&dst, SEGMENT_CELLS);
     testing::internal::CaptureStdout();
-    int r = ext_input(text, LBUF_SIZE, 1, &dst);
+    int r = ext_input(text, static_cast<int>(std::strlen(text)) + 1, 1, &dst);
     std::string shown = testing::internal::GetCapturedStdout();
     std::string result = r == 1 ? text_of_mirrored(&dst) : "error: " + std::string(parser.errtext);
     if (r != 1) {
@@ -230,6 +230,55 @@ TEST_F(Parser, DeepNestingWithinTheChoicePointLimit)
         expect += "3F[";
     expect += "1" + std::string(200, ']');
     EXPECT_EQ(parsed(text.c_str()), expect);
+}
+
+TEST_F(Parser, TooManyChoicePointsAreFatal)
+{
+    std::string text = "[ 1";
+    for (int i = 0; i < PARSE_ENTRIES; ++i)
+        text += ",1";
+    EXPECT_EXIT(ext_input(text.c_str(), static_cast<int>(text.size()) + 1, 1, &V),
+                testing::ExitedWithCode(1), "");  // "too deep nested backtracking"
+}
+
+TEST_F(Parser, NestingDeeperThanTheReadersAllowIsRefused)
+{
+    std::string text;
+    for (int i = 0; i < 3 * PARSE_DEPTH; ++i)
+        text += "[ ";
+    EXPECT_EQ(parsed(text.c_str()), "error: Too many characters or missing '[', '{' or '=' ?");
+    EXPECT_EQ(whole(), "#");
+}
+
+TEST_F(Parser, FormatLiterals)
+{
+    struct { const char *fmt; const char *text; int keep; int answer; const char *fmtrest; const char *textrest; } cases[] = {
+        {" [\003 \033", "  [ a", 0, 1, "\033", "a"},      // matched, blanks skipped
+        {" [\003 \033", "  [ a", 1, 0, "\003 \033", "  [ a"},  // blanks kept: no match
+        {" \005[\003 \033", "a", 0, -1, "\003 \033", "a"},     // guarded and absent
+        {" in \033", "x", 0, 0, " \033", "x"},              // absent: passed over
+        {" in \033", "inx", 0, 0, " \033", "inx"},          // a keyword ends at a word boundary
+        {"\033", "a", 0, 0, "\033", "a"},                   // a hole escape is no literal
+    };
+    auto unescape = [](const char *s) {
+        std::string out;
+        for (; *s; ++s) {
+            if (*s == '\\' && s[1] == '0') {
+                out += static_cast<char>((s[2] - '0') * 8 + (s[3] - '0'));
+                s += 3;
+            } else {
+                out += *s;
+            }
+        }
+        return out;
+    };
+    for (const auto &c : cases) {
+        std::string fmt = unescape(c.fmt), want = unescape(c.fmtrest);
+        const char *f = fmt.c_str(), *p = c.text;
+        EXPECT_EQ(cutword(&f, &p, c.keep), c.answer) << c.fmt << " / " << c.text;
+        EXPECT_EQ(std::string(f), want) << c.fmt << " / " << c.text;
+        EXPECT_STREQ(p, c.textrest) << c.fmt << " / " << c.text;
+    }
 }
 
 } // namespace
