@@ -4,6 +4,7 @@
 // _desc, to be evaluated); on 1 and 2 it has given up one reference on each descriptor argument.
 #pragma once
 #include <cstdint>
+#include "reduce/globals.h"  // _desc (the result word), _argsneeded, _redcnt, _beta_count_only
 
 constexpr int RED_FUNC_TAB_SIZE = 100;  // function codes 0 .. 99; code 0 is empty
 
@@ -38,3 +39,59 @@ uint32_t st_prim_clos(int arity);
 int failure(int count, uint32_t a1, uint32_t a2, uint32_t a3, uint32_t a4);
 // Rebuilds the unreduced application of function code from count arguments (args[0] first).
 int pfail(int count, const uint32_t *args, int code);
+
+// Scalar arithmetic (integer and real scalars, digit numbers; structures go to the structure-wide
+// operations below). Each answers 0 or 1 with the calling convention above.
+int red_plus(uint32_t a, uint32_t b, uint32_t, uint32_t);
+int red_minus(uint32_t a, uint32_t b, uint32_t, uint32_t);
+int red_mult(uint32_t a, uint32_t b, uint32_t, uint32_t);
+int red_div(uint32_t a, uint32_t b, uint32_t, uint32_t);
+int red_mod(uint32_t a, uint32_t b, uint32_t, uint32_t);
+int red_ip(uint32_t a, uint32_t b, uint32_t, uint32_t);
+int red_abs(uint32_t a, uint32_t, uint32_t, uint32_t);
+int red_neg(uint32_t a, uint32_t, uint32_t, uint32_t);
+int red_trunc(uint32_t a, uint32_t, uint32_t, uint32_t);
+int red_frac(uint32_t a, uint32_t, uint32_t, uint32_t);
+int red_floor(uint32_t a, uint32_t, uint32_t, uint32_t);
+int red_ceil(uint32_t a, uint32_t, uint32_t, uint32_t);
+
+// Logic on booleans and boolean structures.
+int red_not(uint32_t a, uint32_t, uint32_t, uint32_t);
+int red_or(uint32_t a, uint32_t b, uint32_t, uint32_t);
+int red_and(uint32_t a, uint32_t b, uint32_t, uint32_t);
+int red_xor(uint32_t a, uint32_t b, uint32_t, uint32_t);
+
+// Equality, ordering, max and min, element-wise equality of structures.
+int red_eq(uint32_t a, uint32_t b, uint32_t, uint32_t);
+int red_neq(uint32_t a, uint32_t b, uint32_t, uint32_t);
+int red_lt(uint32_t a, uint32_t b, uint32_t, uint32_t);
+int red_le(uint32_t a, uint32_t b, uint32_t, uint32_t);
+int red_gt(uint32_t a, uint32_t b, uint32_t, uint32_t);
+int red_ge(uint32_t a, uint32_t b, uint32_t, uint32_t);
+int red_max(uint32_t a, uint32_t b, uint32_t, uint32_t);
+int red_min(uint32_t a, uint32_t b, uint32_t, uint32_t);
+int red_f_eq(uint32_t a, uint32_t b, uint32_t, uint32_t);
+int red_f_ne(uint32_t a, uint32_t b, uint32_t, uint32_t);
+
+// String comparisons (string descriptors; 1 or 0; nothing is released).
+int str_eq(uint32_t a, uint32_t b);
+int str_lt(uint32_t a, uint32_t b);
+int str_le(uint32_t a, uint32_t b);
+
+// Structure-wide operations on matrices, vectors and transposed vectors: a new result descriptor
+// (or an operand with its count raised), also left in _desc, or 0 when the operands do not fit.
+// They never release their operands. Arithmetic codes: 1 s+e, 2 s-e, 3 e-s, 4 s*e, 5 s/e,
+// 6 e/s, 7 s mod e, 8 e mod s; 15 abs, 16 trunc, 17 frac, 18 floor, 19 ceil, 20 neg.
+// Comparison codes: 3 s>e, 4 s>=e, 5 s<=e, 6 s<e, 7 max, 8 min, 9 not, 10 all true,
+// 11 all false, 12 or, 13 and, 14 xor.
+uint32_t scal_mvt_op(uint32_t s, uint32_t x, int code);
+uint32_t digit_mvt_op(uint32_t s, uint32_t x, int code);
+uint32_t mvt_mvt_op(uint32_t a, uint32_t b, int code);
+uint32_t mvt_op(uint32_t x, int code);
+uint32_t scalar_mvt_bop(uint32_t s, uint32_t x, int code);
+uint32_t digit_mvt_bop(uint32_t s, uint32_t x, int code);
+uint32_t str_mvt_bop(uint32_t s, uint32_t x, int code);
+uint32_t bool_mvt_bop(uint32_t b, uint32_t x, int code);
+uint32_t mvt_mvt_bop(uint32_t a, uint32_t b, int code);
+uint32_t boolmvt_bop(uint32_t x, int code);
+uint32_t bmvt_bmvt_bop(uint32_t a, uint32_t b, int code);

@@ -157,6 +157,33 @@ int apply_closed_cond(uint32_t c)
     return 1;
 }
 
+// A closed case (SWITCH or MATCH) with all its arguments: the saved ones join the new ones on
+// A (first argument on top), several are packed into one list, and the matching machine
+// applies the case to them.
+int apply_closed_case(uint32_t c, uint32_t f, uint32_t nargs, uint32_t missing)
+{
+    uint32_t vec = clos_args(c);
+    for (uint32_t p = missing + 1; p <= nargs; ++p) {
+        uint32_t t = heap_at(vec)[p];
+        ref_inc_word(t);
+        push_stack(S_a, t);
+    }
+    if (nargs > 1) {
+        push_stack(S_a, con_make(LIST, nargs));
+        uint32_t list = st_arglist();
+        if (list == 0)
+            post_mortem("ear:Heap out of space!");
+        push_stack(S_a, list);
+    }
+    push_stack(S_m1, con_make(AP, 2));
+    push_stack(S_m, con_make(AP, 1));
+    ref_inc(f);
+    push_stack(S_e, f);
+    ref_release(c);
+    int answer = desc_type(f) == TY_SWITCH ? pmredsw(f, read_stack(S_a), 1) : pmredwhen(f, read_stack(S_a));
+    return answer == 0 ? 1 : 0;
+}
+
 } // namespace
 
 uint32_t st_clos(uint32_t nargs, uint32_t missing)
@@ -231,11 +258,6 @@ int red_clos(uint32_t c)
     uint32_t vec = clos_args(c);
     uint32_t ntilde = clos_ntilde(c);
     uint32_t nargs = heap_at(vec)[0] - ntilde;
-    if (type != TY_SUB) {
-        // A case closed over its arguments: the matching machine takes it from here.
-        push_stack(S_a, c);
-        return pmredsw(f, read_stack(S_a), 1) == 0 ? 1 : 0;
-    }
     // Tail position: the frames under the application copies are no longer needed.
     uint32_t apps = red_pop_app_copies();
     for (;;) {
@@ -253,6 +275,10 @@ int red_clos(uint32_t c)
     if (ntilde > 0) {
         push_stack(S_m, TILDE_MARK);
         open_tilde_from(vec, nargs + 1, ntilde);
+    }
+    if (type != TY_SUB) {
+        red_push_app_copies(apps);
+        return apply_closed_case(c, f, nargs, missing);
     }
     push_stack(S_m, RETURN_MARK);
     red_push_app_copies(apps);

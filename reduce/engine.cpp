@@ -256,10 +256,13 @@ Next apply_case(uint32_t w, uint32_t type)
         push_stack(S_m, AP_IN_FUNCTION);
     }
     push_stack(S_e, w);
-    int answer = type == TY_SWITCH ? (con_code(sw_constructor(w)) == SWITCH_W ? pmredesw(w, read_stack(S_a), 1)
-                                                                               : pmredsw(w, read_stack(S_a), 1))
-                                   : pmredwhen(w, read_stack(S_a));
-    return answer == 0 ? Next::Close : Next::Take;
+    if (type == TY_SWITCH && con_code(sw_constructor(w)) == SWITCH_W) {
+        pmredesw(w, read_stack(S_a), 1);
+        return Next::Take;
+    }
+    // The matching machine answers 0 when it left an expression on E, 1 for a value on A.
+    int answer = type == TY_SWITCH ? pmredsw(w, read_stack(S_a), 1) : pmredwhen(w, read_stack(S_a));
+    return answer == 0 ? Next::Take : Next::Close;
 }
 
 // A NOMAT (a case that could not decide yet) of kind 4 is applied again to its saved argument.
