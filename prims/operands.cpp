@@ -1,0 +1,135 @@
+// Operand recognition, scalar results and the answering of the handlers of prims/. The answer
+// functions are the handlers' commit point: the signal flag is looked at and the operands'
+// references given up only there, after the last allocation of the result succeeded.
+#include <cmath>
+#include "digits/digits.h"
+#include "prims/primsint.h"
+#include "reduce/fatal.h"
+#include "reduce/globals.h"
+#include "reduce/heap.h"
+
+Operand prim_kind(uint32_t w)
+{
+    if (rw_bool(w))
+        return Operand::boolean;
+    if (!rw_desc(w))
+        return Operand::other;
+    switch (desc_class(w)) {
+    case C_SCALAR:
+        return desc_type(w) == TY_INTEGER ? Operand::integer : Operand::real;
+    case C_DIGIT:
+        return Operand::digit;
+    case C_LIST:
+        return desc_type(w) == TY_STRING ? Operand::string : Operand::list;
+    case C_MATRIX:
+    case C_VECTOR:
+    case C_TVECTOR:
+        return Operand::structure;
+    default:
+        return Operand::other;
+    }
+}
+
+double prim_value(uint32_t d)
+{
+    if (desc_type(d) == TY_INTEGER)
+        return scal_int(d);
+    return scal_real(d);
+}
+
+bool prim_scalar_is(uint32_t d, int32_t v)
+{
+    if (desc_type(d) == TY_INTEGER)
+        return scal_int(d) == v;
+    return scal_real(d) == static_cast<float>(v);
+}
+
+bool prim_digit_zero(uint32_t d) { return heap_at(dig_data(d))[0] == 0; }
+
+bool prim_digit_one(uint32_t d)
+{
+    return dig_n(d) == 1 && dig_exp(d) == 0 && dig_sign(d) == 0 && heap_at(dig_data(d))[0] == 1;
+}
+
+bool prim_digit_negative(uint32_t d) { return dig_sign(d) != 0; }
+
+uint32_t prim_new_int(int32_t v)
+{
+    uint32_t d = new_desc_with(make_header(1, C_SCALAR, TY_INTEGER));
+    if (d == 0)
+        throw RedInterrupt{};
+    set_scal_int(d, v);
+    return d;
+}
+
+uint32_t prim_new_real(double v)
+{
+    uint32_t d = new_desc_with(make_header(1, C_SCALAR, TY_REAL));
+    if (d == 0)
+        throw RedInterrupt{};
+    set_scal_real(d, static_cast<float>(v));
+    return d;
+}
+
+uint32_t prim_digit(uint32_t d)
+{
+    if (d == 0)
+        throw RedInterrupt{};
+    return d;
+}
+
+uint32_t prim_digit_sum(uint32_t a, uint32_t b)
+{
+    bool na = prim_digit_negative(a);
+    bool nb = prim_digit_negative(b);
+    if (na == nb)
+        return prim_digit(digit_add(a, b));
+    return prim_digit(na ? digit_sub(b, a) : digit_sub(a, b));
+}
+
+bool prim_fits_int(double v)
+{
+    // Both bounds are exact doubles; NaN fails both tests.
+    return v > -2147483649.0 && v < 2147483648.0;
+}
+
+void prim_check_signal()
+{
+    if (_interrupt)
+        throw RedInterrupt{};
+}
+
+int answer_new(uint32_t result, uint32_t a, uint32_t b)
+{
+    _desc = result;
+    // An operand changed in place can no longer be put back: the application is complete.
+    if (result != a && result != b)
+        prim_check_signal();
+    ref_release_word(a);
+    ref_release_word(b);
+    return 1;
+}
+
+int answer_word(uint32_t word, uint32_t a, uint32_t b)
+{
+    prim_check_signal();
+    _desc = word;
+    ref_release_word(a);
+    ref_release_word(b);
+    return 1;
+}
+
+int answer_keep(int keep, uint32_t a, uint32_t b)
+{
+    prim_check_signal();
+    _desc = keep == 0 ? a : b;
+    ref_release_word(keep == 0 ? b : a);
+    return 1;
+}
+
+int answer_structure(uint32_t result, uint32_t a, uint32_t b)
+{
+    if (result == 0)
+        return 0;
+    return answer_new(result, a, b);
+}

@@ -1,0 +1,214 @@
+// The two constant tables of the primitive functions, indexed by function code 0 .. 99:
+// red_func_tab1 the handler, red_func_tab2 the canonical function word (code << 16) |
+// (arity << 4) | 1, or 0 where the unit has no function of that code. To add a primitive, put
+// its handler in its code's row of red_func_tab1; a row holding red_dummy leaves every
+// application of its function unreduced.
+#include "prims/prims.h"
+
+int red_dummy(uint32_t, uint32_t, uint32_t, uint32_t) { return 0; }
+
+const RedHandler red_func_tab1[RED_FUNC_TAB_SIZE] = {
+    red_dummy,  // 0 empty entry
+    red_plus,    // 1 plus
+    red_minus,   // 2 minus
+    red_mult,    // 3 mult
+    red_div,     // 4 div
+    red_mod,     // 5 mod
+    red_or,      // 6 or
+    red_and,     // 7 and
+    red_xor,     // 8 xor
+    red_eq,      // 9 eq
+    red_neq,     // 10 ne
+    red_lt,      // 11 lt
+    red_le,      // 12 le
+    red_gt,      // 13 gt
+    red_ge,      // 14 ge
+    red_max,     // 15 max
+    red_min,     // 16 min
+    red_not,     // 17 not
+    red_abs,     // 18 abs
+    red_trunc,   // 19 trunc
+    red_floor,   // 20 floor
+    red_ceil,    // 21 ceil
+    red_frac,    // 22 frac
+    red_dummy,   // 23 empty: refused until the list and string primitives are built
+    red_ip,      // 24 ip
+    red_dummy,   // 25 class: refused until the list and string primitives are built
+    red_dummy,   // 26 type: refused until the list and string primitives are built
+    red_dummy,   // 27 rank: no handler
+    red_dummy,   // 28 dim: refused until the list and string primitives are built
+    red_dummy,   // 29 transpose: refused until the vector and matrix primitives are built
+    red_dummy,   // 30 cut: refused until the vector and matrix primitives are built
+    red_dummy,   // 31 transform: refused until the vector and matrix primitives are built
+    red_dummy,   // 32 rotate: refused until the vector and matrix primitives are built
+    red_dummy,   // 33 select: refused until the vector and matrix primitives are built
+    red_dummy,   // 34 replace: refused until the vector and matrix primitives are built
+    red_dummy,   // 35 mreplace_c: refused until the vector and matrix primitives are built
+    red_dummy,   // 36 mreplace_r: refused until the vector and matrix primitives are built
+    red_dummy,   // 37 filter: no handler
+    red_dummy,   // 38 unite: refused until the vector and matrix primitives are built
+    red_dummy,   // 39 vc_max: refused until the constructor-wise operations are built
+    red_dummy,   // 40 vc_min: refused until the constructor-wise operations are built
+    red_dummy,   // 41 vc_plus: refused until the constructor-wise operations are built
+    red_dummy,   // 42 vc_minus: refused until the constructor-wise operations are built
+    red_dummy,   // 43 vc_mult: refused until the constructor-wise operations are built
+    red_dummy,   // 44 vc_div: refused until the constructor-wise operations are built
+    red_dummy,   // 45 c_max: refused until the constructor-wise operations are built
+    red_dummy,   // 46 c_min: refused until the constructor-wise operations are built
+    red_dummy,   // 47 c_plus: refused until the constructor-wise operations are built
+    red_dummy,   // 48 c_minus: refused until the constructor-wise operations are built
+    red_dummy,   // 49 c_mult: refused until the constructor-wise operations are built
+    red_dummy,   // 50 c_div: refused until the constructor-wise operations are built
+    red_f_eq,    // 51 f_eq
+    red_f_ne,    // 52 f_ne
+    red_neg,     // 53 neg
+    red_dummy,   // 54 vcut: refused until the vector and matrix primitives are built
+    red_dummy,   // 55 vrotate: refused until the vector and matrix primitives are built
+    red_dummy,   // 56 vselect: refused until the vector and matrix primitives are built
+    red_dummy,   // 57 vreplace: refused until the vector and matrix primitives are built
+    red_dummy,   // 58 vunite: refused until the vector and matrix primitives are built
+    red_dummy,   // 59 vdim: refused until the list and string primitives are built
+    red_dummy,   // 60 mdim: refused until the list and string primitives are built
+    red_dummy,   // 61 substr: refused until the list and string primitives are built
+    red_dummy,   // 62 lgen: no handler
+    red_dummy,   // 63 unify: no handler
+    red_dummy,   // 64 to_vect: refused until the type conversions are built
+    red_dummy,   // 65 to_tvect: refused until the type conversions are built
+    red_dummy,   // 66 to_mat: refused until the type conversions are built
+    red_dummy,   // 67 to_scal: refused until the type conversions are built
+    red_dummy,   // 68 hd: no handler
+    red_dummy,   // 69 tl: no handler
+    red_dummy,   // 70 lcut: refused until the list and string primitives are built
+    red_dummy,   // 71 lselect: refused until the list and string primitives are built
+    red_dummy,   // 72 lrotate: refused until the list and string primitives are built
+    red_dummy,   // 73 lunite: refused until the list and string primitives are built
+    red_dummy,   // 74 lreplace: refused until the list and string primitives are built
+    red_dummy,   // 75 reverse: refused until the list and string primitives are built
+    red_dummy,   // 76 ltransform: refused until the list and string primitives are built
+    red_dummy,   // 77 ldim: refused until the list and string primitives are built
+    red_dummy,   // 78 cons: no handler
+    red_dummy,   // 79 quot: no handler
+    red_dummy,   // 80 sin: refused until the transcendental functions are built
+    red_dummy,   // 81 cos: refused until the transcendental functions are built
+    red_dummy,   // 82 tan: refused until the transcendental functions are built
+    red_dummy,   // 83 ln: refused until the transcendental functions are built
+    red_dummy,   // 84 exp: refused until the transcendental functions are built
+    red_dummy,   // 85 mcut: refused until the vector and matrix primitives are built
+    red_dummy,   // 86 mselect: refused until the vector and matrix primitives are built
+    red_dummy,   // 87 mrotate: refused until the vector and matrix primitives are built
+    red_dummy,   // 88 munite: refused until the vector and matrix primitives are built
+    red_dummy,   // 89 mreplace: refused until the vector and matrix primitives are built
+    red_dummy,   // 90 repstr: refused until the list and string primitives are built
+    red_dummy,   // 91 to_list: refused until the type conversions are built
+    red_dummy,   // 92 to_field: refused until the type conversions are built
+    red_dummy,   // 93 internal translator word: no handler
+    red_dummy,   // 94 mkstring: refused until the type conversions are built
+    red_dummy,   // 95 no handler
+    red_dummy,   // 96 no handler
+    red_dummy,   // 97 no handler
+    red_dummy,   // 98 no handler
+    red_dummy,   // 99 no handler
+};
+
+const uint32_t red_func_tab2[RED_FUNC_TAB_SIZE] = {
+    0,           // 0 empty entry: no canonical word
+    0x00010021,  // 1 plus
+    0x00020021,  // 2 minus
+    0x00030021,  // 3 mult
+    0x00040021,  // 4 div
+    0x00050021,  // 5 mod
+    0x00060021,  // 6 or
+    0x00070021,  // 7 and
+    0x00080021,  // 8 xor
+    0x00090021,  // 9 eq
+    0x000A0021,  // 10 ne
+    0x000B0021,  // 11 lt
+    0x000C0021,  // 12 le
+    0x000D0021,  // 13 gt
+    0x000E0021,  // 14 ge
+    0x000F0021,  // 15 max
+    0x00100021,  // 16 min
+    0x00110011,  // 17 not
+    0x00120011,  // 18 abs
+    0x00130011,  // 19 trunc
+    0x00140011,  // 20 floor
+    0x00150011,  // 21 ceil
+    0x00160011,  // 22 frac
+    0x00170011,  // 23 empty
+    0x00180021,  // 24 ip
+    0x00190011,  // 25 class
+    0x001A0011,  // 26 type
+    0,           // 27 rank: no canonical word
+    0x001C0021,  // 28 dim
+    0x001D0011,  // 29 transpose
+    0x001E0031,  // 30 cut
+    0x001F0011,  // 31 transform
+    0x00200031,  // 32 rotate
+    0x00210031,  // 33 select
+    0x00220041,  // 34 replace
+    0x00230031,  // 35 mreplace_c
+    0x00240031,  // 36 mreplace_r
+    0x00250021,  // 37 filter
+    0x00260031,  // 38 unite
+    0x00270011,  // 39 vc_max
+    0x00280011,  // 40 vc_min
+    0x00290011,  // 41 vc_plus
+    0x002A0011,  // 42 vc_minus
+    0x002B0011,  // 43 vc_mult
+    0x002C0011,  // 44 vc_div
+    0x002D0021,  // 45 c_max
+    0x002E0021,  // 46 c_min
+    0x002F0021,  // 47 c_plus
+    0x00300021,  // 48 c_minus
+    0x00310021,  // 49 c_mult
+    0x00320021,  // 50 c_div
+    0x00330021,  // 51 f_eq
+    0x00340021,  // 52 f_ne
+    0x00350011,  // 53 neg
+    0x00360021,  // 54 vcut
+    0x00370021,  // 55 vrotate
+    0x00380021,  // 56 vselect
+    0x00390031,  // 57 vreplace
+    0x003A0021,  // 58 vunite
+    0x003B0011,  // 59 vdim
+    0x003C0021,  // 60 mdim
+    0x003D0031,  // 61 substr
+    0,           // 62 lgen: no canonical word
+    0,           // 63 unify: no canonical word
+    0x00400011,  // 64 to_vect
+    0x00410011,  // 65 to_tvect
+    0x00420011,  // 66 to_mat
+    0x00430011,  // 67 to_scal
+    0,           // 68 hd: no canonical word
+    0,           // 69 tl: no canonical word
+    0x00460021,  // 70 lcut
+    0x00470021,  // 71 lselect
+    0x00480021,  // 72 lrotate
+    0x00490021,  // 73 lunite
+    0x004A0031,  // 74 lreplace
+    0x004B0011,  // 75 reverse
+    0x004C0031,  // 76 ltransform
+    0x004D0011,  // 77 ldim
+    0,           // 78 cons: no canonical word
+    0,           // 79 quot: no canonical word
+    0x00500011,  // 80 sin
+    0x00510011,  // 81 cos
+    0x00520011,  // 82 tan
+    0x00530011,  // 83 ln
+    0x00540011,  // 84 exp
+    0x00550031,  // 85 mcut
+    0x00560031,  // 86 mselect
+    0x00570031,  // 87 mrotate
+    0x00580031,  // 88 munite
+    0x00590041,  // 89 mreplace
+    0x005A0041,  // 90 repstr
+    0x005B0011,  // 91 to_list
+    0x005C0011,  // 92 to_field
+    0,           // 93 internal: no canonical word
+    0x005E0011,  // 94 mkstring
+    0,           // 95: no canonical word
+    0,           // 96: no canonical word
+    0,           // 97: no canonical word
+    0,           // 98: no canonical word
+    0,           // 99: no canonical word
+};

@@ -1,0 +1,107 @@
+// The one-operand arithmetic handlers abs, neg, trunc, frac, floor and ceil on integer and real
+// scalars, digit numbers and structures (codes 15 to 20 of the structure-wide operations).
+// A real whose integral part lies outside 32 bits has no integer to become: trunc, floor and
+// ceil leave such an application unreduced.
+#include <cmath>
+#include <cstdint>
+#include "digits/digits.h"
+#include "prims/prims.h"
+#include "prims/primsint.h"
+#include "reduce/heap.h"
+
+namespace {
+
+// What one handler does with each operand kind; the scalar rules answer like a handler.
+struct UnaryRule {
+    int (*integer)(uint32_t a);
+    int (*real)(uint32_t a);
+    uint32_t (*digit)(uint32_t x);
+    int structure_code;
+};
+
+int unary(uint32_t a, const UnaryRule &rule)
+{
+    switch (prim_kind(a)) {
+    case Operand::integer:
+        return rule.integer(a);
+    case Operand::real:
+        return rule.real(a);
+    case Operand::digit:
+        return answer_new(prim_digit(rule.digit(a)), a);
+    case Operand::structure:
+        return answer_structure(mvt_op(a, rule.structure_code), a);
+    default:
+        return 0;
+    }
+}
+
+int itself(uint32_t a) { return answer_keep(0, a); }
+
+// An integral double as a new integer, or not applicable when it has no 32-bit value.
+int integer_result(double v, uint32_t a)
+{
+    if (!prim_fits_int(v))
+        return 0;
+    return answer_new(prim_new_int(static_cast<int32_t>(v)), a);
+}
+
+int abs_int(uint32_t a)
+{
+    if (scal_int(a) > 0)
+        return itself(a);
+    return answer_new(prim_new_int(static_cast<int32_t>(0u - static_cast<uint32_t>(scal_int(a)))), a);
+}
+
+int abs_real(uint32_t a)
+{
+    if (scal_real(a) > 0.0f)
+        return itself(a);
+    return answer_new(prim_new_real(-static_cast<double>(scal_real(a))), a);
+}
+
+int neg_int(uint32_t a)
+{
+    return answer_new(prim_new_int(static_cast<int32_t>(0u - static_cast<uint32_t>(scal_int(a)))), a);
+}
+
+int neg_real(uint32_t a) { return answer_new(prim_new_real(-static_cast<double>(scal_real(a))), a); }
+
+int trunc_real(uint32_t a) { return integer_result(std::trunc(static_cast<double>(scal_real(a))), a); }
+
+int frac_int(uint32_t a) { return answer_new(prim_new_int(0), a); }
+
+int frac_real(uint32_t a)
+{
+    double v = scal_real(a);
+    return answer_new(prim_new_real(v - std::trunc(v)), a);
+}
+
+int floor_real(uint32_t a)
+{
+    double v = scal_real(a);
+    double t = std::trunc(v);
+    return integer_result(v >= 0.0 || v == t ? t : t - 1.0, a);
+}
+
+int ceil_real(uint32_t a)
+{
+    double v = scal_real(a);
+    double t = std::trunc(v);
+    return integer_result(v > 0.0 && v != t ? t + 1.0 : t, a);
+}
+
+constexpr UnaryRule ABS_RULE = {abs_int, abs_real, digit_abs, 15};
+constexpr UnaryRule NEG_RULE = {neg_int, neg_real, digit_neg, 20};
+constexpr UnaryRule TRUNC_RULE = {itself, trunc_real, digit_trunc, 16};
+constexpr UnaryRule FRAC_RULE = {frac_int, frac_real, digit_frac, 17};
+constexpr UnaryRule FLOOR_RULE = {itself, floor_real, digit_floor, 18};
+constexpr UnaryRule CEIL_RULE = {itself, ceil_real, digit_ceil, 19};
+
+} // namespace
+
+int red_abs(uint32_t a, uint32_t, uint32_t, uint32_t) { return unary(a, ABS_RULE); }
+int red_neg(uint32_t a, uint32_t, uint32_t, uint32_t) { return unary(a, NEG_RULE); }
+int red_trunc(uint32_t a, uint32_t, uint32_t, uint32_t) { return unary(a, TRUNC_RULE); }
+int red_frac(uint32_t a, uint32_t, uint32_t, uint32_t) { return unary(a, FRAC_RULE); }
+int red_floor(uint32_t a, uint32_t, uint32_t, uint32_t) { return unary(a, FLOOR_RULE); }
+int red_ceil(uint32_t a, uint32_t, uint32_t, uint32_t) { return unary(a, CEIL_RULE); }
