@@ -62,11 +62,21 @@ void set_run_parameters(const ParmRecord *parms, bool with_stops)
     }
 }
 
+// Words an expression from outside may hold: pointers, variables and markers are the unit's
+// own and would make it read descriptors that do not exist.
+bool outside_word(uint32_t w)
+{
+    return !rw_pointer(w) && !rw_numvar(w) && !rw_tildevar(w) && !rw_return(w);
+}
+
 // Pushes the buffer's words on A, word 0 first.
 void load_page(const uint32_t *Bottom, int32_t count)
 {
     if (count <= 0)
         return;
+    for (int32_t i = 0; i < count; ++i)
+        if (!outside_word(Bottom[i]))
+            post_mortem("reduce: illegal word in expression");
     is_space(S_a, static_cast<uint32_t>(count));
     for (int32_t i = 0; i < count; ++i)
         ppush_stack(S_a, Bottom[i]);

@@ -40,6 +40,8 @@ TEST(Driver, FatalPathsEndWithTheirMessage)
     const Fatal fatals[] = {
         {"continuation right after initialisation", "bottom", "reduct: There is no preprocessed Expression."},
         {"old scalar form", "#0001007c a", "eac: INT and REAL no more allowed"},
+        {"pointer word from outside", "ap2 #00000040 sub2 x x", "reduce: illegal word in expression"},
+        {"number variable from outside", "ap2 #00000013 sub2 x x", "reduce: illegal word in expression"},
         {"case needs the pattern compiler", "case2 when3 a true b end", "pm_ptfu: cases and when clauses are not supported"},
     };
     for (const Fatal &f : fatals) {
