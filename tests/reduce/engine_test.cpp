@@ -186,16 +186,61 @@ TEST(Engine, PrimitiveApplicationWithoutHandlerStaysUnreduced)
     EXPECT_EQ(surplus.text, "ap4 c b a $filter");
 }
 
-TEST(Engine, PrimitiveArithmetic)
+bool arithmetic_available()
 {
-    if (red_func_tab1[1] == red_dummy)
-        GTEST_SKIP() << "plus has no handler yet";
+    return red_func_tab1[1] != red_dummy && red_func_tab1[2] != red_dummy && red_func_tab1[11] != red_dummy;
+}
+
+TEST(Engine, PrimitiveApplications)
+{
+    if (!arithmetic_available())
+        GTEST_SKIP() << "plus, minus and lt have no handlers yet";
+    struct Prim {
+        const char *what;
+        const char *expression;
+        const char *result;
+        int32_t steps;
+    } prims[] = {
+        {"full application", "ap3 2 1 $plus", "3", 1},
+        {"partial application completed later", "ap2 2 ap2 1 $plus", "3", 1},
+        {"partial application comes back as an application", "ap2 1 $plus", "ap2 1 $plus", 0},
+        {"surplus argument applies the result", "ap4 c 2 1 $plus", "ap2 c 3", 1},
+        {"refused operands stay unreduced", "ap3 b a $plus", "ap3 b a $plus", 0},
+        {"refused with surplus keeps the whole application", "ap4 c b a $plus", "ap4 c b a $plus", 0},
+        {"argument evaluated first", "ap3 2 ap2 1 sub2 x x $plus", "3", 2},
+        {"comparison drives a conditional", "ap2 ap3 2 1 $lt cond yes no", "yes", 2},
+    };
     Unit unit;
-    EXPECT_EQ(unit.run("ap3 2 1 $plus").text, "3");
-    // A partial application of plus completed later counts one step.
-    Answer a = unit.run("ap2 2 ap2 1 $plus");
-    EXPECT_EQ(a.text, "3");
-    EXPECT_EQ(a.steps, 1);
+    for (const Prim &p : prims) {
+        SCOPED_TRACE(p.what);
+        Answer a = unit.run(p.expression, 100);
+        EXPECT_EQ(a.errorflag, 0) << a.errmes;
+        EXPECT_EQ(a.text, p.result);
+        EXPECT_EQ(a.steps, p.steps);
+        EXPECT_EQ(heap_check(), "");
+    }
+    unit.parms.beta_count = 1;
+    EXPECT_EQ(unit.run("ap3 2 1 $plus", 100).steps, 0);
+}
+
+// def fib n = if n < 2 then n else fib (n - 1) + fib (n - 2)
+#define FIBONACCI "lrec3 list1 fib list1 sub2 n ap2 ap3 2 n $lt cond n " \
+                  "ap3 ap2 ap3 2 n $minus fib ap2 ap3 1 n $minus fib $plus"
+
+TEST(Engine, RecursionWithArithmetic)
+{
+    if (!arithmetic_available())
+        GTEST_SKIP() << "plus, minus and lt have no handlers yet";
+    Unit unit;
+    EXPECT_EQ(unit.run(FIBONACCI " ap2 15 fib").text, "610");
+    // A counting loop of a million rounds in tail position needs no more than tiny I and M stacks.
+    Unit tiny(200, 16, 16);
+    Answer loop = tiny.run("lrec3 list1 loop list1 sub2 n ap2 ap3 1 n $lt cond n ap2 ap3 1 n $minus loop "
+                           "ap2 1000000 loop",
+                           100000000);
+    EXPECT_EQ(loop.errorflag, 0) << loop.errmes;
+    EXPECT_EQ(loop.text, "0");
+    EXPECT_EQ(heap_check(), "");
 }
 
 TEST(Engine, ResultFillsMorePagesThanOne)
