@@ -1,0 +1,102 @@
+// Test helpers for primitive applications: the words of the primitive functions by name, an
+// application builder in the assembler's notation (arguments last-first, the function last),
+// and a unit that reduces such texts and names the function words of its results.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "../reduce/request.h"
+
+namespace primtext {
+
+// The function words the tests use, written out independently of the unit's tables.
+inline const std::map<std::string, uint32_t> &words()
+{
+    static const std::map<std::string, uint32_t> w = {
+        {"plus", 0x00010021}, {"minus", 0x00020021}, {"mult", 0x00030021}, {"div", 0x00040021},
+        {"mod", 0x00050021},  {"or", 0x00060021},    {"and", 0x00070021},  {"xor", 0x00080021},
+        {"eq", 0x00090021},   {"ne", 0x000A0021},    {"lt", 0x000B0021},   {"le", 0x000C0021},
+        {"gt", 0x000D0021},   {"ge", 0x000E0021},    {"max", 0x000F0021},  {"min", 0x00100021},
+        {"not", 0x00110011},  {"abs", 0x00120011},   {"trunc", 0x00130011}, {"floor", 0x00140011},
+        {"ceil", 0x00150011}, {"frac", 0x00160011},  {"ip", 0x00180021},   {"f_eq", 0x00330021},
+        {"f_ne", 0x00340021}, {"neg", 0x00350011},   {"rank", 0x001B0011}, {"filter", 0x00250021},
+        {"lgen", 0x003E0031}, {"unify", 0x003F0021}, {"cons", 0x004E0021}};
+    return w;
+}
+
+inline std::string hex(uint32_t w)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%08x", w);
+    return buf;
+}
+
+// Replaces every $name token by the raw word of that function.
+inline std::string expand(const std::string &text)
+{
+    std::istringstream in(text);
+    std::string tok, out;
+    while (in >> tok) {
+        if (tok[0] == '$' && words().count(tok.substr(1)))
+            tok = hex(words().at(tok.substr(1)));
+        out += (out.empty() ? "" : " ") + tok;
+    }
+    return out;
+}
+
+// Replaces raw function words in a result text by $name.
+inline std::string name_functions(const std::string &text)
+{
+    std::istringstream in(text);
+    std::string tok, out;
+    while (in >> tok) {
+        for (auto &[name, w] : words())
+            if (tok == hex(w) || tok == "$" + name)
+                tok = "$" + name;
+        out += (out.empty() ? "" : " ") + tok;
+    }
+    return out;
+}
+
+// The text an unreduced expression comes back as: characters as letters, functions by name.
+inline std::string as_sent(const std::string &text)
+{
+    return name_functions(asmtext::disassemble(asmtext::assemble(expand(text))));
+}
+
+// "f a b" in the assembler's order: ap3 b a f.
+inline std::string app(const std::string &f, const std::vector<std::string> &args)
+{
+    std::string out = "ap" + std::to_string(args.size() + 1);
+    for (auto it = args.rbegin(); it != args.rend(); ++it)
+        out += " " + *it;
+    return out + " " + f;
+}
+
+inline std::string app(const std::string &f, const std::string &a) { return app(f, std::vector<std::string>{a}); }
+inline std::string app(const std::string &f, const std::string &a, const std::string &b)
+{
+    return app(f, std::vector<std::string>{a, b});
+}
+
+} // namespace primtext
+
+// A unit with the number format of a test: fixed format (scalars) or variable (digit numbers).
+struct PrimUnit : Unit {
+    explicit PrimUnit(int32_t formated, int32_t truncation = 5, int32_t div_precision = 5)
+    {
+        parms.formated = formated;
+        parms.truncation = truncation;
+        parms.div_precision = div_precision;
+    }
+
+    Answer reduce_text(const std::string &text, int32_t budget = 999999)
+    {
+        Answer a = run(primtext::expand(text), budget);
+        a.text = primtext::name_functions(a.text);
+        return a;
+    }
+};
