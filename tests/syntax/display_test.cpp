@@ -308,6 +308,26 @@ TEST_F(Display, TheCursorIsAtTheTopOnTheWholeExpressionOrItsCallName)
     EXPECT_EQ(istop(), 1);
 }
 
+TEST_F(Display, StackListingNamesWordsOrReadsThemAsPlaces)
+{
+    clearstack(&S5);
+    push(&S5, mkletter('A', false));
+    push(&S5, mkconstr(0x3F, 2));
+    push(&S5, mkfunc(1, 2));   // plus: shown by the first row of its key, `+`
+    unget('q');                 // the key that ends the listing
+    std::string listing = screen([] { dsplstack(&S5, "S5", 1, 0); });
+    EXPECT_EQ(listing, "Stack S5\n\r"
+                       "pos:    2   00010021  +\n\r"
+                       "pos:    1   0002003f  [_2\n\r"
+                       "pos:    0   00410004  A_0\n\r");
+    clearstack(&S5);
+    push(&S5, (static_cast<edword>(4 * co + 7) << POS_SHIFT) | 'x');
+    unget('q');
+    listing = screen([] { dsplstack(&S5, "EADR", 0, 0); });
+    EXPECT_EQ(listing, "Stack EADR\n\rpos:    0   01470078  adr: (  4 ,  7 ) symb: x\n\r");
+    clearstack(&S5);
+}
+
 TEST(FunctionKeysByNumber, OneToSixteenNameTheKeyTable)
 {
     EXPECT_EQ(fkey_by_text("F1"), 350);
