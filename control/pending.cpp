@@ -18,9 +18,7 @@ namespace {
 
 }  // namespace
 
-int cmdline_load(const char *) { not_built("loading expression files"); }
 int batch_initred() { not_built("the reduction call"); }
 int reduce_request(int, int) { not_built("the reduction call"); }
 int print_file(const char *, int) { not_built("the pretty-printer"); }
-void save_result(const char *) { not_built("saving expression files"); }
 void show_news() { not_built("the help viewer"); }

@@ -26,10 +26,6 @@ int keys_reduce(int)
 
 int keys_stopred() { return 0; }
 
-void keys_infile() { not_yet("Reading expression files is not built yet"); }
-
-void keys_writefile() { not_yet("Writing expression files is not built yet"); }
-
 void keys_help() { not_yet("The help viewer is not built yet"); }
 
 int keys_command()

@@ -1,0 +1,658 @@
+// Expression files: file names of the seven kinds, saving and loading the word file format,
+// inserting a loaded expression at the cursor, and text files read through the parser.
+// A file holds one "%08lx" line per editor word in reading order, then (every kind but
+// Reduction) the edition, the version "2.3" and e or s (whole expression or subexpression).
+// A save writes beside the old file and renames over it only after the read-back check passed.
+#include "editor/files.h"
+#include "control/control.h"
+#include "editor/edit.h"
+#include "editor/keyloop.h"
+#include "editor/terminal.h"
+#include "syntax/display.h"
+#include "syntax/parser.h"
+#include "syntax/screen.h"
+#include "syntax/syntax.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr edword DEF_WORD = (static_cast<edword>(ET_DEF) << ETYPE_SHIFT) | DEF_CONSTR;
+constexpr edword FUNC_CLEAR = 0x7F000002;   // bits a function word never carries in a file
+constexpr int QUESTION_SIZE = EDITFIL_SIZE + 32;
+
+struct FileCloser {
+    void operator()(FILE *f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+bool hascode(edword w, edword code) { return isconstr(w) && constrcode(w) == code; }
+
+int passed() { return static_cast<int>(arity(topof(&M))) - static_cast<int>(arity(topof(&M1))); }
+
+// The cursor is on the first subexpression of a pass-through constructor (a call's name).
+bool onpassthrough() { return istransparent(topof(&M)) && passed() == 0; }
+
+// ---- the words of an expression, in reading order ----
+
+// The marks of a flat word run: everything between a matching pair is plain words.
+bool isrunmark(edword w) { return clearmarks(w) == QUOTE_OPEN || clearmarks(w) == QUOTE_CLOSE; }
+
+// Copies the words of a flat run that began with opener from a record copy.
+bool take_run(edstack *copy, edword opener, std::vector<edword> &out)
+{
+    for (int depth = 1; depth > 0;) {
+        edword w = popnf(copy);
+        if (w == 0)
+            return false;
+        out.push_back(w);
+        if (clearmarks(w) == clearmarks(opener))
+            ++depth;
+        else if (isrunmark(w))
+            --depth;
+    }
+    return true;
+}
+
+// Appends the words of the expression on top of the record copy; false when the stack ends
+// inside it.
+bool take_expression(edstack *copy, std::vector<edword> &out)
+{
+    for (unsigned long need = 1; need > 0; --need) {
+        edword w = popnf(copy);
+        if (w == 0)
+            return false;
+        out.push_back(w);
+        if (isrunmark(w)) {
+            if (!take_run(copy, w, out))
+                return false;
+        } else if (isconstr(w)) {
+            need += arity(w);
+        } else if (ismultifirst(w)) {
+            do {
+                w = popnf(copy);
+                if (w == 0)
+                    return false;
+                out.push_back(w);
+            } while ((w & BIT0) != 0);
+        }
+    }
+    return true;
+}
+
+// The words to save: count expressions of st (list elements when more than one), with the
+// pass-through constructor in front when the cursor is on its first subexpression. Answers
+// the count less the number taken, or a save code.
+int collect(edstack *st, int count, int kind, std::vector<edword> &words)
+{
+    if (count > 1 && !islisttype(etype(topof(st))))
+        return SAVE_NOT_LIST;
+    edstack copy{};
+    asgnst(&copy, st);
+    if (kind != FK_RED && st == &E && onpassthrough()) {
+        edword c = topof(&M);
+        words.push_back(c);
+        for (edword i = arity(c); i > 0; --i)
+            if (!take_expression(&copy, words))
+                return SAVE_FAILED;
+    } else if (!take_expression(&copy, words)) {
+        return SAVE_FAILED;
+    }
+    int taken = 1;
+    for (; taken < count && !isempty(&copy) && islisttype(etype(topof(&copy))); ++taken)
+        if (!take_expression(&copy, words))
+            return SAVE_FAILED;
+    return count - taken;
+}
+
+// ---- saving ----
+
+// Asks a y/n question on the message line; batch runs answer y, the interrupt key n.
+bool agree(const char *question)
+{
+    if (batch)
+        return true;
+    message(MSG_ROW, TEXT_COL, question);
+    int k;
+    do
+        k = getkey();
+    while (k != 'y' && k != 'n' && k != KEY_INTERRUPT_CODE);
+    clrmsg(MSG_ROW, TEXT_COL);
+    return k == 'y';
+}
+
+// The character before the last one of a file (e for a saved whole expression).
+int trailer_mark(const char *path)
+{
+    File f(std::fopen(path, "r"));
+    if (!f || std::fseek(f.get(), -2, SEEK_END) != 0)
+        return EOF;
+    return std::getc(f.get());
+}
+
+// The replacement questions for an existing file; true when it may be replaced.
+bool may_replace(const char *path)
+{
+    struct stat sb;
+    if (stat(path, &sb) != 0)
+        return true;
+    char question[QUESTION_SIZE];
+    std::snprintf(question, sizeof question, "Replace %s (y/n) ? ", path);
+    if (!agree(question))
+        return false;
+    if (!istop() && trailer_mark(path) == 'e')
+        return agree("Replace expression with subexpression (y/n) ? ");
+    return true;
+}
+
+bool write_words(FILE *f, const std::vector<edword> &words, bool trailer)
+{
+    for (edword w : words)
+        if (std::fprintf(f, "%08lx\n", static_cast<unsigned long>(w)) < 0)
+            return false;
+    if (trailer && std::fprintf(f, "%d\n%s\n%c\n", edit_vers, QRM_VERSION, istop() ? 'e' : 's') < 0)
+        return false;
+    return std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+}
+
+// The file holds exactly the words and the trailer of the current edition and version.
+bool reads_back(const char *path, const std::vector<edword> &words)
+{
+    File f(std::fopen(path, "r"));
+    if (!f)
+        return false;
+    for (edword w : words) {
+        unsigned long v;
+        if (std::fscanf(f.get(), "%lx", &v) != 1 || v != w)
+            return false;
+    }
+    int edition;
+    char version[16];
+    return std::fscanf(f.get(), "%d", &edition) == 1 && edition == edit_vers &&
+           std::fscanf(f.get(), "%15s", version) == 1 && std::strcmp(version, QRM_VERSION) == 0;
+}
+
+// Where the new file goes: the file a symbolic link names, else the path itself.
+std::string final_path(const char *path)
+{
+    struct stat sb;
+    if (lstat(path, &sb) == 0 && S_ISLNK(sb.st_mode)) {
+        char real[PATH_MAX];
+        if (realpath(path, real))
+            return real;
+    }
+    return path;
+}
+
+// The mode of the file being replaced, or that of a new file under the user's mask.
+mode_t file_mode(const std::string &target)
+{
+    struct stat sb;
+    if (stat(target.c_str(), &sb) == 0)
+        return sb.st_mode & 07777;
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// Writes the file beside the target, checks it and puts it in place; false on any failure,
+// the target then being as it was.
+bool write_file(const char *path, const std::vector<edword> &words, bool trailer, bool check)
+{
+    std::string target = final_path(path);
+    if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0)
+        return false;
+    std::string temp = target + ".XXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    bool ok = fchmod(fd, file_mode(target)) == 0;
+    FILE *f = fdopen(fd, "w");
+    if (!f) {
+        close(fd);
+        ok = false;
+    } else {
+        ok = write_words(f, words, trailer) && ok;
+        ok = std::fclose(f) == 0 && ok;
+    }
+    ok = ok && (!check || reads_back(temp.c_str(), words));
+    ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok)
+        unlink(temp.c_str());
+    return ok;
+}
+
+// ---- loading ----
+
+bool nextword(FILE *f, edword &w)
+{
+    unsigned long v;
+    if (std::fscanf(f, "%lx", &v) != 1 || v > 0xFFFFFFFFul)
+        return false;
+    w = static_cast<edword>(v);
+    return true;
+}
+
+// A string mark of the older notation: 1 opening, 2 closing, 0 none.
+int quoteclass(edword w)
+{
+    if (clearmarks(w) == QUOTE_OPEN || (isletterword(w) && wordchar(w) == '\''))
+        return 1;
+    if (clearmarks(w) == QUOTE_CLOSE || (isletterword(w) && wordchar(w) == '`'))
+        return 2;
+    return 0;
+}
+
+edword filed_function(edword w)
+{
+    edword low = w & 0x0F;
+    return low == 1 || low == 2 ? (w & ~FUNC_CLEAR) | TAG_FUNC : w;
+}
+
+// The rest of a multi-word atom whose first word was already read.
+bool read_atom(FILE *f, edword first, edstack *target)
+{
+    push(target, first & ~BIT0);
+    edword w;
+    do {
+        if (!nextword(f, w) || !ischarword(w))
+            return false;
+        push(target, w | BIT0);
+    } while ((w & BIT0) != 0);
+    return true;
+}
+
+// The rest of a flat word run, pushed as it stands.
+bool read_run(FILE *f, edword opener, edstack *target)
+{
+    push(target, opener);
+    edword w;
+    for (int depth = 1; depth > 0;) {
+        if (!nextword(f, w))
+            return false;
+        push(target, w);
+        if (clearmarks(w) == clearmarks(opener))
+            ++depth;
+        else if (isrunmark(w))
+            --depth;
+    }
+    return true;
+}
+
+// An open constructor (subexpressions still to read) or an open string level (older notation).
+struct Open {
+    edword word;        // the constructor, or the word that opened the string
+    edword left;        // constructor: subexpressions still to read
+    edword count;       // string: elements read at this level
+    bool string;
+};
+
+// Reads one expression onto target, mirrored. strings: convert the older string notation
+// (other kinds), else flat runs are kept word by word (Reduction kind).
+bool read_expression(FILE *f, edstack *target, bool strings)
+{
+    std::vector<Open> open;
+    for (;;) {
+        edword w;
+        if (!nextword(f, w))
+            return false;
+        if (!open.empty() && open.back().string) {
+            int q = quoteclass(w), opener = quoteclass(open.back().word);
+            if (q != 0 && q == opener) {
+                open.push_back({w, 0, 0, true});
+                continue;
+            }
+            if (q == 0) {
+                if (isconstr(w))
+                    return false;
+                push(target, ischarword(w) ? (w & ~TAG_MASK) | TAG_LETTER : filed_function(w));
+                ++open.back().count;
+                continue;
+            }
+            Open level = open.back();
+            open.pop_back();
+            edword marks = level.word & MARK_MASK;
+            push(target, level.count == 0 ? EMPTYSTRING | marks
+                                          : mkconstr(STRING_CONSTR, level.count) | marks);
+        } else if (strings && quoteclass(w) != 0) {
+            open.push_back({w, 0, 0, true});
+            continue;
+        } else if (!strings && isrunmark(w)) {
+            if (!read_run(f, w, target))
+                return false;
+        } else if (isconstr(w) && arity(w) > 0) {
+            open.push_back({w, arity(w), 0, false});
+            continue;
+        } else if (ismultifirst(w)) {
+            if (!read_atom(f, w, target))
+                return false;
+        } else {
+            push(target, filed_function(w));
+        }
+        // An expression is complete: it may complete the constructors around it.
+        for (;;) {
+            if (open.empty())
+                return true;
+            Open &o = open.back();
+            if (o.string) {
+                ++o.count;
+                break;
+            }
+            if (--o.left > 0)
+                break;
+            push(target, o.word);
+            open.pop_back();
+        }
+    }
+}
+
+void truncate_to(edstack *st, long size)
+{
+    while (stacksize(st) > size)
+        ppop(st);
+}
+
+// An older version's expression type of the top word, translated where the table knows it.
+void translate_type(edstack *target)
+{
+    edword w = topof(target);
+    int t = etype(w);
+    if (t >= NNEWETB || newetb[t] < 0 || newetb[t] >= NETYPES)
+        return;
+    ppop(target);
+    push(target, (w & ~ETYPE_MASK) | (static_cast<edword>(newetb[t]) << ETYPE_SHIFT));
+}
+
+// ---- inserting ----
+
+// The innermost open constructor back onto E: the cursor is then on the whole of it.
+void close_enclosing()
+{
+    edword c = pop(&M);
+    ppop(&M1);
+    incrarity(&M1);
+    push(&E, c);
+    if (isshown(c))
+        move(&AADR, &EADR);
+}
+
+// The number of function definitions on top of st.
+edword definitions_on(const edstack *st)
+{
+    edstack copy{};
+    asgnst(&copy, st);
+    edword n = 0;
+    while (hascode(topof(&copy), FDEC_CONSTR)) {
+        ++n;
+        deletenf(&copy);
+    }
+    return n;
+}
+
+bool fits(int t, int s, edword top, edstack *source, edstack *scratch)
+{
+    if (t < 0 || t >= NETYPES || s < 0 || s >= NETYPES)
+        return false;
+    bool fit = classes_meet(etptb[t].accepts, etptb[s].cls);
+    if (fit && s >= ET_NUMBER_MAT_ELEMENTS && s <= ET_MAT_MAT_ELEMENTS) {
+        clearstack(scratch);
+        duplicate(source, scratch);
+        fit = matchmat(t, scratch);
+        clearstack(scratch);
+    }
+    return fit || (hascode(top, FDEC_CONSTR) && t == ET_EXPR_OR_DEF &&
+                   !hascode(topof(&E), DEF_CONSTR));
+}
+
+// ---- text files ----
+
+bool ends_with(const char *s, const char *tail)
+{
+    size_t n = std::strlen(s), m = std::strlen(tail);
+    return m > 0 && n >= m && std::strcmp(s + n - m, tail) == 0;
+}
+
+void hold(const char *text, const char *name)
+{
+    mesg2(MSG_ROW, TEXT_COL, text, name);
+    getunget();
+    clrmsg(MSG_ROW, TEXT_COL);
+}
+
+} // namespace
+
+// ---- file names ----
+
+const char *chkfilname(const char *name, int kind)
+{
+    if (kind < 0 || kind >= FILE_KINDS)
+        return nullptr;
+    std::string path = name && *name ? name : editfil[kind];
+    if (path.find('/') == std::string::npos)
+        path = editlib[kind] + path;
+    size_t base = path.rfind('/');
+    base = base == std::string::npos ? 0 : base + 1;
+    if (path.find('.', base) == std::string::npos)
+        path += editext[kind];
+    if (kind == FK_PREP && base < path.size())
+        path[base] = static_cast<char>(std::toupper(static_cast<unsigned char>(path[base])));
+    char expanded[EDITFIL_SIZE];
+    if (tilde(path.c_str(), expanded, sizeof expanded) < 0)
+        return nullptr;
+    std::memcpy(editfil[kind], expanded, sizeof expanded);
+    return editfil[kind];
+}
+
+void getbase(char *dst, int kind)
+{
+    const char *file = editfil[kind];
+    const char *slash = std::strrchr(file, '/');
+    const char *base = slash ? slash + 1 : file;
+    const char *dot = std::strrchr(base, '.');
+    size_t n = dot ? static_cast<size_t>(dot - base) : std::strlen(base);
+    std::memcpy(dst, base, n);
+    dst[n] = '\0';
+}
+
+int tilde(const char *name, char *dst, size_t size)
+{
+    std::string out = name;
+    int answer = 1;
+    if (name[0] == '~') {
+        size_t end = out.find('/');
+        std::string user = out.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+        const passwd *pw = nullptr;
+        if (user.empty()) {
+            const char *login = getlogin();
+            if (login)
+                pw = getpwnam(login);
+            if (!pw)
+                pw = getpwuid(getuid());
+        } else {
+            pw = getpwnam(user.c_str());
+        }
+        if (pw && pw->pw_dir)
+            out = pw->pw_dir + (end == std::string::npos ? std::string() : out.substr(end));
+        else
+            answer = 0;
+    }
+    if (out.size() >= size)
+        return -1;
+    std::memcpy(dst, out.c_str(), out.size() + 1);
+    return answer;
+}
+
+// ---- saving ----
+
+int saveexpr(edstack *st, const char *name, int count, int kind)
+{
+    if (!name || (!*name && !editfil[kind][0]))
+        return SAVE_NO_NAME;
+    const char *path = chkfilname(name, kind);
+    if (!path)
+        return SAVE_FAILED;
+    if (clearmarks(topof(st)) == NOPAR)
+        return SAVE_NOPAR;
+    if (count < 1)
+        count = 1;
+    std::vector<edword> words;
+    int answer = collect(st, count, kind, words);
+    if (answer < 0)
+        return answer;
+    if (!may_replace(path))
+        return SAVE_FAILED;
+    bool trailer = kind != FK_RED;
+    if (!write_file(path, words, trailer, trailer && answer == 0))
+        return SAVE_FAILED;
+    return answer;
+}
+
+// ---- loading ----
+
+int loadexpr(edstack *target, const char *name, int count, int kind)
+{
+    const char *path = chkfilname(name ? name : "", kind);
+    File f(path ? std::fopen(path, "r") : nullptr);
+    if (!f) {
+        push(target, HOLE);
+        return LOAD_NO_FILE;
+    }
+    long before = stacksize(target);
+    for (int i = 0; i < (count < 1 ? 1 : count); ++i)
+        if (!read_expression(f.get(), target, kind != FK_RED)) {
+            truncate_to(target, before);
+            return LOAD_WRONG_EXPR;
+        }
+    if (kind == FK_RED)
+        return LOAD_OK;
+    int edition;
+    char version[16];
+    if (std::fscanf(f.get(), "%d", &edition) != 1)
+        return LOAD_NO_EDITION;
+    if (std::fscanf(f.get(), "%15s", version) != 1)
+        return LOAD_NO_VERSION;
+    if (std::strcmp(version, QRM_VERSION) == 0)
+        return LOAD_OK;
+    translate_type(target);
+    return LOAD_OTHER_VERSION;
+}
+
+// ---- inserting ----
+
+int insert(edstack *source, edstack *scratch, int redraw)
+{
+    edword top = topof(source);
+    if (top == 0)
+        return 0;
+    bool through = onpassthrough();
+    int t = etype(through ? topof(&M) : topof(&E));
+    int s = etype(top);
+    if (s == ET_FDEC)
+        s = ET_EXPR;
+    else if (s == ET_EXPR_OR_DEF)
+        s = hascode(top, DEF_CONSTR) ? ET_DEF : ET_EXPR;
+    if (!fits(t, s, top, source, scratch))
+        return 0;
+    if (through)
+        close_enclosing();
+    if (!hascode(top, FDEC_CONSTR)) {
+        clearstack(&S0);
+        take_at_cursor(&S0);
+    } else if (hascode(topof(&M), DEF_CONSTR)) {
+        incrarity(&M);
+        incrarity(&M1);
+    } else {
+        edword n = definitions_on(source);
+        take_at_cursor(source);
+        push(source, setarity(DEF_WORD, n + 1));
+    }
+    transport_unmarked(source, &E);
+    retype_expr(&E, t);
+    if (islisttype(t))
+        while (!isempty(source)) {
+            transport_unmarked(source, &E);
+            retype_expr(&E, t);
+            incrarity(&M);
+            incrarity(&M1);
+        }
+    Changes = 1;
+    if (redraw && !batch) {
+        clrmsg(MSG_ROW, TEXT_COL);
+        dispfa();
+    }
+    return 1;
+}
+
+// ---- text files and the command line ----
+
+int scanfile(const char *name)
+{
+    File f(std::fopen(name, "r"));
+    struct stat sb;
+    if (!f || fstat(fileno(f.get()), &sb) != 0) {
+        hold("Can't open ", name);
+        return -1;
+    }
+    size_t len = sb.st_size > 0 ? static_cast<size_t>(sb.st_size) : 0;
+    std::unique_ptr<char[]> buf(new (std::nothrow) char[len + 2]);
+    if (!buf) {
+        hold("Can't get enough space for input buffer", "");
+        return -1;
+    }
+    size_t n = 0;
+    bool blank = false;
+    for (size_t consumed = 0; consumed < len; ++consumed) {
+        int c = std::getc(f.get());
+        if (c == EOF)
+            break;
+        if (std::isspace(c)) {
+            blank = n > 0;
+            continue;
+        }
+        if (blank)
+            buf[n++] = ' ';
+        blank = false;
+        buf[n++] = static_cast<char>(c);
+    }
+    if (n > 0)
+        buf[n++] = ' ';
+    buf[n] = '\0';
+    f.reset();
+    lpos = 0;
+    lmxpos = static_cast<int>(n);
+    if (!batch)
+        unget(KEYCODE_NEWLINE);
+    int answer = input(buf.get(), static_cast<int>(len + 2), ends_with(name, editext[FK_ASCII]) ? 0 : 1);
+    getunget();
+    clrmsg(MSG_ROW, TEXT_COL);
+    return answer;
+}
+
+int rdfile(const char *name)
+{
+    int code = loadexpr(&U, name, 1, FK_IO);
+    res_read(code, 1, editfil[FK_IO], &U, &U2, 1);
+    bool refused = (code == LOAD_OK || code == LOAD_OTHER_VERSION) && !isempty(&U);
+    clearstack(&U);
+    clearstack(&U2);
+    return refused ? LOAD_WRONG_EXPR : code;
+}
+
+int cmdline_load(const char *name) { return rdfile(name); }
+
+void save_result(const char *outfile)
+{
+    res_save(saveexpr(&E, outfile, 1, FK_IO), 1, editfil[FK_IO]);
+}

@@ -1,0 +1,57 @@
+// Expression files: completing file names for the seven file kinds, saving an expression as
+// editor words (one "%08lx" line per word, then the edition/version trailer) with a read-back
+// check, loading it back (older string notation converted, other versions translated),
+// inserting a loaded expression at the cursor, the result messages, the F2 and SHIFT_F2
+// dialogues, and reading a plain text file through the parser.
+#pragma once
+#include <cstddef>
+#include "editor/stacks.h"
+
+// Answers of saveexpr (0 or more: written, the count asked for less the number written).
+constexpr int SAVE_FAILED = -1;         // refused replacement, cannot open, write or check failed
+constexpr int SAVE_NOPAR = -2;          // the expression is the no-parameter mark
+constexpr int SAVE_INTERNAL = -3;       // internal function
+constexpr int SAVE_NOT_LIST = -4;       // a count above 1 for an expression outside a list
+constexpr int SAVE_NO_NAME = -6;        // no file name
+
+// Answers of loadexpr.
+constexpr int LOAD_OK = 0;              // read
+constexpr int LOAD_NO_FILE = 1;         // cannot open (a hole is left on the target)
+constexpr int LOAD_WRONG_EXPR = 2;      // the words are not the asked number of expressions
+constexpr int LOAD_NO_EDITION = 4;      // no edition number after the expressions
+constexpr int LOAD_NO_VERSION = -7;     // no version text after the edition
+constexpr int LOAD_OTHER_VERSION = 16;  // another version: the top word's type translated
+
+// Completes name for kind (empty: the kind's current file; library directory, extension,
+// capital for Preprocessed files, leading ~ or ~user) and makes it the kind's current file.
+// Answers editfil[kind], or null when the completed name does not fit (nothing changed).
+const char *chkfilname(const char *name, int kind);
+// The base name of the kind's current file: after the last slash, without its last extension.
+// dst holds at least EDITFIL_SIZE characters.
+void getbase(char *dst, int kind);
+// Expands a leading ~ (own home) or ~user into dst (size characters). 1 done (or no tilde),
+// 0 unknown user (dst holds name unchanged), -1 the result does not fit.
+int tilde(const char *name, char *dst, size_t size);
+
+// Saves count expressions from the top of st (st unchanged) into the file name completed for
+// kind; answers a save code. The old file stays as it was unless the new one is complete.
+int saveexpr(edstack *st, const char *name, int count, int kind);
+void res_save(int code, int count, const char *name);   // the message for a save code
+
+// Reads count expressions from the file name completed for kind onto target, mirrored as
+// transport leaves them; answers a load code. On failure target is as before (code 1: a hole).
+int loadexpr(edstack *target, const char *name, int count, int kind);
+// The message for a load code; for 0 and 16 inserts source's expression at the cursor first
+// (redrawn unless quiet). 1 when read and inserted without a warning, else 0.
+int res_read(int code, int count, const char *name, edstack *source, edstack *scratch, int quiet);
+// Puts the expression(s) on source at the cursor; 1, or 0 on a type conflict (nothing changed).
+int insert(edstack *source, edstack *scratch, int redraw);
+
+void infile();                          // F2: ask for a file name, load it at the cursor
+void writefile(edstack *st);            // SHIFT_F2: ask for a file name and a count, save st
+// Parses the text file name (already completed) as an expression typed at the cursor.
+// 1 inserted, 0 not (message shown), -1 the file cannot be opened or buffered.
+int scanfile(const char *name);
+// Loads an Input/Output file for the command line into E; answers the load code (low four
+// bits set: failed, already reported; a type conflict answers LOAD_WRONG_EXPR).
+int rdfile(const char *name);
