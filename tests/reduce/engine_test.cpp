@@ -57,6 +57,9 @@ const Case cases[] = {
     {"system application counts no step", "sap2 a sub2 x x", 100, "a", 0},
     {"list of values", "list2 a b", 100, "list2 a b", 0},
     {"list element reduced", "list2 ap2 a sub2 x x b", 100, "list2 a b", 1},
+    {"vector comes back as written", "#0002008c #04030003 list2 1 2", 100, "#0002008c #04030003 list2 1 2", 0},
+    {"empty list is a shared constant", "ap2 nil sub2 x list2 x nil", 100, "list2 nil nil", 1},
+    {"at-sign name without its file stays", "ap2 @foo sub2 x x", 100, "@foo", 1},
     {"comment is dropped", "comment str1 #00410014 ap2 a sub2 x x", 100, "a", 1},
 };
 
