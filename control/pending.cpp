@@ -18,7 +18,5 @@ namespace {
 
 }  // namespace
 
-int batch_initred() { not_built("the reduction call"); }
-int reduce_request(int, int) { not_built("the reduction call"); }
 int print_file(const char *, int) { not_built("the pretty-printer"); }
 void show_news() { not_built("the help viewer"); }

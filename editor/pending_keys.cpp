@@ -18,14 +18,6 @@ void not_yet(const char *text)
 
 }  // namespace
 
-int keys_reduce(int)
-{
-    std::snprintf(msg, sizeof msg, "%s", "Reduction is not built yet");
-    return -1;
-}
-
-int keys_stopred() { return 0; }
-
 void keys_help() { not_yet("The help viewer is not built yet"); }
 
 int keys_command()

@@ -1,0 +1,476 @@
+// The reduction call: prepare (translate the expression at the cursor into the transfer buffer),
+// reduce, fetch (reassemble the result pages, translate them back, put the result at the cursor)
+// and the command wrappers around `reduce`. Between prepare and fetch the expression is off E;
+// S0 holds its copy, and the fetch puts that copy back whenever no new result arrives.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "control/control.h"
+#include "editor/edit.h"
+#include "editor/files.h"
+#include "editor/keyloop.h"
+#include "editor/params.h"
+#include "editor/redcall.h"
+#include "editor/terminal.h"
+#include "reduce/reduce.h"
+#include "syntax/display.h"
+#include "syntax/screen.h"
+#include "transl/transl.h"
+
+int trace = 0;
+
+namespace {
+
+// Commands of the reduction unit and its answers.
+constexpr int32_t CMD_INIT = 1, CMD_LOAD = 2, CMD_REDUCE = 4, CMD_SEND = 8, CMD_FORMAT = 16,
+                  CMD_PREPROCESS = 64, CMD_STOP = 8192, CMD_ENVIRONMENT = 16384;
+
+// Protocol flags.
+constexpr int PROT_BEFORE = 64, PROT_AFTER = 128;
+
+constexpr edword WHOLE_TYPE_MARK = 0x1E00;     // expression type 30 of the whole expression
+
+// What one request keeps between its steps.
+struct Request {
+    int display;        // display level: listings from 3 on, a redraw at any non-zero level
+    int edition;        // recorded only
+    int ftrace;         // recorded only
+    edword savtype;     // type bits of the expression sent, for the result
+    bool held;          // the expression at the cursor is off E, its copy on S0
+};
+Request req;
+
+bool interactive() { return batch == 0; }
+
+void show(const char *text) { message(MSG_ROW, TEXT_COL, text); }
+
+// Shows msg and waits for a key.
+void report(const char *text)
+{
+    std::snprintf(msg, sizeof msg, "%s", text);
+    show(msg);
+    getunget();
+}
+
+void normalmode()
+{
+    if (interactive())
+        switchterm(0);
+}
+
+void editmode()
+{
+    if (interactive())
+        switchterm(1);
+}
+
+void drop_positions(int n)
+{
+    for (int i = 0; i < n; ++i)
+        ppop(&EADR);
+}
+
+// The protocol file is written by the pretty-printer, which this editor does not have yet.
+void protocol(int when)
+{
+    if ((protocoll & when) == 0 || protfil[0] == '\0')
+        return;
+    show("Protocol file not written: there is no pretty-printer yet");
+    getunget();
+}
+
+// A call whose cursor rests on its function name is sent whole.
+void close_call()
+{
+    edword c = pop(&M);
+    ppop(&M1);
+    incrarity(&M1);
+    push(&E, c);
+    if (isshown(c))
+        move(&AADR, &EADR);
+}
+
+// The buffer for a command that sends no expression but may receive one word back.
+uint32_t *scratch_buffer(std::vector<uint32_t> &space)
+{
+    if (Bottom)
+        return Bottom;
+    space.assign(static_cast<size_t>(Parms.pagesize > 0 ? Parms.pagesize : 1), 0);
+    return space.data();
+}
+
+// Step 8 of prepare: the expression leaves E, translated or as the unchanged-expression word.
+int translate()
+{
+    req.held = true;
+    if (Changes == 0) {
+        push(&R, UNCHANGED_EXPR);
+        discard_at_cursor();
+        return 0;
+    }
+    drop_positions(shown_words(&E));
+    int code = tored(&E, &R);
+    if (code > 0 && code < NTORMSG) {
+        char text[ERRFN_SIZE + 80];
+        std::snprintf(text, sizeof text, tormsg[code], errfn);
+        char line[sizeof text + 40];
+        std::snprintf(line, sizeof line, "Warning: %s (please press <CR>)", text);
+        show(line);
+        getunget();
+        code = 0;
+    }
+    return code;
+}
+
+// Step 10 of prepare: R into the transfer buffer, its top word first.
+int fill_buffer()
+{
+    Parms.redcmd = CMD_LOAD;
+    Parms.redcount = rca;
+    Parms.errorflag = 0;
+    long n = stacksize(&R);
+    if (n >= Parms.qstacksize) {
+        report("Expression is too big for velmor (qstacksize) !");
+        rca = -1;
+        return -1;
+    }
+    if (n > 1 || n > Parms.pagesize) {
+        Parms.pagesize = static_cast<int32_t>(n);
+        std::free(Bottom);
+        Bottom = nullptr;
+    }
+    if (!Bottom)
+        Bottom = static_cast<uint32_t *>(std::calloc(static_cast<size_t>(Parms.pagesize), sizeof *Bottom));
+    if (!Bottom) {
+        report("Severe : No more core available ! (redcall) ");
+        rca = -1;
+        return -1;
+    }
+    for (long k = 0; k < n; ++k)
+        Bottom[k] = pop(&R);
+    Counter = static_cast<int32_t>(n);
+    return 0;
+}
+
+void prepare_failed(int code)
+{
+    rca = -1;
+    editmode();
+    if (code != -1 && code < 0 && -code < NTORMSG)
+        report(tormsg[-code]);
+}
+
+void run_reduce()
+{
+    if (Parms.formated)
+        std::snprintf(msg, sizeof msg, "Reducing with rc = %d", Parms.redcount);
+    else
+        std::snprintf(msg, sizeof msg, "Reducing with parameters : rc = %d div_pr = %d mult_pr = %d\n",
+                      Parms.redcount, Parms.div_precision, Parms.mult_precision);
+    show(msg);
+    normalmode();
+    Parms.redcmd = CMD_REDUCE;
+    char base[EDITFIL_SIZE] = "";
+    getbase(base, FK_IO);
+    size_t len = strnlen(base, ERRMES_SIZE - 2);
+    std::memcpy(Parms.errmes, base, len);
+    Parms.errmes[len] = '\0';
+    Parms.errmes[len + 1] = static_cast<char>(compile_only);
+    reduce(Bottom, &Counter, &Parms);
+    lastred = 1;
+}
+
+int run_preprocess()
+{
+    normalmode();
+    Parms.redcmd = CMD_PREPROCESS;
+    Parms.errorflag = 0;
+    reduce(Bottom, &Counter, &Parms);
+    lastred = 4;
+    editmode();
+    initscreen();
+    if (!Parms.errorflag)
+        return 0;
+    dispfa();
+    std::snprintf(msg, sizeof msg, "%s", Parms.errmes);
+    show(msg);
+    setcursor();
+    return -1;
+}
+
+void show_environment()
+{
+    normalmode();
+    Parms.redcmd = CMD_ENVIRONMENT;
+    Parms.errorflag = 0;
+    std::vector<uint32_t> space;
+    reduce(scratch_buffer(space), &Counter, &Parms);
+    editmode();
+    initscreen();
+    dispfa();
+}
+
+// The result pages onto U, then the whole result onto R, its first word on top.
+int collect()
+{
+    clearstack(&U);
+    if (!Bottom) {
+        report("Severe : No more core available ! (redcall) ");
+        rca = -1;
+        return -1;
+    }
+    for (;;) {
+        for (int32_t k = 0; k < Counter; ++k)
+            push(&U, Bottom[k]);
+        if (Parms.redcmd != CMD_SEND)
+            break;
+        Counter = 0;
+        Parms.redcmd = CMD_SEND;
+        reduce(Bottom, &Counter, &Parms);
+    }
+    std::free(Bottom);
+    Bottom = nullptr;
+    clearstack(&R);
+    while (!isempty(&U))
+        move(&U, &R);
+    return 0;
+}
+
+// The result replaces the expression at the cursor; the whole expression has type 30.
+void place_result()
+{
+    show("Re-Translating\n");
+    fromred(&R, &E, 0);
+    clearstack(&R);
+    edword w = pop(&E);
+    push(&E, clearmarks(w) | (isempty(&M) ? WHOLE_TYPE_MARK : req.savtype));
+    req.held = false;
+}
+
+void put_back()
+{
+    Changes = 1;
+    clearstack(&R);
+    if (req.held)
+        duplicate(&S0, &E);
+    req.held = false;
+}
+
+void listings()
+{
+    if (req.display == 0 || !interactive())
+        return;
+    if (req.display >= 3)
+        dsplstack(&E, "reduziert", 1, 0);
+    if (req.display >= 5)
+        dsplstack(&R, "R von velmor (moved)", 1, 0);
+    if (req.display >= 6)
+        dsplstack(&U, "U1 von velmor ", 1, 0);
+    initscreen();
+}
+
+void performed()
+{
+    int steps = rca - Parms.redcount;
+    std::snprintf(msg, sizeof msg, "Performed %d reduction step%c ", steps, steps == 1 ? ' ' : 's');
+    std::string text = msg;
+    if (Parms.debug_info & DEBUG_STOP_OCCURRED)
+        text += "STOP occurred ";
+    if (Parms.debug_info & DEBUG_ERROR_OCCURRED)
+        text += "ERROR occurred ";
+    std::snprintf(msg, sizeof msg, "%s", text.c_str());
+    show(msg);
+}
+
+} // namespace
+
+int redprep(int steps)
+{
+    int t = etype(topof(&E));
+    if (t == ET_FCALL && !isempty(&M)) {
+        close_call();
+        t = etype(topof(&E));
+    }
+    if ((etptb[t].accepts[0] & CL_EXPR) == 0 || clearmarks(topof(&E)) == NOPAR) {
+        std::snprintf(msg, sizeof msg, "%s", "No reducible Expression !");
+        show(msg);
+        return -2;
+    }
+    req.savtype = topof(&E) & ETYPE_MASK;
+    clearstack(&R);
+    clearstack(&S0);
+    protocol(PROT_BEFORE);
+    duplicate_unmarked(&E, &S0);
+    normalmode();
+    if (initialize == 1 && initred() < 0) {
+        getunget();
+        clrmsg(MSG_ROW, TEXT_COL);
+        editmode();
+        return -1;
+    }
+    bool unchanged = Changes == 0;
+    int code = translate();
+    // The unchanged-expression word asks for the unit's last result, which a new number
+    // format would discard; the reduce command sets the format itself.
+    if (code == 0 && (steps & RS_FORMAT) && !unchanged && init2() < 0)
+        code = -1;
+    int result = 0;
+    if (code < 0) {
+        prepare_failed(code);
+        result = -1;
+    } else {
+        result = fill_buffer();
+        editmode();
+    }
+    Changes = Parms.add_par1 & 2;
+    return result;
+}
+
+int redfetch()
+{
+    editmode();
+    int answer = rca < 0 ? -1 : 0;
+    if (rca >= 0)
+        answer = collect();
+    initscreen();
+    if (Parms.errorflag) {
+        mesg2(MSG_ROW, TEXT_COL, Parms.errmes, " (Hit <return>) ");
+        getunget();
+    }
+    if (rca >= 0 && !isempty(&R) && clearmarks(topof(&R)) != UNCHANGED_EXPR)
+        place_result();
+    else
+        put_back();
+    editmode();
+    listings();
+    protocol(PROT_AFTER);
+    if (interactive())
+        dispfa();
+    if (rca >= 0 && answer == 0)
+        performed();
+    if (interactive()) {
+        getunget();
+        clrmsg(MSG_ROW, TEXT_COL);
+    }
+    return answer;
+}
+
+int redc(int count, int trace_on, int display, int edition, int ftrace, int steps)
+{
+    rca = rc = count;
+    trace = trace_on;
+    req.display = display;
+    req.edition = edition;
+    req.ftrace = ftrace;
+    lastred = 0;
+    Parms.errorflag = 0;
+    msg[0] = '\0';
+    Parms.no_interact = (!istop() && !interact_in_subexpr) ? 1 : 0;
+    Parms.start_dir = start_directory;
+    Parms.ia_instream = ia_instream;
+    Parms.ia_outstream = ia_outstream;
+    Changes |= Parms.add_par1 & 2;
+    int result = 0;
+    if (steps & RS_PREPARE) {
+        bool stopped = (Parms.debug_info & DEBUG_STOP_OCCURRED) && (Parms.debug_info & DEBUG_STOP_AT_STOP);
+        bool failed = (Parms.debug_info & DEBUG_ERROR_OCCURRED) &&
+                      (Parms.debug_info & DEBUG_STOP_AT_IRREDUCIBLE);
+        if (Changes == 0 && (stopped || failed)) {
+            report(stopped ? "STOP occurred and no changes: -> No Reduction"
+                           : "ERROR occurred and no changes: -> No Reduction");
+            rca = -1;
+            result = -1;
+        } else {
+            Parms.debug_info &= ~(DEBUG_STOP_OCCURRED | DEBUG_ERROR_OCCURRED);
+            result = redprep(steps);
+        }
+    }
+    if ((steps & RS_REDUCE) && result == 0)
+        run_reduce();
+    if ((steps & RS_PREPROCESS) && result == 0)
+        result = run_preprocess();
+    if ((steps & RS_FETCH) && result != -2)
+        result = redfetch();
+    if (steps == RS_ENVIRONMENT)
+        show_environment();
+    return result;
+}
+
+int initred()
+{
+    Parms.redcmd = CMD_INIT;
+    Counter = 0;
+    Parms.errorflag = 0;
+    if (interactive()) {
+        putcursor();
+        putrev(static_cast<int>(topof(&EADR) & 0xFF));
+    }
+    show("Initialising the Reduction Unit");
+    reduce(Bottom, &Counter, &Parms);
+    if (Parms.errorflag) {
+        initscreen();
+        if (interactive())
+            dispfa();
+        std::snprintf(msg, sizeof msg, "%s", Parms.errmes);
+        show(msg);
+        setcursor();
+        return -1;
+    }
+    initialize = 0;
+    show("Initialising the Reduction Unit: ok");
+    setcursor();
+    return 0;
+}
+
+int b_initred()
+{
+    Parms.redcmd = CMD_INIT;
+    Counter = 0;
+    Parms.errorflag = 0;
+    std::fputs("Initialising the Reduction Unit", stdout);
+    reduce(Bottom, &Counter, &Parms);
+    if (Parms.errorflag) {
+        std::printf("\n%s\n", Parms.errmes);
+        return -1;
+    }
+    initialize = 0;
+    std::fputs(": ok\n", stdout);
+    return 0;
+}
+
+int init2()
+{
+    Parms.errorflag = 0;
+    Parms.redcmd = CMD_FORMAT;
+    reduce(Bottom, &Counter, &Parms);
+    if (!Parms.errorflag)
+        return 0;
+    editmode();
+    mesg2(MSG_ROW, TEXT_COL, Parms.errmes, " [Hit <return>] ");
+    getunget();
+    return -1;
+}
+
+int stopred()
+{
+    Parms.redcmd = CMD_STOP;
+    Counter = 0;
+    Parms.errorflag = 0;
+    std::vector<uint32_t> space;
+    reduce(scratch_buffer(space), &Counter, &Parms);
+    if (!Parms.errorflag)
+        return 0;
+    std::printf("%s", Parms.errmes);
+    return -1;
+}
+
+// The entries the key loop and the program control call.
+int keys_reduce(int count) { return redc(count, 0, 0, 1, 0, RS_NORMAL); }
+
+int keys_stopred() { return stopred(); }
+
+int batch_initred() { return b_initred(); }
+
+int reduce_request(int count, int steps) { return redc(count, 0, 0, 1, 0, steps); }

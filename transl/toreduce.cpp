@@ -1,0 +1,846 @@
+// Translation to the reduction unit: the expression at the cursor (editor words) becomes the
+// reduction words of the same expression. Constructs the unit does not know are rewritten into
+// applications, abstractions, conditionals, lists and matching constructors, each marked in its
+// edit field for the way back; files are included, holes refused, definitions checked. The
+// expression is first taken off its stack whole, then translated into one word vector.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include "editor/edit.h"
+#include "editor/files.h"
+#include "editor/params.h"
+#include "reduce/words.h"
+#include "syntax/words.h"
+#include "transl/transl.h"
+
+const char *const tormsg[NTORMSG] = {
+    "das war wohl nix !",                                   // 0
+    "den fehler gibt's nicht ?",                            // -1
+    "Can't load file '%s' in expression",                   // 2: the warning, %s the file
+    "Unknown function in tored",                            // -3
+    "Can't reduce #",                                       // -4
+    "Exists NOPAR",                                         // -5
+    "Illegal cursor-expression",                            // -6
+    "Double-defined function",                              // -7
+    "You can't reduce (in) the definition-part",            // -8
+    "Internal error: konversion-list too small",            // -9
+    "Internal error: alpha-konversion-list too small",      // -10
+    "Internal error: strstor too small",                    // -11
+    "Internal error: Too much definition-levels",           // -12
+    "Internal error: Too much local functions",             // -13
+    "Internal error: Functionname too long",                // -14
+    "Internal error: Global functionnames too long",        // -15
+    "Internal error: Local functionnames too long",         // -16
+    "Internal error: Too many functions",                   // -17
+    "Internal error: Too many parallel functions",          // -18
+    "WHEN's are incompatible",                              // -19
+    "multiple pattern not allowed in this velmor-version",  // -20
+};
+
+char errfn[ERRFN_SIZE];
+int doub_def = 0;
+
+namespace {
+
+using Words = std::vector<edword>;
+
+// Editor constructor codes with a translation of their own.
+constexpr edword ED_AP = 0x08, ED_SYSAP = 0x09, ED_LETPAR = 0x0A, ED_STRING = 0x0E,
+                 ED_IF = 0x18, ED_VECT = 0x1B, ED_PROTECT = 0x1C, ED_INFIX = 0x28,
+                 ED_BVECT = 0x2B, ED_TUPLE = 0x2E, ED_SVECT = 0x3B, ED_SUCCESS = 0x3E,
+                 ED_LDEC = 0x49, ED_TVECT = 0x4B, ED_SPVAR = 0x4E, ED_PDEC = 0x59,
+                 ED_BRLAMBDA = 0x5A, ED_BTVECT = 0x5B, ED_STRAS = 0x5E, ED_STVECT = 0x6B,
+                 ED_FDEC = 0x79, ED_BANG = 0x7B, ED_DISON = 0x7E, ED_DEF = 0x88, ED_DOT = 0x8B,
+                 ED_MAT = 0x98, ED_CALL = 0x99, ED_LISTPAT = 0x9B, ED_LET = 0x9E, ED_BMAT = 0xA8,
+                 ED_CALL1 = 0xA9, ED_ASPAT = 0xAB, ED_ERROR = 0xAE, ED_SMAT = 0xB8,
+                 ED_CALL2 = 0xB9, ED_CASE_F = 0xBD, ED_MMAT = 0xC8, ED_CALL3 = 0xC9,
+                 ED_MATCH = 0xCB, ED_CASE_E = 0xCD, ED_LETP = 0xCE, ED_CASEREC = 0xD8,
+                 ED_CALL4 = 0xD9, ED_CASE = 0xDB, ED_CODE_DD = 0xDD, ED_MAPS = 0xDE,
+                 ED_HAT = 0xE8, ED_CONSAP = 0xE9, ED_OTHERWISE = 0xEB, ED_CASEREC_F = 0xED,
+                 ED_MAPS_ = 0xEE, ED_DOLLAR = 0xF8, ED_WHEN = 0xFB, ED_CASEREC_E = 0xFD,
+                 ED_ONEOF = 0xFE;
+
+// Words the translation writes.
+constexpr edword MARKED_TRUE = 0x02050103;    // `true` with edit field 0x01 (head)
+constexpr edword MARKED_FALSE = 0x01050103;   // `false` with edit field 0x01 (tail)
+constexpr edword HEAD_FN = 0x00630011, TAIL_FN = 0x00640011, FSELECT_FN = 0x006C0021;
+constexpr edword DISON_FN = 0x005D0031, MAPS_FN = 0x005F0031, MAPS__FN = 0x00600031,
+                 ONEOF_FN = 0x00610031, SUCCESS_FN = 0x00620031;
+constexpr edword SIGN_PLUS = 0x0001002C, SIGN_MINUS = 0x0001003C, EXPONENT_2 = 0x000200BC;
+constexpr edword SINGLE_KIND = 0x14;    // character word the unit never collects into a name
+constexpr int MAX_NAME = 255;           // longest file name of an inclusion
+constexpr int MAX_INCLUSION = 32;       // nesting of included files (a file may include itself)
+
+// Construct marks (edit fields) of the rewritten constructors.
+constexpr edword MK_IF = 0x01, MK_INFIX = 0x02, MK_CALL = 0x07, MK_PRED = 0x08, MK_CONS = 0x09,
+                 MK_LET = 0x0A, MK_LETP = 0x0B, MK_SUCCESS = 0x0E, MK_INTERNAL = 0x0F;
+
+// The string escapes and the character each stands for.
+struct Escape {
+    edword atom;    // the editor's escape constant
+    int ch;         // the character of its kind-0x14 word
+};
+constexpr Escape escapetb[] = {
+    {ESC_DQUOTE, '"'}, {ESC_HASH, '#'}, {ESC_AT, '@'}, {ESC_PERCENT, '%'},
+    {ESC_QUOTE, '\''}, {ESC_BACKQUOTE, '`'}, {ESC_BACKSLASH, '\\'},
+};
+
+// Case constructors of the editor and the codes the unit receives.
+struct CaseCode {
+    edword editor;  // editor constructor code
+    edword unit;    // code sent
+};
+constexpr CaseCode casetb[] = {
+    {ED_CASE, 0x88}, {ED_CASE_F, 0xE8}, {ED_CASE_E, 0xF8}, {ED_CASEREC, 0xC8},
+    {ED_CASEREC_F, 0x1D}, {ED_CASEREC_E, 0x2D}, {ED_CODE_DD, 0x0D},
+};
+
+// What one run of tored has found so far.
+struct Run {
+    int result;     // TR_OK, the warning, or the first error
+    int depth;      // files being included
+};
+Run run;
+
+void seterror(int code)
+{
+    if (run.result >= 0)
+        run.result = code;
+}
+
+void setwarning(const std::string &file)
+{
+    if (run.result != TR_OK)
+        return;
+    run.result = TR_NOFILE;
+    std::snprintf(errfn, sizeof errfn, "%s", file.c_str());
+}
+
+constexpr edword con(edword code, edword n, edword mark = 0) { return con_make(code, n, mark); }
+
+edword at(const Words &v, size_t i) { return i < v.size() ? clearmarks(v[i]) : 0; }
+
+bool isname(edword w) { return w != 0 && isletterword(w); }
+
+// The characters of the atom at v[i]; i moves past it.
+std::string chars(const Words &v, size_t &i)
+{
+    std::string s;
+    size_t end = expr_end(v, i);
+    for (; i < end; ++i)
+        s.push_back(static_cast<char>(wordchar(v[i])));
+    return s;
+}
+
+// An atom of the given characters: every word but the last has bit 0 set.
+void atom(const std::string &s, edword tag, Words &out)
+{
+    for (size_t k = 0; k < s.size(); ++k)
+        out.push_back((static_cast<edword>(static_cast<unsigned char>(s[k])) << 16) |
+                      (k + 1 < s.size() ? tag | BIT0 : tag));
+}
+
+// A STRING of kind-0x14 character words.
+void string_of(const std::string &s, Words &out)
+{
+    out.push_back(con(STRING, static_cast<edword>(s.size())));
+    for (unsigned char c : s)
+        out.push_back((static_cast<edword>(c) << 16) | SINGLE_KIND);
+}
+
+void tr(const Words &v, size_t &i, Words &out);
+
+Words sub(const Words &v, size_t &i)
+{
+    Words out;
+    tr(v, i, out);
+    return out;
+}
+
+std::vector<Words> subs(const Words &v, size_t &i, edword n)
+{
+    std::vector<Words> s;
+    for (edword k = 0; k < n; ++k)
+        s.push_back(sub(v, i));
+    return s;
+}
+
+void append(Words &out, const Words &w) { out.insert(out.end(), w.begin(), w.end()); }
+
+// An application: the constructor, the arguments from the last to the first, the function
+// (s[0] is the function, s[1..] the arguments in the editor's order).
+void application(edword head, const std::vector<Words> &s, Words &out)
+{
+    out.push_back(head);
+    for (size_t k = s.size(); k > 1; --k)
+        append(out, s[k - 1]);
+    if (!s.empty())
+        append(out, s[0]);
+}
+
+// A name or parameter moved as it stands; a hole in its place is refused.
+void copyraw(const Words &v, size_t &i, Words &out)
+{
+    size_t end = expr_end(v, i);
+    if (end == i) {
+        seterror(TR_FAULT);
+        return;
+    }
+    for (; i < end; ++i) {
+        if (ishole(v[i]))
+            seterror(TR_HOLE);
+        out.push_back(clearmarks(v[i]));
+    }
+}
+
+// ---- atoms ----
+
+// One signed number text, a point added when there is none.
+void numtext(std::string s, Words &out)
+{
+    bool negative = !s.empty() && s[0] == '~';
+    if (negative)
+        s.erase(0, 1);
+    if (s.find('.') == std::string::npos)
+        s.push_back('.');
+    out.push_back(negative ? SIGN_MINUS : SIGN_PLUS);
+    atom(s, TAG_DIGIT, out);
+}
+
+void number(const std::string &s, Words &out)
+{
+    size_t e = s.find('e');
+    if (e == std::string::npos) {
+        numtext(s, out);
+        return;
+    }
+    out.push_back(EXPONENT_2);
+    numtext(s.substr(e + 1), out);
+    numtext(s.substr(0, e), out);
+}
+
+// A letter atom that begins with a quote travels as a flat word run.
+void flatrun(const std::string &s, Words &out)
+{
+    out.push_back(QUOTE_OPEN);
+    for (size_t k = 1; k < s.size(); ++k) {
+        if (s[k] == '\'')
+            out.push_back(QUOTE_OPEN);
+        else if (s[k] == '`')
+            out.push_back(QUOTE_CLOSE);
+        else
+            out.push_back((static_cast<edword>(static_cast<unsigned char>(s[k])) << 16) | TAG_LETTER);
+    }
+}
+
+void tr_atom(const Words &v, size_t &i, Words &out)
+{
+    edword w = at(v, i);
+    if (w == 0) {
+        seterror(TR_FAULT);
+        return;
+    }
+    if (ishole(w)) {
+        ++i;
+        seterror(TR_HOLE);
+        out.push_back(HOLE);
+        return;
+    }
+    if (isletterword(w) && wordchar(w) == '\'') {
+        flatrun(chars(v, i), out);
+        return;
+    }
+    if (isdigitword(w)) {
+        number(chars(v, i), out);
+        return;
+    }
+    if (!ischarword(w))
+        for (const Escape &e : escapetb)
+            if (w == e.atom) {
+                ++i;
+                out.push_back((static_cast<edword>(e.ch) << 16) | SINGLE_KIND);
+                return;
+            }
+    size_t end = expr_end(v, i);
+    for (; i < end; ++i)
+        out.push_back(clearmarks(v[i]));
+}
+
+// ---- constructs ----
+
+void tr_string(const Words &v, size_t &i, Words &out)
+{
+    edword n = arity(v[i++]);
+    out.push_back(con(STRING, n));
+    for (edword k = 0; k < n; ++k) {
+        edword w = at(v, i);
+        if (isconstr(w) && constrcode(w) == ED_STRING) {
+            tr_string(v, i, out);
+        } else if (isletterword(w) && (w & BIT0) == 0) {
+            out.push_back((w & CHARFIELD) | SINGLE_KIND);
+            ++i;
+        } else {
+            tr(v, i, out);
+        }
+    }
+}
+
+// `let` and `letpar`: the values as arguments of an abstraction over the names.
+void tr_let(edword head, edword n, const Words &v, size_t &i, Words &out)
+{
+    std::vector<Words> values;
+    Words names;
+    for (edword k = 0; k + 1 < n; ++k) {
+        edword b = at(v, i);
+        if (isconstr(b) && constrcode(b) == ED_LDEC && arity(b) == 2) {
+            ++i;
+            copyraw(v, i, names);
+        } else {
+            names.push_back(HOLE);
+            if (!ishole(b))
+                seterror(TR_FAULT);
+        }
+        values.push_back(sub(v, i));
+    }
+    Words body = sub(v, i);
+    out.push_back(head);
+    for (size_t k = values.size(); k > 0; --k)
+        append(out, values[k - 1]);
+    out.push_back(con(SUB, n));
+    append(out, names);
+    append(out, body);
+}
+
+// `letp`: the values applied to a when clause over the patterns with the guard `true`.
+void tr_letp(edword n, const Words &v, size_t &i, Words &out)
+{
+    std::vector<Words> values;
+    Words patterns;
+    for (edword k = 0; k + 1 < n; ++k) {
+        edword b = at(v, i);
+        if (isconstr(b) && constrcode(b) == ED_PDEC && arity(b) == 2) {
+            ++i;
+            tr(v, i, patterns);
+        } else {
+            patterns.push_back(HOLE);
+            if (!ishole(b))
+                seterror(TR_FAULT);
+        }
+        values.push_back(sub(v, i));
+    }
+    Words body = sub(v, i);
+    out.push_back(con(AP, n, MK_LETP));
+    for (size_t k = values.size(); k > 0; --k)
+        append(out, values[k - 1]);
+    out.push_back(con(PM_WHEN, n + 1));
+    append(out, patterns);
+    out.push_back(TRUE_W);
+    append(out, body);
+}
+
+// The names list and the bodies list of one `def`.
+struct Defs {
+    Words names, bodies;    // entries without their LIST constructor
+    edword count = 0;       // entries in each list
+};
+
+void tr_fdec(const Words &v, size_t &i, Defs &d)
+{
+    edword na = arity(v[i++]);
+    copyraw(v, i, d.names);
+    ++d.count;
+    if (na < 2) {
+        seterror(TR_FAULT);
+        return;
+    }
+    edword np = na - 2;
+    if (np == 1 && at(v, i) == NOPAR) {
+        ++i;
+        tr(v, i, d.bodies);
+        return;
+    }
+    d.bodies.push_back(con(SUB, np + 1));
+    for (edword k = 0; k < np; ++k)
+        copyraw(v, i, d.bodies);
+    tr(v, i, d.bodies);
+}
+
+// `&from e import [n1..nk]`: a three-character name paired with e, and each imported name
+// paired with a selection from it.
+void tr_import(const Words &v, size_t &i, edword left, Defs &d)
+{
+    edword k = arity(v[i++]) - 1;
+    std::string three = {'&', static_cast<char>(left), static_cast<char>(k)};
+    atom(three, TAG_LETTER, d.names);
+    tr(v, i, d.bodies);
+    ++d.count;
+    for (edword j = 0; j < k; ++j) {
+        size_t start = i;
+        std::string name = chars(v, i);
+        i = start;
+        copyraw(v, i, d.names);
+        d.bodies.push_back(con(AP, 3, MK_PRED));
+        string_of(name, d.bodies);
+        atom(three, TAG_LETTER, d.bodies);
+        d.bodies.push_back(FSELECT_FN);
+        ++d.count;
+    }
+}
+
+bool names_differ(const Defs &d)
+{
+    edstack st{}, aux{};
+    crstack(&st, SEGMENT_CELLS);
+    crstack(&aux, SEGMENT_CELLS);
+    for (size_t k = d.names.size(); k > 0; --k)
+        push(&st, d.names[k - 1]);
+    push(&st, con(LIST, d.count));
+    bool differ = chkdopp(&st, &aux) != 0;
+    killstack(&st);
+    killstack(&aux);
+    return differ;
+}
+
+void tr_def(edword n, const Words &v, size_t &i, Words &out)
+{
+    Defs d;
+    edword m = n == 0 ? 0 : n - 1;
+    for (edword k = 0; k < m; ++k) {
+        edword w = at(v, i);
+        if (ishole(w)) {
+            ++i;
+            seterror(TR_HOLE);
+        } else if (isconstr(w) && constrcode(w) == ED_FDEC) {
+            tr_fdec(v, i, d);
+        } else if (isconstr(w) && constrcode(w) == ED_BANG && arity(w) >= 1) {
+            tr_import(v, i, m - k, d);
+        } else {
+            i = expr_end(v, i);
+            seterror(TR_FAULT);
+        }
+    }
+    Words goal = sub(v, i);
+    if (run.result >= 0 && !doub_def && !names_differ(d))
+        seterror(TR_DOUBLE);
+    out.push_back(con(LREC, 3));
+    out.push_back(con(LIST, d.count));
+    append(out, d.names);
+    out.push_back(con(LIST, d.count));
+    append(out, d.bodies);
+    append(out, goal);
+}
+
+// Patterns of a when clause: a tuple counts its elements.
+edword patterns_of(const Words &v, size_t when)
+{
+    edword p = at(v, when + 1);
+    return isconstr(p) && constrcode(p) == ED_TUPLE ? arity(p) : 1;
+}
+
+void tr_case(edword code, edword n, const Words &v, size_t &i, Words &out)
+{
+    out.push_back(con(code, n));
+    edword patterns = 0;
+    for (edword k = 0; k < n; ++k) {
+        edword w = at(v, i);
+        if (isconstr(w) && constrcode(w) == ED_WHEN) {
+            edword p = patterns_of(v, i);
+            if (patterns != 0 && p != patterns)
+                seterror(TR_WHENS);
+            patterns = p;
+        }
+        tr(v, i, out);
+    }
+}
+
+void tr_when(edword n, const Words &v, size_t &i, Words &out)
+{
+    edword p = at(v, i);
+    if (n == 3 && isconstr(p) && constrcode(p) == ED_TUPLE) {
+        ++i;
+        out.push_back(con(PM_WHEN, arity(p) + 2));
+        for (edword k = 0; k < arity(p) + 2; ++k)
+            tr(v, i, out);
+        return;
+    }
+    out.push_back(con(PM_WHEN, n));
+    for (edword k = 0; k < n; ++k)
+        tr(v, i, out);
+}
+
+// A string-pattern variable: the name with `%` in front.
+void percentname(const Words &v, size_t &i, Words &out)
+{
+    if (!isname(at(v, i))) {
+        tr(v, i, out);
+        return;
+    }
+    atom("%" + chars(v, i), TAG_LETTER, out);
+}
+
+void tr_vector(edword head, edword element, edword n, const Words &v, size_t &i, Words &out)
+{
+    out.push_back(head);
+    out.push_back(element);
+    out.push_back(con(LIST, n));
+    for (edword k = 0; k < n; ++k)
+        tr(v, i, out);
+}
+
+void tr_matrix(edword element, edword n, const Words &v, size_t &i, Words &out)
+{
+    out.push_back(con(MATRIX, n + 1));
+    out.push_back(element);
+    for (edword k = 0; k < n; ++k)
+        tr(v, i, out);
+}
+
+// `f{a1..an}`: a list marked 0x09 whose first element names the constructor.
+void tr_consap(edword n, const Words &v, size_t &i, Words &out)
+{
+    Words elements;
+    edword kept = 0;
+    if (isname(at(v, i))) {
+        std::string name = chars(v, i);
+        string_of(name[0] == '_' || name[0] == '\'' ? name : "_" + name, elements);
+    } else {
+        tr(v, i, elements);
+    }
+    ++kept;
+    for (edword k = 1; k < n; ++k) {
+        if (at(v, i) == NOPAR) {
+            ++i;
+            continue;
+        }
+        tr(v, i, elements);
+        ++kept;
+    }
+    out.push_back(con(LIST, kept, MK_CONS));
+    append(out, elements);
+}
+
+// A file of the given kind onto a fresh stack, upright; false when it cannot be loaded.
+bool loadfile(const std::string &name, int kind, edstack *upright)
+{
+    if (name.size() > MAX_NAME || run.depth >= MAX_INCLUSION)
+        return false;
+    edstack loaded{};
+    crstack(&loaded, SEGMENT_CELLS);
+    int code = loadexpr(&loaded, name.c_str(), 1, kind);
+    bool ok = code == LOAD_OK || code == LOAD_OTHER_VERSION;
+    if (ok)
+        transport(&loaded, upright);
+    killstack(&loaded);
+    return ok;
+}
+
+// `$x`: the expression file x translated in its place.
+void tr_include(const Words &v, size_t &i, Words &out)
+{
+    if (!isname(at(v, i))) {
+        seterror(TR_FAULT);
+        tr(v, i, out);
+        return;
+    }
+    std::string name = chars(v, i);
+    edstack upright{};
+    crstack(&upright, SEGMENT_CELLS);
+    if (loadfile(name, FK_IO, &upright)) {
+        Words loaded = take_expr(&upright);
+        size_t j = 0;
+        ++run.depth;
+        tr(loaded, j, out);
+        --run.depth;
+    } else {
+        atom("$" + name, TAG_LETTER, out);
+        setwarning(name);
+    }
+    killstack(&upright);
+}
+
+// `^x`: the words of a file in reduction form, as they stand.
+void tr_rinclude(const Words &v, size_t &i, Words &out)
+{
+    if (!isname(at(v, i))) {
+        seterror(TR_FAULT);
+        tr(v, i, out);
+        return;
+    }
+    std::string name = chars(v, i);
+    edstack upright{};
+    crstack(&upright, SEGMENT_CELLS);
+    if (loadfile(name, FK_RED, &upright)) {
+        append(out, take_expr(&upright));
+    } else {
+        atom("^" + name, TAG_LETTER, out);
+        setwarning(name);
+    }
+    killstack(&upright);
+}
+
+// `!x`: a reference to the preprocessed-expression file of x.
+void tr_prepared(const Words &v, size_t &i, Words &out)
+{
+    std::string name = chars(v, i);
+    const char *file = chkfilname(name.c_str(), FK_PREP);
+    atom("@" + std::string(file ? file : name.c_str()), TAG_LETTER, out);
+}
+
+// The internal functions: AP marked 0x0F, the function word, the arguments as they stand.
+void tr_internal(edword fn, edword n, const Words &v, size_t &i, Words &out)
+{
+    out.push_back(con(AP, n + 1, MK_INTERNAL));
+    out.push_back(fn);
+    for (edword k = 0; k < n; ++k)
+        tr(v, i, out);
+}
+
+void kept(edword code, edword n, const Words &v, size_t &i, Words &out)
+{
+    out.push_back(con(code, n));
+    for (edword k = 0; k < n; ++k)
+        tr(v, i, out);
+}
+
+edword casecode(edword code)
+{
+    for (const CaseCode &c : casetb)
+        if (c.editor == code)
+            return c.unit;
+    return 0;
+}
+
+// The constructs whose translation takes exactly the arity of their editor row.
+bool tr_fixed(edword code, edword n, const Words &v, size_t &i, Words &out)
+{
+    switch (code) {
+    case ED_CALL1: {
+        edword f = at(v, i);
+        if (n != 2 || (f != HEAD_FN && f != TAIL_FN))
+            return false;
+        ++i;
+        out.push_back(con(AP, 2, MK_INTERNAL));
+        out.push_back(f == HEAD_FN ? MARKED_TRUE : MARKED_FALSE);
+        tr(v, i, out);
+        return true;
+    }
+    case ED_INFIX: {
+        if (n != 3)
+            return false;
+        std::vector<Words> s = subs(v, i, 3);
+        out.push_back(con(AP, 3, MK_INFIX));
+        append(out, s[2]);
+        append(out, s[0]);
+        append(out, s[1]);
+        return true;
+    }
+    case ED_IF:
+        if (n != 2)
+            return false;
+        out.push_back(con(AP, 2, MK_IF));
+        tr(v, i, out);
+        tr(v, i, out);
+        return true;
+    case ED_DOT:
+        if (n != 2)
+            return false;
+        out.push_back(con(COND, 2, MK_IF));
+        tr(v, i, out);
+        tr(v, i, out);
+        return true;
+    case ED_STRAS:
+        if (n != 2)
+            return false;
+        out.push_back(con(0xA8, 2));
+        tr(v, i, out);
+        percentname(v, i, out);
+        return true;
+    case ED_SPVAR:
+        if (n != 1)
+            return false;
+        percentname(v, i, out);
+        return true;
+    case ED_ERROR:
+        if (n != 1)
+            return false;
+        tr(v, i, out);
+        return true;
+    case ED_DOLLAR:
+        if (n != 1)
+            return false;
+        tr_include(v, i, out);
+        return true;
+    case ED_HAT:
+        if (n != 1)
+            return false;
+        tr_rinclude(v, i, out);
+        return true;
+    case ED_BANG:
+        if (n != 1 || !isname(at(v, i)))
+            return false;
+        tr_prepared(v, i, out);
+        return true;
+    case ED_DISON:
+        if (n != 4)
+            return false;
+        tr_internal(DISON_FN, n, v, i, out);
+        return true;
+    case ED_MAPS:
+    case ED_MAPS_:
+        if (n != 2)
+            return false;
+        tr_internal(code == ED_MAPS ? MAPS_FN : MAPS__FN, n, v, i, out);
+        return true;
+    case ED_ONEOF:
+        if (n != 1)
+            return false;
+        tr_internal(ONEOF_FN, n, v, i, out);
+        return true;
+    case ED_SUCCESS:
+        if (n != 1)
+            return false;
+        out.push_back(con(AP, 2, MK_SUCCESS));
+        tr(v, i, out);
+        out.push_back(SUCCESS_FN);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A constructor at v[i]; i is already past its word.
+void tr_constr(edword w, const Words &v, size_t &i, Words &out)
+{
+    edword code = constrcode(w), n = arity(w);
+    size_t start = i;
+    if (tr_fixed(code, n, v, i, out))
+        return;
+    i = start;
+    if (edword c = casecode(code)) {
+        tr_case(c, n, v, i, out);
+        return;
+    }
+    switch (code) {
+    case ED_AP:
+    case ED_SYSAP: application(con(code, n), subs(v, i, n), out); return;
+    case ED_CALL:
+        if (n == 2 && at(v, expr_end(v, i)) == NOPAR) {
+            tr(v, i, out);
+            ++i;
+            return;
+        }
+        application(con(AP, n, MK_CALL), subs(v, i, n), out);
+        return;
+    case ED_CALL1:
+    case ED_CALL2:
+    case ED_CALL3:
+    case ED_CALL4: application(con(AP, n, MK_PRED), subs(v, i, n), out); return;
+    case ED_LET: tr_let(con(AP, n, MK_LET), n, v, i, out); return;
+    case ED_LETPAR: tr_let(con(ED_LETPAR, n), n, v, i, out); return;
+    case ED_LETP: tr_letp(n, v, i, out); return;
+    case ED_DEF: tr_def(n, v, i, out); return;
+    case ED_WHEN: tr_when(n, v, i, out); return;
+    case ED_OTHERWISE: kept(PM_OTHERWISE, n, v, i, out); return;
+    case ED_MATCH: kept(0xFC, n, v, i, out); return;
+    case ED_LISTPAT: kept(0xB8, n, v, i, out); return;
+    case ED_ASPAT: kept(0xA8, n, v, i, out); return;
+    case ED_STRING: --i; tr_string(v, i, out); return;
+    case ED_VECT: tr_vector(con(VECTOR, 2), ELT_NUMBER, n, v, i, out); return;
+    case ED_BVECT: tr_vector(con(VECTOR, 2), ELT_BOOL, n, v, i, out); return;
+    case ED_SVECT: tr_vector(con(VECTOR, 2), ELT_STRING, n, v, i, out); return;
+    case ED_TVECT: tr_vector(con(TVECTOR, 2), ELT_NUMBER, n, v, i, out); return;
+    case ED_BTVECT: tr_vector(con(TVECTOR, 2), ELT_BOOL, n, v, i, out); return;
+    case ED_STVECT: tr_vector(con(TVECTOR, 2), ELT_STRING, n, v, i, out); return;
+    case ED_MAT: tr_matrix(ELT_NUMBER, n, v, i, out); return;
+    case ED_BMAT: tr_matrix(ELT_BOOL, n, v, i, out); return;
+    case ED_SMAT: tr_matrix(ELT_STRING, n, v, i, out); return;
+    case ED_MMAT: tr_matrix(ELT_MAT, n, v, i, out); return;
+    case ED_CONSAP: tr_consap(n, v, i, out); return;
+    case ED_BRLAMBDA:
+        if (n >= 1 && at(v, i) == NOPAR) {
+            ++i;
+            kept(code, n - 1, v, i, out);
+            return;
+        }
+        kept(code, n, v, i, out);
+        return;
+    default: kept(code, n, v, i, out); return;
+    }
+}
+
+void tr(const Words &v, size_t &i, Words &out)
+{
+    edword w = at(v, i);
+    if (!isconstr(w)) {
+        tr_atom(v, i, out);
+        return;
+    }
+    ++i;
+    tr_constr(w, v, i, out);
+}
+
+} // namespace
+
+std::vector<edword> take_expr(edstack *st)
+{
+    Words v;
+    long pending = 1;
+    while (pending > 0) {
+        edword w = pop(st);
+        if (w == 0)
+            break;
+        v.push_back(w);
+        --pending;
+        if (isconstr(w)) {
+            pending += arity(w);
+        } else if (ismultifirst(w)) {
+            while ((w = pop(st)) != 0) {
+                v.push_back(w);
+                if ((w & BIT0) == 0)
+                    break;
+            }
+        } else if (clearmarks(w) == QUOTE_OPEN) {
+            for (int open = 1; open > 0 && (w = pop(st)) != 0;) {
+                v.push_back(w);
+                open += clearmarks(w) == QUOTE_OPEN ? 1 : clearmarks(w) == QUOTE_CLOSE ? -1 : 0;
+            }
+        }
+    }
+    return v;
+}
+
+size_t expr_end(const std::vector<edword> &v, size_t i)
+{
+    long pending = 1;
+    while (pending > 0 && i < v.size()) {
+        edword w = v[i++];
+        --pending;
+        if (isconstr(w)) {
+            pending += arity(w);
+        } else if (ismultifirst(w)) {
+            while (i < v.size() && (v[i++] & BIT0) != 0) {
+            }
+        } else if (clearmarks(w) == QUOTE_OPEN) {
+            for (int open = 1; open > 0 && i < v.size(); ++i)
+                open += clearmarks(v[i]) == QUOTE_OPEN ? 1 : clearmarks(v[i]) == QUOTE_CLOSE ? -1 : 0;
+        }
+    }
+    return i;
+}
+
+int tored(edstack *src, edstack *dst)
+{
+    clearstack(&B);
+    clearstack(&U2);
+    static char names[FILE_KINDS][EDITFIL_SIZE];
+    std::memcpy(names, editfil, sizeof names);
+    run = Run{TR_OK, 0};
+    Words v = take_expr(src);
+    Words out;
+    size_t i = 0;
+    tr(v, i, out);
+    for (size_t k = out.size(); k > 0; --k)
+        push(dst, out[k - 1]);
+    std::memcpy(editfil, names, sizeof names);
+    return run.result;
+}

@@ -1,0 +1,36 @@
+// Translation between the editor and the reduction unit: `tored` turns the expression on top of
+// an editor stack into reduction words on R (surface constructs rewritten, each rewritten
+// constructor marked in its edit field), `fromred` turns a reduction result back into editor
+// words by reading those marks. Both leave the expression in prefix order, first word on top.
+// toreduce.cpp owns the way there and the messages; fromreduce.cpp the way back.
+#pragma once
+#include <cstddef>
+#include <vector>
+#include "editor/stacks.h"
+
+// Answers of tored (negative codes index tormsg by their negation).
+constexpr int TR_OK = 0;            // translated
+constexpr int TR_NOFILE = 2;        // warning: a file could not be included (errfn names it)
+constexpr int TR_FAULT = -1;        // malformed construct (no message of its own)
+constexpr int TR_HOLE = -4;         // "Can't reduce #"
+constexpr int TR_DOUBLE = -7;       // "Double-defined function"
+constexpr int TR_WHENS = -19;       // "WHEN's are incompatible"
+
+constexpr int NTORMSG = 21;
+extern const char *const tormsg[NTORMSG];   // translator messages, by negated code
+constexpr int ERRFN_SIZE = 256;
+extern char errfn[ERRFN_SIZE];      // the file whose inclusion failed (with TR_NOFILE)
+extern int doub_def;                // 1: definitions are not checked for duplicate names
+
+// Translates the expression on top of src (removing it) onto R, first word on top; answers
+// TR_OK, TR_NOFILE or the first error met (the expression is translated to its end anyway).
+int tored(edstack *src, edstack *dst);
+// Translates the reduction result on top of src (removing it) onto dst in editor order.
+// flag is recorded only.
+void fromred(edstack *src, edstack *dst, int flag);
+
+// One whole expression popped from the top of st, in reading order (first word first): a
+// constructor with its sub-expressions, a multi-word atom, or a flat word run with its marks.
+std::vector<edword> take_expr(edstack *st);
+// The index just after the expression that starts at v[i] (never beyond v.size()).
+size_t expr_end(const std::vector<edword> &v, size_t i);
