@@ -317,7 +317,7 @@ int red_pclos(uint32_t pc)
             write_stack(S_a, _desc);
         else
             push_stack(S_a, _desc);
-    } else if (answer == 2 && (arity == 2 || arity == 3)) {
+    } else if (answer == 2) {
         if (missing > 0)
             pop_stack(S_a);
         push_stack(S_e, _desc);
@@ -332,3 +332,4 @@ int red_pclos(uint32_t pc)
     ref_release(pc);
     return answer == 2 ? 1 : 0;
 }
+
