@@ -1,0 +1,162 @@
+// The handlers of this folder that work on whole matrices, vectors and transposed vectors
+// themselves, through reduce: the inner product in every class combination and element type,
+// element-wise equality, structural equality, and the shortcuts that answer a structure
+// operand itself.
+#include <gtest/gtest.h>
+#include "prim_text.h"
+
+using primtext::app;
+
+namespace {
+
+std::string row(const std::vector<std::string> &elements)
+{
+    std::string out = "list" + std::to_string(elements.size());
+    for (const std::string &e : elements)
+        out += " " + e;
+    return out;
+}
+
+// Element types as the structure texts write them.
+const std::string NUMBER = "#04030003";
+const std::string BOOL = "#01030003";
+const std::string STRING = "#05030003";
+
+std::string vec(const std::string &type, const std::vector<std::string> &elements)
+{
+    return "#0002008c " + type + " " + row(elements);
+}
+
+std::string tvec(const std::string &type, const std::vector<std::string> &elements)
+{
+    return "#0002009c " + type + " " + row(elements);
+}
+
+std::string mat(const std::string &type, const std::vector<std::vector<std::string>> &rows)
+{
+    char head[16];
+    std::snprintf(head, sizeof head, "#%04zx0078", rows.size() + 1);
+    std::string out = std::string(head) + " " + type;
+    for (const auto &r : rows)
+        out += " " + row(r);
+    return out;
+}
+
+struct Case {
+    std::string expr;
+    std::string result;  // "" : stays unreduced
+};
+
+void check_cases(int32_t formated, const std::vector<Case> &cases)
+{
+    PrimUnit unit(formated);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expr);
+        Answer a = unit.reduce_text(c.expr);
+        ASSERT_EQ(a.errorflag, 0) << a.errmes;
+        if (c.result.empty()) {
+            EXPECT_EQ(a.text, primtext::as_sent(c.expr));
+            EXPECT_EQ(a.steps, 0);
+        } else {
+            EXPECT_EQ(a.text, c.result);
+            EXPECT_EQ(a.steps, 1);
+        }
+        EXPECT_EQ(heap_check(), "");
+    }
+}
+
+const std::string V3 = vec(NUMBER, {"1", "2", "3"});
+const std::string T3 = tvec(NUMBER, {"4", "5", "6"});
+const std::string M22 = mat(NUMBER, {{"1", "2"}, {"3", "4"}});
+const std::string M23 = mat(NUMBER, {{"1", "0", "2"}, {"0", "1", "3"}});
+
+} // namespace
+
+TEST(InnerProduct, ClassesOfTheResultFollowTheOperands)
+{
+    check_cases(1, {
+        {app("$ip", V3, T3), "32"},
+        {app("$ip", T3, V3), mat(NUMBER, {{"4", "8", "12"}, {"5", "10", "15"}, {"6", "12", "18"}})},
+        {app("$ip", M22, M22), mat(NUMBER, {{"7", "10"}, {"15", "22"}})},
+        {app("$ip", M23, T3), tvec(NUMBER, {"16", "23"})},
+        {app("$ip", mat(NUMBER, {{"1", "2", "3"}}), T3), "32"},  // one row: a scalar
+        {app("$ip", vec(NUMBER, {"1", "2"}), M23), vec(NUMBER, {"1", "2", "8"})},
+        {app("$ip", vec(NUMBER, {"1", "2"}), mat(NUMBER, {{"5"}, {"7"}})), "19"},
+        {app("$ip", tvec(NUMBER, {"2", "3"}), mat(NUMBER, {{"1", "4"}})), mat(NUMBER, {{"2", "8"}, {"3", "12"}})},
+        {app("$ip", M22, vec(NUMBER, {"1", "2", "3"})), ""},     // 2 columns against 1 row
+        {app("$ip", V3, vec(NUMBER, {"1", "2", "3"})), ""},
+        {app("$ip", V3, tvec(NUMBER, {"1", "2"})), ""},
+        {app("$ip", V3, "2"), ""},
+        {app("$ip", "2", "3"), ""},
+    });
+}
+
+TEST(InnerProduct, ElementTypes)
+{
+    const std::string big = vec(NUMBER, {"65536", "1"});
+    check_cases(1, {
+        {app("$ip", vec(NUMBER, {"1.5", "2", "3"}), T3), "34.0"},
+        {app("$ip", V3, tvec(NUMBER, {"0.5", "0.25", "2"})), "7.0"},
+        {app("$ip", big, tvec(NUMBER, {"32768", "~1"})), "2147483647"},  // wraps through INT_MIN
+        {app("$ip", vec(BOOL, {"true"}), tvec(BOOL, {"true"})), ""},
+    });
+    // Digit elements in variable format: exact sums of exact products.
+    check_cases(0, {
+        {app("$ip", vec(NUMBER, {"0.1", "~2", "10000.0001"}), tvec(NUMBER, {"0.1", "3", "10000"})),
+         "99999995.01"},
+        {app("$ip", tvec(NUMBER, {"1.5", "~1"}), vec(NUMBER, {"2", "0.5"})),
+         mat(NUMBER, {{"3", "0.75"}, {"~2", "~0.5"}})},
+    });
+}
+
+TEST(FieldEquality, ElementByElement)
+{
+    const std::string S1 = vec(STRING, {"str1 #00410014", "str2 #00410014 #00420014"});
+    const std::string S2 = vec(STRING, {"str1 #00410014", "str1 #00410014"});
+    check_cases(1, {
+        {app("$f_eq", V3, vec(NUMBER, {"1", "0", "3"})), vec(BOOL, {"true", "false", "true"})},
+        {app("$f_ne", V3, vec(NUMBER, {"1.0", "2.5", "3"})), vec(BOOL, {"false", "true", "false"})},
+        {app("$f_eq", M22, mat(NUMBER, {{"1", "2"}, {"0", "4"}})),
+         mat(BOOL, {{"true", "true"}, {"false", "true"}})},
+        {app("$f_eq", vec(BOOL, {"true", "false"}), vec(BOOL, {"true", "true"})), vec(BOOL, {"true", "false"})},
+        {app("$f_ne", S1, S2), vec(BOOL, {"false", "true"})},
+        {app("$f_eq", V3, T3), ""},                          // classes differ
+        {app("$f_eq", V3, vec(NUMBER, {"1", "2"})), ""},     // shapes differ
+        {app("$f_eq", vec(BOOL, {"true"}), vec(NUMBER, {"1"})), ""},
+        {app("$f_eq", "1", "1"), ""},
+    });
+    check_cases(0, {
+        {app("$f_eq", vec(NUMBER, {"1.5", "2"}), vec(NUMBER, {"1.50", "3"})), vec(BOOL, {"true", "false"})},
+    });
+}
+
+TEST(StructureEquality, ShapeThenEveryElement)
+{
+    check_cases(1, {
+        {app("$eq", M22, mat(NUMBER, {{"1", "2"}, {"3", "4"}})), "true"},
+        {app("$eq", M22, mat(NUMBER, {{"1", "2"}, {"3", "5"}})), "false"},
+        {app("$ne", M22, M23), "true"},                             // shapes differ
+        {app("$eq", V3, T3), "false"},                              // classes differ
+        {app("$eq", V3, vec(NUMBER, {"1.0", "2", "3"})), "true"},   // integers against reals
+        {app("$eq", vec(BOOL, {"true", "false"}), vec(BOOL, {"true", "false"})), "true"},
+        {app("$eq", vec(STRING, {"str1 #00410014"}), vec(STRING, {"str1 #00420014"})), "false"},
+        {app("$eq", vec(BOOL, {"true"}), vec(NUMBER, {"1"})), "false"},  // element types differ
+        {app("$eq", V3, "1"), "false"},
+    });
+}
+
+TEST(StructureShortcuts, DigitZeroAndOneGiveTheStructureItself)
+{
+    const std::string V = vec(NUMBER, {"1.5", "2", "3"});
+    check_cases(0, {
+        {app("$plus", "0", V), V},
+        {app("$plus", V, "0"), V},
+        {app("$minus", V, "0"), V},
+        {app("$mult", "1", V), V},
+        {app("$mult", V, "1"), V},
+        {app("$div", V, "1"), V},
+        {app("$or", "false", vec(BOOL, {"true", "false"})), vec(BOOL, {"true", "false"})},
+        {app("$and", vec(BOOL, {"true", "false"}), "true"), vec(BOOL, {"true", "false"})},
+        {app("$xor", "false", vec(BOOL, {"false"})), vec(BOOL, {"false"})},
+    });
+}
