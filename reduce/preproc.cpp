@@ -186,24 +186,27 @@ void test_var();
 
 // A reference to a function of a recursive group with free variables: SNAP over the group's
 // free variables, as seen from here, and the LREC_IND.
-void snap_args(uint32_t lind)
+void snap_args(uint32_t function)
 {
-    uint32_t lrec = lind_lrec(lind);
-    ArgEntry *arg = find_arg(lrec);
+    uint32_t group = desc_type(function) == TY_LREC_IND ? lind_lrec(function) : function;
+    ArgEntry *arg = find_arg(group);
     if (arg == nullptr || arg->free.empty()) {
-        ref_inc(lind);
-        push_stack(S_a, lind);
+        ref_inc(function);
+        push_stack(S_a, function);
         return;
     }
     std::vector<GroupFree> free = arg->free;
     for (size_t i = free.size(); i-- > 0;) {
-        push_occurrence(free[i].name, free[i].bars + bindings_to_group(free[i].name, lrec));
+        push_occurrence(free[i].name, free[i].bars + bindings_to_group(free[i].name, group));
         test_var();
     }
-    ref_inc(lind);
-    push_stack(S_a, lind);
+    ref_inc(function);
+    push_stack(S_a, function);
     push_stack(S_a, con_make(SNAP, static_cast<uint32_t>(free.size()) + 1));
 }
+
+// The recursive case whose clauses are being built, or 0.
+uint32_t case_being_built();
 
 // One variable occurrence (bars and name on E) becomes its replacement on A.
 void test_var()
@@ -232,7 +235,8 @@ void test_var()
         return;
     }
     uint32_t value = nth_binding(name, bars + 1)->value;
-    if (rw_desc(value) && desc_type(value) == TY_LREC_IND) {
+    bool recursive_case = rw_desc(value) && desc_type(value) == TY_SWITCH && value != case_being_built();
+    if (rw_desc(value) && (desc_type(value) == TY_LREC_IND || recursive_case)) {
         snap_args(value);
     } else if (rw_numvar(value)) {
         push_stack(S_a, element_FV(name, bars - bindings_to_inner_block(name)));
@@ -281,12 +285,26 @@ void test_fv(GroupScan &scan, uint32_t name, int32_t bars)
         return;
     if (rw_numvar(binding->value)) {
         add_group_free(scan, name, outside);
-    } else if (rw_desc(binding->value) && desc_type(binding->value) == TY_LREC_IND) {
-        uint32_t other = lind_lrec(binding->value);
+    } else if (rw_desc(binding->value) &&
+               (desc_type(binding->value) == TY_LREC_IND || desc_type(binding->value) == TY_SWITCH)) {
+        uint32_t other = desc_type(binding->value) == TY_LREC_IND ? lind_lrec(binding->value) : binding->value;
         if (ArgEntry *arg = find_arg(other))
             for (const GroupFree &f : arg->free)
                 add_group_free(scan, f.name, f.bars + bindings_to_group(f.name, other));
     }
+}
+
+// The slot after the expression that starts at slot p of E.
+const uint32_t *skip_expression(const uint32_t *p)
+{
+    uint32_t pending = 1;
+    while (pending > 0) {
+        uint32_t w = *p--;
+        --pending;
+        if (rw_constructor(w))
+            pending += con_arity(w);
+    }
+    return p;
 }
 
 // Walks one expression starting at slot p of E (words below p follow); answers the slot after.
@@ -315,6 +333,23 @@ const uint32_t *scan_expression(GroupScan &scan, const uint32_t *p)
         scan.bound.push_back(BOTTOM);
         for (uint32_t i = 0; i + 1 < n; ++i)
             scan.bound.push_back(*p--);
+        p = scan_expression(scan, p);
+        while (scan.bound.back() != BOTTOM)
+            scan.bound.pop_back();
+        scan.bound.pop_back();
+        return p;
+    }
+    if (con_code(w) == PM_WHEN && n >= 3) {
+        // The names in the patterns are bound in the guard and the body.
+        scan.bound.push_back(BOTTOM);
+        for (uint32_t i = 0; i + 2 < n; ++i) {
+            const uint32_t *end = skip_expression(p);
+            for (const uint32_t *q = p; q > end; --q)
+                if (is_name(*q))
+                    scan.bound.push_back(*q);
+            p = end;
+        }
+        p = scan_expression(scan, p);
         p = scan_expression(scan, p);
         while (scan.bound.back() != BOTTOM)
             scan.bound.pop_back();
@@ -613,6 +648,8 @@ void finish_case()
             v[next++] = scope.case_name;
         v[next++] = 0;
         v[next] = 0;
+        if (named && !arg_list.empty() && arg_list.back().desc == result)
+            arg_list.pop_back();
     } else {
         result = scope.inds.empty() ? 0 : scope.inds.front();
     }
@@ -650,6 +687,17 @@ void next_clause()
     next_clause();
 }
 
+uint32_t case_being_built()
+{
+    for (auto it = scopes.rbegin(); it != scopes.rend(); ++it) {
+        if (it->kind == ScopeKind::Case)
+            return it->desc;
+        if (it->kind == ScopeKind::Sub || it->kind == ScopeKind::LrecBodies)
+            return 0;
+    }
+    return 0;
+}
+
 // A case constructor, or a lone when clause (w already taken from E).
 void casefunc(uint32_t w, bool inner)
 {
@@ -669,8 +717,20 @@ void casefunc(uint32_t w, bool inner)
     uint32_t clauses = con_arity(w);
     if (con_code(w) == CASEREC && clauses > 0) {
         scope.case_name = pop_name("casefunc:Heap out of space");
-        var_list.push_back({scope.case_name, sw});
         --clauses;
+        // Free variables of the whole case, so that its recursive calls from inner functions
+        // can be closed over them as for a recursive definition.
+        GroupScan scan;
+        scan.bound.push_back(BOTTOM);
+        scan.bound.push_back(scope.case_name);
+        const uint32_t *p = S_e.top;
+        for (uint32_t i = 0; i < clauses; ++i)
+            p = scan_expression(scan, p);
+        arg_list.push_back({sw, scan.free});
+        for (const GroupFree &f : scan.free)
+            element_FV(f.name, f.bars);
+        var_list.push_back({sw, 0});
+        var_list.push_back({scope.case_name, sw});
     }
     uint32_t first = read_stack(S_e);
     uint32_t nargs = rw_constructor(first) && con_code(first) == PM_WHEN && con_arity(first) > 3
