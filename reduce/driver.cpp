@@ -292,21 +292,3 @@ void reduce(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
     else
         _errmes = saved_errmes;
 }
-
-// Until the preprocessed-expression file service is linked in, these weak definitions keep the
-// unit whole: no preload list, an at-sign name stays as it is (as for a missing file), and a
-// preprocess request is refused. The service's own definitions replace them.
-[[gnu::weak]] void start_PRE_LIST() {}
-
-[[gnu::weak]] void gen_PRE_LIST(uint32_t) {}
-
-[[gnu::weak]] int test_fname(uint32_t fname)
-{
-    push_stack(S_a, fname);
-    return 1;
-}
-
-[[gnu::weak]] void preproc(int)
-{
-    post_mortem("preproc: preprocessed-expression files are not supported");
-}
