@@ -113,7 +113,7 @@ int readelement(const char *buf, const char **start, int t, bool listmode, int b
     resettable(t);
     parser.mlev = 0;
     int d = 0, sct0index = -1;
-    while (d >= 0) {
+    for (int attempt = 0; d >= 0 && attempt < PARSE_ATTEMPTS; ++attempt) {
         parser.level = -1;
         parser.depth = 0;
         for (int i = d + 1; i <= parser.mlev; ++i)

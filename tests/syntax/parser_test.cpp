@@ -250,6 +250,17 @@ TEST_F(Parser, NestingDeeperThanTheReadersAllowIsRefused)
     EXPECT_EQ(whole(), "#");
 }
 
+TEST_F(Parser, TextLeftOverAfterManyNamesIsReportedWithoutTryingEveryCombination)
+{
+    // Every name could also be read as f { }: 2^30 readings if all were tried.
+    std::string text = "[ a";
+    for (char c = 'b'; c <= 'z'; ++c)
+        text += std::string(", ") + c;
+    text += ", aa, ab, ac, ad ] ]";
+    EXPECT_EQ(parsed(text.c_str()), "error: Too many characters or missing '[', '{' or '=' ?");
+    EXPECT_EQ(lpos, static_cast<int>(text.size()) - 1);
+}
+
 TEST_F(Parser, FormatLiterals)
 {
     struct { const char *fmt; const char *text; int keep; int answer; const char *fmtrest; const char *textrest; } cases[] = {
