@@ -38,6 +38,7 @@ struct Request {
     int edition;        // recorded only
     int ftrace;         // recorded only
     edword savtype;     // type bits of the expression sent, for the result
+    int steps;          // the step set of the request
     bool held;          // the expression at the cursor is off E, its copy on S0
 };
 Request req;
@@ -52,6 +53,17 @@ void report(const char *text)
     std::snprintf(msg, sizeof msg, "%s", text);
     show(msg);
     getunget();
+}
+
+// A failure of the prepare step. When the fetch follows, it shows the text again beside the
+// expression it puts back, and the wait is left to it: leaving the editing mode may have
+// cleared the screen.
+void prepare_report(const char *text)
+{
+    std::snprintf(msg, sizeof msg, "%s", text);
+    show(msg);
+    if ((req.steps & RS_FETCH) == 0)
+        getunget();
 }
 
 void normalmode()
@@ -132,7 +144,7 @@ int fill_buffer()
     Parms.errorflag = 0;
     long n = stacksize(&R);
     if (n >= Parms.qstacksize) {
-        report("Expression is too big for velmor (qstacksize) !");
+        prepare_report("Expression is too big for velmor (qstacksize) !");
         rca = -1;
         return -1;
     }
@@ -144,7 +156,7 @@ int fill_buffer()
     if (!Bottom)
         Bottom = static_cast<uint32_t *>(std::calloc(static_cast<size_t>(Parms.pagesize), sizeof *Bottom));
     if (!Bottom) {
-        report("Severe : No more core available ! (redcall) ");
+        prepare_report("Severe : No more core available ! (redcall) ");
         rca = -1;
         return -1;
     }
@@ -159,7 +171,7 @@ void prepare_failed(int code)
     rca = -1;
     editmode();
     if (code != -1 && code < 0 && -code < NTORMSG)
-        report(tormsg[-code]);
+        prepare_report(tormsg[-code]);
 }
 
 void run_reduce()
@@ -288,6 +300,7 @@ void performed()
 
 int redprep(int steps)
 {
+    req.steps = steps;
     int t = etype(topof(&E));
     if (t == ET_FCALL && !isempty(&M)) {
         close_call();
@@ -350,6 +363,8 @@ int redfetch()
         dispfa();
     if (rca >= 0 && answer == 0)
         performed();
+    else if (rca < 0 && msg[0] != '\0')
+        show(msg);
     if (interactive()) {
         getunget();
         clrmsg(MSG_ROW, TEXT_COL);
