@@ -300,6 +300,35 @@ void ret_clos(uint32_t c)
     ref_release(c);
 }
 
+// A lone when clause: PM_WHEN over its patterns, its guard (true when it has none) and its
+// body, with the pattern variables standing for the number variables of guard and body.
+void ret_match(uint32_t m)
+{
+    uint32_t code = match_code(m);
+    if (code == 0)
+        post_mortem("ea_retrieve: No match successful on main_e");
+    uint32_t npatterns = heap_at(code)[1];
+    uint32_t k = heap_at(code)[2];
+    IBlock block{false, 0, {}};
+    for (uint32_t j = 0; j < heap_at(code)[k]; ++j) {
+        uint32_t name = heap_at(code)[k + 1 + j];
+        ref_inc_word(name);
+        block.words.push_back(name);
+    }
+    ilist.push_back(std::move(block));
+    push_stack(S_m, RETURN_MARK);
+    p_load_expr(match_body(m));
+    if (match_guard(m) != 0)
+        p_load_expr(match_guard(m));
+    else
+        push_stack(S_e, TRUE_W);
+    p_load_expr(expr_vec(heap_at(code)[3]));
+    if (npatterns > 1)
+        pop_stack(S_e);  // the list the patterns were packed into
+    push_stack(S_e, con_make(PM_WHEN, npatterns + 2));
+    ref_release(m);
+}
+
 // A primitive closure becomes the application of the function word to the given arguments.
 void ret_pclos(uint32_t pc)
 {
@@ -383,7 +412,8 @@ bool take_descriptor(uint32_t w)
         nomat_post(w);
         return false;
     case TY_MATCH:
-        post_mortem("ea_retrieve: when clauses are not supported");
+        ret_match(w);
+        return false;
     default:
         push_stack(S_a, w);
         return true;
