@@ -5,8 +5,20 @@
 #include <string>
 #include <vector>
 #include "editor/edit.h"
+#include "editor/keyloop.h"
+#include "editor/redcall.h"
 
 namespace {
+
+constexpr int LISTING_TRACE = 7;    // trace level from which both stacks are listed
+
+void listing(const edstack *st, const edstack *aux, const char *sttitle, const char *auxtitle)
+{
+    if (trace < LISTING_TRACE)
+        return;
+    dsplstack(st, sttitle, 1, 0);
+    dsplstack(aux, auxtitle, 1, 0);
+}
 
 // The characters of the name on top of st (read on a copy of its record).
 std::string nameof(const edstack *st)
@@ -30,6 +42,7 @@ int chkdopp(edstack *st, edstack *aux)
     edword c = topof(st);
     if (!isconstr(c) || arity(c) < 2)
         return 1;
+    listing(st, aux, "e vor chkdopp", "b vor chkdopp");
     move(st, &M);
     std::vector<std::string> names;
     bool repeated = false;
@@ -42,5 +55,6 @@ int chkdopp(edstack *st, edstack *aux)
     for (size_t i = 0; i < names.size(); ++i)
         transport(aux, st);
     move(&M, st);
+    listing(st, aux, "e nach chkdopp", "b nach chkdopp");
     return repeated ? 0 : 1;
 }
