@@ -52,6 +52,8 @@ bool isdefword(edword w) { return isconstr(w) && constrcode(w) == DEF_CONSTR; }
 // A new choice point: the type to read with (the one the entry holds, or t recorded there).
 int choicepoint(int t)
 {
+    if (!parser.active)
+        return t;
     int lv = ++parser.level;
     if (lv >= PARSE_ENTRIES)
         error("too deep nested backtracking");

@@ -285,7 +285,10 @@ int readandinsert(char *buf, int size, int backtrack, edstack *dst)
         }
         Failure fail{-1, 0};
         ParseResult res{&B, 0, t, t0};
-        if (parseline(buf, t, listmode, backtrack, fail, res)) {
+        parser.active = 1;
+        bool parsed = parseline(buf, t, listmode, backtrack, fail, res);
+        parser.active = 0;
+        if (parsed) {
             int answer = 1;
             if (external) {
                 answer = deliver(res, dst);

@@ -29,6 +29,8 @@ struct ParserState {
     int level;                          // number of the current choice point
     int mlev;                           // highest choice point reached in the attempt
     int depth;                          // readers of one expression now active
+    int active;                         // 1 while input parses a line: getexp keeps choice
+                                        // points only then (the matrix readers also call it)
     edword tm;                          // top of M when input started (enclosing constructor)
     edword sm;                          // second of M when input started
     edword m1top;                       // top of M1 when input started
