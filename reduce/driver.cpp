@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <new>
 #include "digits/digits.h"
 #include "reduce/engine.h"
 #include "reduce/fatal.h"
@@ -279,6 +280,9 @@ void reduce(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
         } catch (const RedInterrupt &) {
             _interrupt = 0;
             post_mortem("reduce: Interrupt received");
+        } catch (const std::bad_alloc &) {
+            // The process itself ran out of memory (the passes' scope lists live outside the heap).
+            post_mortem("reduce: no memory for the reduction");
         }
     } catch (const RedFatal &) {
         if (command == CMD_INIT || command == CMD_FORMAT)
