@@ -248,7 +248,6 @@ int readandinsert(char *buf, int size, int backtrack, edstack *dst)
     int t0 = etype(topof(&E));
     int t = t0 == ET_FCALL && !isempty(&M) ? etype(topof(&M)) : t0;
     parser.tm = topof(&M);
-    parser.sm = second(&M);
     parser.m1top = topof(&M1);
     parser.errtext[0] = 0;
     bool listmode = (accepts(t)[0] & CL_EXPR) != 0 && (accepts(t)[0] & LIST_MARK) != 0;

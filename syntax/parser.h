@@ -32,7 +32,6 @@ struct ParserState {
     int active;                         // 1 while input parses a line: getexp keeps choice
                                         // points only then (the matrix readers also call it)
     edword tm;                          // top of M when input started (enclosing constructor)
-    edword sm;                          // second of M when input started
     edword m1top;                       // top of M1 when input started
     char errtext[ERRTEXT_SIZE];         // text of the last failure in external mode
 };
