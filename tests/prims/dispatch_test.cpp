@@ -154,3 +154,19 @@ TEST(StepCounting, PrimitiveStepsUnlessOnlyBetaStepsCount)
         EXPECT_EQ(a.steps, c.steps);
     }
 }
+
+TEST(RecursivePrograms, ComputeWithNumbersInBothFormats)
+{
+    // def fib n = if n < 2 then n else fib (n - 1) + fib (n - 2) in fib 15
+    const std::string fibonacci =
+        "lrec3 list1 fib list1 sub2 n ap2 ap3 2 n $lt cond n "
+        "ap3 ap2 ap3 2 n $minus fib ap2 ap3 1 n $minus fib $plus ap2 15 fib";
+    for (int32_t formated : {1, 0}) {
+        SCOPED_TRACE("formated " + std::to_string(formated));
+        PrimUnit unit(formated);
+        Answer a = unit.reduce_text(fibonacci);
+        ASSERT_EQ(a.errorflag, 0) << a.errmes;
+        EXPECT_EQ(a.text, "610");
+        EXPECT_EQ(heap_check(), "");
+    }
+}
