@@ -54,10 +54,13 @@ struct Scope {
     uint32_t desc;                 // SUB or LREC descriptor
     bool inner;                    // close over the free variables when done
     bool own_fv;                   // the scope has an FV block of its own
-    std::vector<uint32_t> inds;    // LREC_IND descriptors of a recursive group; clauses of a case
+    std::vector<uint32_t> inds = {};  // LREC_IND descriptors of a recursive group; clauses of a case
     uint32_t clauses_left = 0;     // clauses of a case still to come
     uint32_t clause = 0;           // the MATCH being built
     uint32_t case_name = 0;        // the name of a recursive case
+    uint32_t merged_sub = 0;       // the abstraction a case was merged with (its names), or 0
+    std::vector<uint32_t> leading = {};  // that abstraction's parameters: leading patterns of every clause
+    uint32_t patterns = 0;         // patterns of a clause before the merge
 };
 
 std::vector<VarNode> var_list;
@@ -67,6 +70,7 @@ std::vector<Scope> scopes;
 
 constexpr uint32_t LREC_BODIES_MARK = LREC | 1;  // on M (with the bodies still to do as count)
 constexpr uint32_t CLAUSE_MARK = SUBMARK | 1;     // on M: guard and body of a clause still to do
+constexpr uint32_t WILDCARD = 0x06050003;         // the pattern that matches anything
 constexpr uint32_t PROTECT_ONE = 0x0001001C;     // one protection bar
 
 bool is_name(uint32_t w) { return rw_desc(w) && desc_class(w) == C_EXPRESSION && desc_type(w) == TY_NAME; }
@@ -398,6 +402,8 @@ uint32_t pop_name(const char *message)
     return name;
 }
 
+void combine(uint32_t case_word, uint32_t sub, const std::vector<uint32_t> &names, bool inner);
+
 // An abstraction (its SUB word already taken from E); directly nested abstractions are merged.
 void subfunc(uint32_t w, bool inner, bool own_fv)
 {
@@ -430,6 +436,11 @@ void subfunc(uint32_t w, bool inner, bool own_fv)
         v[nargs + 1 - i] = names[i];
     for (size_t i = 0; merged && i < arities.size(); ++i)
         v[nargs + 2 + i] = arities[i];
+    uint32_t body = read_stack(S_e);
+    if (rw_case_family(body) && con_code(body) != CASEREC && nargs > 0) {
+        combine(pop_stack(S_e), d, names, inner || !own_fv);
+        return;
+    }
     push_stack(S_m, con_make(SUBMARK, nargs));
     open_var_block(inner ? 1 : 0);
     for (uint32_t j = nargs + 1; j >= 2; --j)
@@ -646,7 +657,7 @@ void finish_case()
         uint32_t next = n + 1;
         if (named)
             v[next++] = scope.case_name;
-        v[next++] = 0;
+        v[next++] = scope.merged_sub;
         v[next] = 0;
         if (named && !arg_list.empty() && arg_list.back().desc == result)
             arg_list.pop_back();
@@ -667,6 +678,28 @@ void finish_case()
     free_bound_var();
 }
 
+// A clause of a case merged with the abstraction around it: the abstraction's parameters become
+// its leading patterns; an otherwise clause becomes a when clause with wildcards for the
+// original patterns and the guard true. Answers the clause's new constructor.
+uint32_t lead_with_parameters(const Scope &scope, uint32_t clause)
+{
+    uint32_t p = static_cast<uint32_t>(scope.leading.size());
+    uint32_t arity;
+    if (con_code(clause) == PM_OTHERWISE) {
+        push_stack(S_e, TRUE_W);
+        for (uint32_t i = 0; i < scope.patterns; ++i)
+            push_stack(S_e, WILDCARD);
+        arity = p + scope.patterns + 2;
+    } else {
+        arity = con_arity(clause) + p;
+    }
+    for (size_t i = p; i-- > 0;) {
+        ref_inc(scope.leading[i]);
+        push_stack(S_e, scope.leading[i]);
+    }
+    return con_make(PM_WHEN, arity, con_edit(clause));
+}
+
 // Takes the next clause of the case from E, or finishes the case.
 void next_clause()
 {
@@ -678,6 +711,8 @@ void next_clause()
     --scope.clauses_left;
     uint32_t clause = pop_stack(S_e);
     if (rw_constructor(clause) && (con_code(clause) == PM_WHEN || con_code(clause) == PM_OTHERWISE)) {
+        if (!scope.leading.empty())
+            clause = lead_with_parameters(scope, clause);
         start_clause(clause);
         return;
     }
@@ -698,8 +733,19 @@ uint32_t case_being_built()
     return 0;
 }
 
+void casefunc(uint32_t w, bool inner, uint32_t merged_sub, const std::vector<uint32_t> &leading);
+
+// An abstraction directly over a case: one case whose clauses take the parameters as their
+// leading patterns; the SUB keeps the names for writing back.
+void combine(uint32_t case_word, uint32_t sub, const std::vector<uint32_t> &names, bool inner)
+{
+    casefunc(con_make(CASE, con_arity(case_word), con_edit(case_word)), inner, sub, names);
+}
+
 // A case constructor, or a lone when clause (w already taken from E).
-void casefunc(uint32_t w, bool inner)
+void casefunc(uint32_t w, bool inner) { casefunc(w, inner, 0, {}); }
+
+void casefunc(uint32_t w, bool inner, uint32_t merged_sub, const std::vector<uint32_t> &leading)
 {
     Scope scope{ScopeKind::Case, 0, inner, true, {}};
     open_var_block(inner ? 1 : 0);
@@ -733,8 +779,12 @@ void casefunc(uint32_t w, bool inner)
         var_list.push_back({scope.case_name, sw});
     }
     uint32_t first = read_stack(S_e);
-    uint32_t nargs = rw_constructor(first) && con_code(first) == PM_WHEN && con_arity(first) > 3
-                         ? con_arity(first) - 2 : 1;
+    uint32_t patterns = rw_constructor(first) && con_code(first) == PM_WHEN && con_arity(first) > 3
+                            ? con_arity(first) - 2 : 1;
+    uint32_t nargs = patterns + static_cast<uint32_t>(leading.size());
+    scope.merged_sub = merged_sub;
+    scope.leading = leading;
+    scope.patterns = patterns;
     sw_constructor(sw) = w;
     desc_at(sw).w2 = pack16(clauses, nargs);
     scope.desc = sw;
