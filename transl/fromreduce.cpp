@@ -406,7 +406,8 @@ bool fr_lrec(const Words &v, size_t i, Words &out)
     return true;
 }
 
-// A string: kind-0x14 characters become letters or escapes; nested strings are translated.
+// A string: single character words become letters, the kind-0x14 ones of the escaped
+// characters escapes; nested strings and everything else are translated as they stand.
 void fr_string(const Words &v, size_t i, Words &out)
 {
     std::vector<size_t> p = starts(v, i + 1, arity(v[i]));
@@ -420,20 +421,19 @@ void fr_string(const Words &v, size_t i, Words &out)
             ++n;
             continue;
         }
-        if (w == 0 || isconstr(w) || !rw_char(w)) {
+        if (w == 0 || isconstr(w) || !rw_char(w) || ismultifirst(w)) {
             fr(v, e, out);
             ++n;
             continue;
         }
-        for (size_t k = e, end = expr_end(v, e); k < end; ++k, ++n) {
-            int c = wordchar(v[k]);
-            edword letter = (static_cast<edword>(c) << 16) | TAG_LETTER;
-            if (rw_single_char(v[k]))
-                for (const Escape &x : escapetb)
-                    if (x.ch == c)
-                        letter = x.atom;
-            out.push_back(letter);
-        }
+        int c = wordchar(w);
+        edword letter = (static_cast<edword>(c) << 16) | TAG_LETTER;
+        if (rw_single_char(w))
+            for (const Escape &x : escapetb)
+                if (x.ch == c)
+                    letter = x.atom;
+        out.push_back(letter);
+        ++n;
     }
     out[head] = con(ED_STRING, n);
 }
