@@ -51,7 +51,8 @@ bool prim_digit_one(uint32_t d)
     return dig_n(d) == 1 && dig_exp(d) == 0 && dig_sign(d) == 0 && heap_at(dig_data(d))[0] == 1;
 }
 
-bool prim_digit_negative(uint32_t d) { return dig_sign(d) != 0; }
+// The sign of a zero means nothing.
+bool prim_digit_negative(uint32_t d) { return dig_sign(d) != 0 && !prim_digit_zero(d); }
 
 uint32_t prim_new_int(int32_t v)
 {

@@ -25,7 +25,8 @@ int red_call_handler(uint32_t fword, const uint32_t args[4]);
 
 // Applies the primitive function word on top of E to the arguments on A (first argument on top),
 // once the engine has collected exactly its arity. Answers the handler's answer: 1 (the value
-// replaces the arguments on A), 2 (the expression to evaluate replaces the word on E) or 0 (the
+// replaces the arguments on A), 2 (the expression to evaluate replaces the word on E, at every
+// arity: the handler has consumed its arguments either way) or 0 (the
 // application was restored unreduced on A: refused, an interaction, a code outside the tables,
 // or an interrupt during the handler). Answers 1 and 2 count a step unless only beta steps count.
 int red_apply_primitive();
