@@ -2,6 +2,7 @@
 // functions are the handlers' commit point: the signal flag is looked at and the operands'
 // references given up only there, after the last allocation of the result succeeded.
 #include <cmath>
+#include <limits>
 #include "digits/digits.h"
 #include "prims/primsint.h"
 #include "reduce/fatal.h"
@@ -68,7 +69,10 @@ uint32_t prim_new_real(double v)
     uint32_t d = new_desc_with(make_header(1, C_SCALAR, TY_REAL));
     if (d == 0)
         throw RedInterrupt{};
-    set_scal_real(d, static_cast<float>(v));
+    // Beyond the single-precision range a real overflows to an infinity of its sign.
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    bool beyond = std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max();
+    set_scal_real(d, beyond ? (v > 0 ? inf : -inf) : static_cast<float>(v));
     return d;
 }
 

@@ -209,3 +209,19 @@ TEST(ScalarArithmetic, AResultOfTheSmallestIntegerCannotBeWrittenBack)
     EXPECT_EQ(a.errmes, "convi :  integer overflow");
     EXPECT_EQ(heap_check(), "");
 }
+
+TEST(ScalarArithmetic, ARealBeyondSinglePrecisionStopsTheReductionWhenWrittenBack)
+{
+    const std::string big = "1000000000000000000000000000000";  // 1e30
+    PrimUnit unit(1);
+    for (const std::string &e : {app("$mult", big, big), app("$div", big, "0.000000000000000000000000000001"),
+                                 app("$minus", app("$mult", "~" + big, big), "1")}) {
+        SCOPED_TRACE(e);
+        Answer a = unit.reduce_text(e);
+        EXPECT_EQ(a.errorflag, 1);
+        EXPECT_EQ(a.errmes, "convr : number out of range");
+        EXPECT_EQ(heap_check(), "");
+    }
+    // The infinity still compares.
+    EXPECT_EQ(unit.reduce_text(app("$lt", app("$mult", big, big), big)).text, "false");
+}
