@@ -1,0 +1,157 @@
+// The reduce modes of the command line run on the built velmor: files saved in a scratch
+// directory by the editor's own saveexpr from typed text, then -o (the output file compared
+// word by word), -t and -b (the timing report), -c (identical and not identical), and the
+// failures of a file argument that cannot be loaded.
+#include <gtest/gtest.h>
+
+#include "control/control.h"
+#include "control/velmor_process.h"
+#include "editor/files.h"
+#include "syntax/parser.h"
+#include "syntax/screen.h"
+
+#include <cstring>
+#include <vector>
+
+using namespace velmor_test;
+
+namespace {
+
+const std::string INIT_OK = "Initialising the Reduction Unit: ok\n";
+
+// Saves the expression text parses to as dir/name (an Input/Output file).
+void save_text(const std::filesystem::path &dir, const std::string &name, const std::string &text)
+{
+    if (E.top == nullptr) {
+        ASSERT_EQ(createstacks(), 1);
+    }
+    batch = 1;
+    for (edstack *st : {&E, &A, &M, &M1, &B, &U, &S0})
+        clearstack(st);
+    push(&E, EMPTY_EXPRESSION);
+    std::vector<char> line(text.begin(), text.end());
+    line.resize(LBUF_SIZE, '\0');
+    lpos = lmxpos = static_cast<int>(text.size());
+    ASSERT_EQ(input(line.data(), LBUF_SIZE, 1), 1) << text;
+    ASSERT_EQ(saveexpr(&E, (dir / name).c_str(), 1, FK_IO), 0) << text;
+}
+
+std::vector<std::string> words_of(const std::filesystem::path &file)
+{
+    std::vector<std::string> words;
+    std::istringstream in(read_file(file));
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+// The expression words of a saved file with their marks (bits 8-15) cleared.
+std::vector<unsigned long> unmarked_words(const std::filesystem::path &file)
+{
+    std::vector<std::string> words = words_of(file);
+    std::vector<unsigned long> out;
+    for (size_t i = 0; i + 3 < words.size(); ++i)
+        out.push_back(std::stoul(words[i], nullptr, 16) & ~0xFF00ul);
+    return out;
+}
+
+TEST(BatchReduce, OutputFileHoldsTheResultWordByWord)
+{
+    // The result has the type of a whole expression (30) on its first word.
+    const struct {
+        const char *text;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"plus(1, 2)", {"00331e06"}},
+        {"let X = 4 in ( X * X )", {"00311e07", "00360006"}},
+        {"def F [ N ] = ( N + 1 ) in F [ 41 ]", {"00341e07", "00320006"}},
+        {"< 1, 2 >", {"00021e68", "00310006", "00320006"}},
+    };
+    auto dir = scratch_dir(test_name());
+    for (const auto &c : cases) {
+        save_text(dir, "in.ed", c.text);
+        std::filesystem::remove(dir / "out.ed");
+        RunResult r = run_velmor(dir, {"-o", "out", "in"});
+        EXPECT_EQ(r.status, 0) << c.text << "\n" << r.out;
+        EXPECT_NE(r.out.find("1 expression  read from in.ed\n" + INIT_OK), std::string::npos)
+            << r.out;
+        EXPECT_NE(r.out.find("Wrote 1 expression  to out.ed\n"), std::string::npos) << r.out;
+        std::vector<std::string> want = c.words;
+        want.insert(want.end(), {"1", "2.3", "e"});
+        EXPECT_EQ(words_of(dir / "out.ed"), want) << c.text;
+    }
+}
+
+TEST(BatchReduce, TimingReportFollowsTheReduction)
+{
+    auto dir = scratch_dir(test_name());
+    save_text(dir, "in.ed", "plus(1, 2)");
+    RunResult r = run_velmor(dir, {"-t", "in.ed", "ignored.ed"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("Time used by last reduction:\r\n\npre-processing-time : "),
+              std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\r\ntotal-time          : "), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("ignored"), std::string::npos) << "only the first file is used";
+
+    r = run_velmor(dir, {"-b", "-o", "same", "in"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("Performed 0 reduction steps \n"), std::string::npos) << r.out;
+    EXPECT_EQ(unmarked_words(dir / "same.ed"), unmarked_words(dir / "in.ed"))
+        << "sent and fetched back without a step";
+}
+
+TEST(BatchReduce, CompareReportsIdenticalAndNotIdentical)
+{
+    auto dir = scratch_dir(test_name());
+    save_text(dir, "in.ed", "plus(1, 2)");
+    save_text(dir, "three.ed", "3");
+    save_text(dir, "four.ed", "4");
+    RunResult r = run_velmor(dir, {"-c", "in", "three"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("Expressions in in and three are identical\n"), std::string::npos)
+        << r.out;
+    r = run_velmor(dir, {"-c", "in", "four"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("ERROR: Expressions in in and four are not identical\n"),
+              std::string::npos) << r.out;
+    r = run_velmor(dir, {"-co", "out", "in", "three"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(words_of(dir / "out.ed"), words_of(dir / "three.ed")) << "-o before the compare";
+}
+
+TEST(BatchReduce, AFileThatCannotBeLoadedEndsTheMode)
+{
+    auto dir = scratch_dir(test_name());
+    write_file(dir / "bad.ed", "00020099\n00460004\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string report;
+    } cases[] = {
+        {{"-o", "out", "missing"}, "Can't open file missing.ed\n"},
+        {{"-t", "bad"}, "Wrong expression on bad.ed\n"},
+        {{"-c", "bad", "bad"}, "Wrong expression on bad.ed\n"},
+    };
+    for (const auto &c : cases) {
+        RunResult r = run_velmor(dir, c.args);
+        EXPECT_EQ(r.out, "QRM Version 2.3\n" + c.report + "Can't call editor\n");
+        EXPECT_EQ(r.status, 1);
+    }
+    save_text(dir, "good.ed", "3");
+    RunResult r = run_velmor(dir, {"-c", "good", "missing"});
+    EXPECT_NE(r.out.find("Can't open file missing.ed\nCan't call editor\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.status, 1) << "the second file of -c is loaded the same way";
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.ed"));
+}
+
+TEST(BatchReduce, FeditlibIsTheInputOutputDirectory)
+{
+    auto dir = scratch_dir(test_name());
+    std::filesystem::create_directories(dir / "lib");
+    save_text(dir / "lib", "in.ed", "plus(2, 2)");
+    RunResult r = run_velmor(dir, {"-o", "out", "in"}, {{"FEDITLIB", (dir / "lib/").string()}});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(dir / "lib/out.ed")) << r.out;
+}
+
+} // namespace
