@@ -82,6 +82,28 @@ TEST(BatchReduce, OutputFileHoldsTheResultWordByWord)
     }
 }
 
+TEST(BatchReduce, ExamplesReduceToTheirResults)
+{
+    const struct {
+        const char *file;
+        std::string digits;     // the digits of the result, one word each
+    } cases[] = {
+        {"sum.ed", "55"},
+        {"fac.ed", "265252859812191058636308480000000"},
+    };
+    auto dir = scratch_dir(test_name());
+    for (const auto &c : cases) {
+        std::filesystem::copy_file(std::filesystem::path(VELMOR_SOURCE_DIR) / "examples" / c.file,
+                                   dir / c.file, std::filesystem::copy_options::overwrite_existing);
+        RunResult r = run_velmor(dir, {"-o", "out", c.file});
+        EXPECT_EQ(r.status, 0) << r.out;
+        std::string digits;
+        for (unsigned long w : unmarked_words(dir / "out.ed"))
+            digits += static_cast<char>((w >> 16) & 0xFF);
+        EXPECT_EQ(digits, c.digits) << c.file;
+    }
+}
+
 TEST(BatchReduce, TimingReportFollowsTheReduction)
 {
     auto dir = scratch_dir(test_name());
