@@ -8,7 +8,7 @@
 int red_dummy(uint32_t, uint32_t, uint32_t, uint32_t) { return 0; }
 
 const RedHandler red_func_tab1[RED_FUNC_TAB_SIZE] = {
-    red_dummy,  // 0 empty entry
+    red_dummy,   // 0 empty entry
     red_plus,    // 1 plus
     red_minus,   // 2 minus
     red_mult,    // 3 mult
