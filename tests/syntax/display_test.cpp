@@ -49,6 +49,20 @@ std::string all_positions()
     return before + (before.empty() || after.empty() ? "" : " ") + after;
 }
 
+// Shown words on a whole stack: each atom counts once, by its top word.
+long shown_on(const edstack *st)
+{
+    edstack copy = *st;
+    long n = 0;
+    for (edword w; (w = popnf(&copy)) != 0;) {
+        n += isshown(w) ? 1 : 0;
+        if (ismultifirst(w))
+            while ((w = popnf(&copy)) != 0 && (w & BIT0) != 0) {
+            }
+    }
+    return n;
+}
+
 class Display : public edfix::EditStacks {
 protected:
     void SetUp() override
@@ -306,6 +320,50 @@ TEST_F(Display, TheCursorIsAtTheTopOnTheWholeExpressionOrItsCallName)
     EXPECT_EQ(istop(), 0);
     draw("< 1 >");
     EXPECT_EQ(istop(), 1);
+}
+
+TEST_F(Display, AnySequenceOfMovesAndRedrawsKeepsTheExpression)
+{
+    const char *texts[] = {"let X = 1 in ( X + 2 )", "[ f [a, b], g [c] ]",
+                           "def F [ N ] = def G [ M ] = M in G [ N ] in F [ 3 ]",
+                           "'ab'cd`e`", "if X then plus(1, 2) else < 1, 2, 3 >"};
+    unsigned seed = 12345;
+    for (int config = 0; config < 4; ++config) {
+        co = config % 2 ? 24 : 80;
+        li = config % 2 ? 9 : 24;
+        small = config / 2 ? SMALL_ABB_IDEF | SMALL_GOAL | SMALL_FCTLIST : 0;
+        for (const char *text : texts) {
+            load(text);
+            std::string original = edfix::text_of(&E);
+            screen([] { display(1); });
+            for (int step = 0; step < 300; ++step) {
+                seed = seed * 1103515245u + 12345u;
+                int move = static_cast<int>((seed >> 16) % 12);
+                screen([move] {
+                    switch (move) {
+                    case 0: case 1: scrollright(0); break;
+                    case 2: scrolleft(0); break;
+                    case 3: scrollup(1); break;
+                    case 4: rbscroll(0); break;
+                    case 5: scrolldown(0); break;
+                    case 6: scrollhome(1); break;
+                    case 7: scrolltop(0); break;
+                    case 8: scrollgoal(1); break;
+                    case 9: fdisplay(1); break;
+                    case 10: display(1); break;
+                    default: dispfa(); break;
+                    }
+                });
+                ASSERT_TRUE(isshown(topof(&E))) << text << " move " << move << " step " << step;
+                ASSERT_FALSE(isempty(&EADR)) << text << " move " << move << " step " << step;
+                // every shown word, and only those, has a position
+                ASSERT_EQ(stacksize(&EADR) + stacksize(&AADR),
+                          shown_on(&E) + shown_on(&A) + shown_on(&M))
+                    << text << " move " << move << " step " << step;
+            }
+            EXPECT_EQ(edfix::whole(), original) << text;
+        }
+    }
 }
 
 TEST_F(Display, StackListingNamesWordsOrReadsThemAsPlaces)
