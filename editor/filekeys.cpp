@@ -1,8 +1,8 @@
 // The file keys of the key loop: F2 loads an Input/Output file at the cursor, SHIFT_F2 saves
 // the expression at the cursor (a number after the name saves that many list elements).
 // Both ask on the input line; an empty answer proposes the current Input/Output file name.
-#include "control/control.h"
 #include "editor/files.h"
+#include "editor/params.h"
 #include "editor/keyloop.h"
 #include "editor/terminal.h"
 #include "syntax/screen.h"

@@ -1,8 +1,8 @@
 // The reports of saving and loading expression files: one message per result code of
 // saveexpr and loadexpr, and for a successful load the insertion at the cursor. The messages
 // go to the message line (in batch mode a line on standard output) and are left standing.
-#include "control/control.h"
 #include "editor/files.h"
+#include "editor/params.h"
 #include "editor/keyloop.h"
 #include "syntax/screen.h"
 

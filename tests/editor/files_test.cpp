@@ -557,6 +557,21 @@ TEST(FileKeys, ShiftF2SavesAndF2LoadsBack)
     stop_pane(s.pane);
 }
 
+TEST(FileKeys, ANumberAfterTheNameSavesThatManyElements)
+{
+    std::string dir = test_dir("files");
+    Screen s = start_velmor(dir);
+    answer(s, "< 1, 2, 3 >");
+    EXPECT_TRUE(s.shows(EXPR_ROW, "< 1 , 2 , 3 >")) << capture(s.pane);
+    send_keys(s.pane, {"Right", "S-F2"});
+    answer(s, "three 3");
+    EXPECT_TRUE(s.shows(MSG_ROW, "Wrote 3 subexpressions to three.ed")) << capture(s.pane);
+    send_keys(s.pane, {"S-F2"});
+    answer(s, "one x");
+    EXPECT_TRUE(s.shows(MSG_ROW, "Wrote 1 subexpression  to one.ed")) << capture(s.pane);
+    stop_pane(s.pane);
+}
+
 TEST(FileKeys, F2ReportsAMissingFileAndKeepsTheExpression)
 {
     std::string dir = test_dir("files");
