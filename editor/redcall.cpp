@@ -306,7 +306,7 @@ int redprep(int steps)
         close_call();
         t = etype(topof(&E));
     }
-    if ((etptb[t].accepts[0] & CL_EXPR) == 0 || clearmarks(topof(&E)) == NOPAR) {
+    if (t >= NETYPES || (etptb[t].accepts[0] & CL_EXPR) == 0 || clearmarks(topof(&E)) == NOPAR) {
         std::snprintf(msg, sizeof msg, "%s", "No reducible Expression !");
         show(msg);
         return -2;
@@ -321,6 +321,7 @@ int redprep(int steps)
         getunget();
         clrmsg(MSG_ROW, TEXT_COL);
         editmode();
+        rca = -1;
         return -1;
     }
     bool unchanged = Changes == 0;
