@@ -169,4 +169,21 @@ TEST_F(Call, ASubexpressionResultKeepsItsPositionsType)
     EXPECT_EQ(edfix::whole(), "68[3,5]");
 }
 
+// The main loop's own path: the expression prepared (calL), reduced by the loop with command
+// 4, and fetched by a call with the fetch step only.
+TEST_F(Call, APreparedExpressionIsReducedByTheLoopAndFetchedLater)
+{
+    std::string seven = expect("7");
+    load("( 3 + 4 )");
+    Changes = 1;
+    EXPECT_EQ(redc(1000, 0, 0, 1, 0, RS_PREPARE | RS_FORMAT), 0);
+    ASSERT_NE(Bottom, nullptr);
+    EXPECT_TRUE(isempty(&E));       // off E until the fetch
+    Parms.redcmd = 4;
+    reduce(Bottom, &Counter, &Parms);
+    EXPECT_EQ(redc(rca, 0, 0, 1, 0, RS_FETCH), 0);
+    EXPECT_EQ(now(), seven);
+    EXPECT_STREQ(msg, "Performed 1 reduction step  ");
+}
+
 } // namespace
