@@ -73,7 +73,7 @@ bool outside_word(uint32_t w)
 // Pushes the buffer's words on A, word 0 first.
 void load_page(const uint32_t *Bottom, int32_t count)
 {
-    if (count <= 0)
+    if (count <= 0 || Bottom == nullptr)
         return;
     for (int32_t i = 0; i < count; ++i)
         if (!outside_word(Bottom[i]))
@@ -101,6 +101,14 @@ void send_page(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
     int32_t pagesize = std::max(parms->pagesize, 1);
     int32_t n = 0;
     parms->redcmd = CMD_SEND;
+    if (Bottom == nullptr) {
+        // A caller without a buffer gets the answer in parms alone; nothing is written.
+        while (!stack_empty(S_e))
+            ref_release_word(pop_stack(S_e));
+        parms->redcmd = CMD_DONE;
+        *Counter = 0;
+        return;
+    }
     while (n < pagesize) {
         if (stack_empty(S_e)) {
             parms->redcmd = CMD_DONE;

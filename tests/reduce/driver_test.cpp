@@ -199,6 +199,19 @@ TEST(Driver, CommandsBeforeInitialisationAreRefused)
     EXPECT_TRUE(a.words.empty());
 }
 
+TEST(Driver, AnswerWithoutABufferWritesNothing)
+{
+    Unit unit;
+    for (int32_t cmd : {4, 8, 99}) {
+        int32_t counter = 7;
+        unit.parms.redcmd = cmd;
+        reduce(nullptr, &counter, &unit.parms);
+        EXPECT_EQ(counter, 0) << cmd;
+    }
+    EXPECT_EQ(heap_check(), "");
+    EXPECT_EQ(unit.run("a", 10).text, "a");
+}
+
 TEST(Driver, NothingLeaksAcrossRequestsAndReinitialisation)
 {
     Unit unit;
