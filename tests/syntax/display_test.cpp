@@ -366,6 +366,30 @@ TEST_F(Display, AnySequenceOfMovesAndRedrawsKeepsTheExpression)
     }
 }
 
+TEST_F(Display, VerticalSwitchTakesTheAlternativeLayout)
+{
+    EXPECT_EQ(positions(&EADR), "");
+    draw("case when X guard true do X end");
+    EXPECT_EQ(all_positions(), "3:0c 4:0w 4:5X 4:13t 4:21X 5:0e");
+    small = SMALL_VERTICAL;
+    draw("case when X guard true do X end");
+    EXPECT_EQ(all_positions(), "3:0c 4:0w 4:5X 5:7t 6:4X 7:0e");
+}
+
+TEST_F(Display, CountedMovesPassEveryWord)
+{
+    // reading order: let, the binding, X, 1, ( ... ), X, +, 2
+    struct Case {
+        int n;
+        const char *cursor;
+    } cases[] = {{1, "3:4"}, {2, "3:4X"}, {3, "3:81"}, {4, "4:3("}, {7, "4:92"}};
+    for (const Case &c : cases) {
+        draw("let X = 1 in ( X + 2 )");
+        screen([&] { scright(c.n, 0); });
+        EXPECT_EQ(cursor(), c.cursor) << c.n;
+    }
+}
+
 TEST_F(Display, StackListingNamesWordsOrReadsThemAsPlaces)
 {
     clearstack(&S5);
