@@ -100,6 +100,14 @@ TEST(Entry, ShowsThePlaceholderOfTheHoleBeingFilled)
     EXPECT_TRUE(ed.wait_text("Message : <expr>")) << ed.screen();
 }
 
+TEST(Entry, ABackslashStartsAnEntryLikeAnyPrintableCharacter)
+{
+    Editor ed;
+    ed.type("\\");
+    EXPECT_TRUE(ed.wait_text("Message : <expr | def>")) << ed.screen();
+    EXPECT_TRUE(ed.wait([&] { return ed.row(1).substr(0, 11) == "Input   : \\"; })) << ed.screen();
+}
+
 TEST(Entry, AFailureShowsTheFurthestMessageAndKeepsTheLine)
 {
     struct Case {

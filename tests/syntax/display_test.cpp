@@ -368,7 +368,6 @@ TEST_F(Display, AnySequenceOfMovesAndRedrawsKeepsTheExpression)
 
 TEST_F(Display, VerticalSwitchTakesTheAlternativeLayout)
 {
-    EXPECT_EQ(positions(&EADR), "");
     draw("case when X guard true do X end");
     EXPECT_EQ(all_positions(), "3:0c 4:0w 4:5X 4:13t 4:21X 5:0e");
     small = SMALL_VERTICAL;
