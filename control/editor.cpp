@@ -5,7 +5,6 @@
 #include "editor/terminal.h"
 #include "syntax/screen.h"
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
@@ -43,11 +42,8 @@ int editor(editstate *st)
 void error(const char *text)
 {
     message(MSG_ROW, TEXT_COL, text);
-    if (!batch) {
-        char key;
-        if (read(STDIN_FILENO, &key, 1) < 0)
-            key = 0;
-    }
+    if (!batch)
+        readchar();             // a key pushed back with unget counts as the key pressed
     switchterm(0);
     std::fflush(stdout);
     std::exit(1);

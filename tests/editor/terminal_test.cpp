@@ -2,6 +2,7 @@
 // without k0), key codes read from a real terminal (tmux with TERM=xterm and TERM=screen), and
 // the terminal's mode given back on every way out: normal end, error, SIGTERM, SIGHUP.
 #include "editor/terminal.h"
+#include "control/control.h"
 #include "editor/tmux_pane.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -311,4 +313,22 @@ TEST(TerminalKeys, DefkeysRefusesPrintableStartsAndTakesHighBytes)
     EXPECT_TRUE(file_contains(p.log, "row F1 e941\n")) << read_file(p.log);
     EXPECT_TRUE(file_contains(p.log, "row F2 1b4f51\n")) << read_file(p.log);
     stop_pane(p.pane);
+}
+
+// error waits for one key; a key given back with unget is that key, so standard input (a pipe
+// that never delivers) is not read and the program ends at once with status 1.
+TEST(TerminalModesDeath, ErrorTakesAPushedBackKey)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            int fds[2];
+            if (pipe(fds) != 0 || dup2(fds[0], STDIN_FILENO) < 0)
+                std::_Exit(2);
+            alarm(5);
+            batch = 0;
+            unget('x');
+            error("fatal fault\n");
+        },
+        ::testing::ExitedWithCode(1), "");
 }
