@@ -309,10 +309,13 @@ int red_pclos(uint32_t pc)
     }
     for (uint32_t i = 0; i < missing && n < 4; ++i)
         args[n++] = i + 1 < missing ? pop_stack(S_a) : read_stack(S_a);
+    // The handler runs with the function word on top of E, as in a direct application.
+    push_stack(S_e, fword);
     int answer = red_call_handler(fword, args);
     _interrupt = 0;
     int code = static_cast<int>(pclos_code(pc));
     if (answer == 1) {
+        pop_stack(S_e);
         if (missing > 0)
             write_stack(S_a, _desc);
         else
@@ -320,8 +323,9 @@ int red_pclos(uint32_t pc)
     } else if (answer == 2) {
         if (missing > 0)
             pop_stack(S_a);
-        push_stack(S_e, _desc);
+        write_stack(S_e, _desc);
     } else {
+        pop_stack(S_e);
         if (missing > 0)
             pop_stack(S_a);
         pfail(static_cast<int>(arity), args, code);
