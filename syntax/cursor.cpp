@@ -45,25 +45,28 @@ void close_onto_e()
     incrarity(&M1);
 }
 
-// Counts the holes of the top expression of st (st unchanged).
-int holes_in(const edstack *st)
+// Counts the words of the top expression of st that satisfy pred, an atom once by its top word
+// (st unchanged).
+int count_words(const edstack *st, bool (*pred)(edword))
 {
     edstack copy = *st;
-    int holes = 0;
+    int n = 0;
     for (long due = 1; due > 0; --due) {
         edword w = popnf(&copy);
         if (w == 0)
             break;
-        if (ishole(w))
-            holes += 1;
+        if (pred(w))
+            n += 1;
         if (isconstr(w))
             due += arity(w);
         else if (ismultifirst(w))
             while ((w = popnf(&copy)) != 0 && (w & BIT0) != 0) {
             }
     }
-    return holes;
+    return n;
 }
+
+int holes_in(const edstack *st) { return count_words(st, [](edword w) { return ishole(w); }); }
 
 // Takes the sub-expression on top of A back onto E with its positions; the innermost open
 // constructor gets it back into its count. Answers the number of positions moved.
@@ -136,21 +139,7 @@ long walk_limit() { return 2 * (stacksize(&EADR) + stacksize(&AADR)) + 4; }
 
 int shown_words(const edstack *st)
 {
-    edstack copy = *st;
-    int shown = 0;
-    for (long due = 1; due > 0; --due) {
-        edword w = popnf(&copy);
-        if (w == 0)
-            break;
-        if (isshown(w))
-            shown += 1;
-        if (isconstr(w))
-            due += arity(w);
-        else if (ismultifirst(w))
-            while ((w = popnf(&copy)) != 0 && (w & BIT0) != 0) {
-            }
-    }
-    return shown;
+    return count_words(st, [](edword w) { return isshown(w); });
 }
 
 void pass_transparent()
