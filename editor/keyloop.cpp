@@ -89,7 +89,7 @@ bool command_key(editstate *st)
 
 void down_key()
 {
-    if (XUDI_down == XUDI_LINE && srow < li)
+    if (XUDI_down == XUDI_LINE && srow < li - 1)   // the last row has no row below it
         position(scol, srow + 1, 1);
     else
         rbscroll(1);

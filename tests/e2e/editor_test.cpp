@@ -238,6 +238,23 @@ TEST(Cursor, UpAndDownFollowTheirMode)
     }
 }
 
+TEST(Cursor, LineModeDownOnTheLastRowGoesToTheNextOnTheLevel)
+{
+    e2e::Options opt;
+    opt.columns = 30;
+    opt.lines = 8;
+    opt.files = {{"red.init", init_file(1)}};
+    Editor ed(opt);
+    std::string list = "[ 1";
+    for (int i = 2; i <= 40; ++i)
+        list += ", " + std::to_string(i);
+    ed.enter(list + " ]");
+    ed.key("Left");
+    ASSERT_TRUE(ed.wait_cursor("23 7")) << ed.cursor();    // the last row: the list tail's dot
+    ed.key("Down");
+    EXPECT_TRUE(ed.wait_cursor("2 3")) << ed.cursor();     // round to the list's first element
+}
+
 TEST(Display, ElidesWhatDoesNotFitASmallWindow)
 {
     e2e::Options opt;
