@@ -290,6 +290,14 @@ TEST(Display, ALongNumberIsShownPageByPage)
     ed.type("y");
     EXPECT_TRUE(ed.wait_text("-> 56789")) << ed.screen();
     EXPECT_EQ(ed.row(0), "Message :");
+
+    Editor other(opt);
+    other.enter(digits);
+    EXPECT_TRUE(other.wait_text("Message : Display next Page? (y/n)")) << other.screen();
+    other.type("n");                    // any other key leaves the rest unprinted
+    EXPECT_TRUE(other.wait_row(0, "Message :")) << other.screen();
+    EXPECT_EQ(other.row(7).substr(34), "4 ->");
+    EXPECT_TRUE(other.wait_cursor("0 3")) << other.cursor();
 }
 
 TEST(Keys, WithoutAFunctionRingTheBell)
