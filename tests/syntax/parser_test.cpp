@@ -2,6 +2,7 @@
 // backtracking finds, the failure reported (the one furthest into the text, with its exact
 // message), and where the result goes by the insertion rules of each kind of position.
 #include "syntax/edit_fixture.h"
+#include "fatal_end.h"
 
 namespace {
 
@@ -214,7 +215,7 @@ TEST_F(Parser, DeclarationsOutsideADefAreFatal)
     load("[ 5 ]");
     enter();
     retype_expr(&E, ET_EXPR_OR_FDEC);
-    EXPECT_EXIT(type("G [ M ] = M"), testing::ExitedWithCode(1), "");
+    EXPECT_EXIT((memory_stays_until_exit(), type("G [ M ] = M")), testing::ExitedWithCode(1), "");
 }
 
 TEST_F(Parser, DeepNestingWithinTheChoicePointLimit)
@@ -237,7 +238,7 @@ TEST_F(Parser, TooManyChoicePointsAreFatal)
     std::string text = "[ 1";
     for (int i = 0; i < PARSE_ENTRIES; ++i)
         text += ",1";
-    EXPECT_EXIT(ext_input(text.c_str(), static_cast<int>(text.size()) + 1, 1, &V),
+    EXPECT_EXIT((memory_stays_until_exit(), ext_input(text.c_str(), static_cast<int>(text.size()) + 1, 1, &V)),
                 testing::ExitedWithCode(1), "");  // "too deep nested backtracking"
 }
 

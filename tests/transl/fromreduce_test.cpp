@@ -3,6 +3,7 @@
 // number texts; the two inconsistent results end the program with their fixed texts.
 #include <unistd.h>
 #include "transl_fixture.h"
+#include "fatal_end.h"
 
 namespace {
 
@@ -90,13 +91,13 @@ void fatal_back(const std::vector<edword> &result)
 
 TEST_F(Returning, ACallOfAUserNameMarkedPredefinedEndsTheProgram)
 {
-    EXPECT_EXIT(fatal_back(words({{0x00030808}, TWO, ONE, {F}})), testing::ExitedWithCode(1),
+    EXPECT_EXIT((memory_stays_until_exit(), fatal_back(words({{0x00030808}, TWO, ONE, {F}}))), testing::ExitedWithCode(1),
                 "from_red: Error in AP_PRED \\(00030808,0001002c,00460004\\)");
 }
 
 TEST_F(Returning, ALetpWithoutItsTrueGuardEndsTheProgram)
 {
-    EXPECT_EXIT(fatal_back(words({{0x00020B08}, ONE, {0x000300EC, X, 0x01050003, X}})),
+    EXPECT_EXIT((memory_stays_until_exit(), fatal_back(words({{0x00020B08}, ONE, {0x000300EC, X, 0x01050003, X}}))),
                 testing::ExitedWithCode(1), "from_red: Error in LETP missing TRUE \\(01050003\\)");
 }
 
