@@ -259,19 +259,7 @@ int red_clos(uint32_t c)
     uint32_t ntilde = clos_ntilde(c);
     uint32_t nargs = heap_at(vec)[0] - ntilde;
     // Tail position: the frames under the application copies are no longer needed.
-    uint32_t apps = red_pop_app_copies();
-    for (;;) {
-        uint32_t top = read_stack(S_m);
-        if (rw_return(top)) {
-            pop_stack(S_m);
-            red_pop_frame(S_i);
-        } else if (top == TILDE_MARK) {
-            pop_stack(S_m);
-            red_pop_frame(S_tilde);
-        } else {
-            break;
-        }
-    }
+    uint32_t apps = red_pop_tail_frames();
     if (ntilde > 0) {
         push_stack(S_m, TILDE_MARK);
         open_tilde_from(vec, nargs + 1, ntilde);

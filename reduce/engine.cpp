@@ -57,6 +57,19 @@ Next close_cond_over_frames(uint32_t cond)
     return Next::Close;
 }
 
+// A constructor to be evaluated: one of arity 0 is complete at once, any other is opened on M
+// and M1 for its subexpressions.
+Next open_constructor(uint32_t w)
+{
+    if (con_arity(w) == 0) {
+        push_stack(S_a, w);
+        return Next::Close;
+    }
+    push_stack(S_m, w);
+    push_stack(S_m1, w);
+    return Next::Take;
+}
+
 // A word taken while no steps are left: the traversal goes on without reducing.
 Next exhausted(uint32_t w)
 {
@@ -80,13 +93,7 @@ Next exhausted(uint32_t w)
             trav_e_a();
             return Next::Close;
         }
-        if (con_arity(w) == 0) {
-            push_stack(S_a, w);
-            return Next::Close;
-        }
-        push_stack(S_m, w);
-        push_stack(S_m1, w);
-        return Next::Take;
+        return open_constructor(w);
     }
     push_stack(S_a, w);
     return Next::Close;
@@ -172,19 +179,7 @@ Next apply_condsnap(uint32_t w)
 void open_tilde_frame(uint32_t w)
 {
     uint32_t k = con_arity(w);
-    uint32_t apps = red_pop_app_copies();
-    for (;;) {
-        uint32_t top = read_stack(S_m);
-        if (rw_return(top)) {
-            pop_stack(S_m);
-            red_pop_frame(S_i);
-        } else if (top == TILDE_MARK) {
-            pop_stack(S_m);
-            red_pop_frame(S_tilde);
-        } else {
-            break;
-        }
-    }
+    uint32_t apps = red_pop_tail_frames();
     push_stack(S_m, TILDE_MARK);
     red_push_app_copies(apps);
     if (size_of_stack(S_tilde) + k > static_cast<uint32_t>(S_tilde.limit - S_tilde.base))
@@ -379,13 +374,7 @@ Next take_constructor(uint32_t w)
     default:
         break;
     }
-    if (con_arity(w) == 0) {
-        push_stack(S_a, w);
-        return Next::Close;
-    }
-    push_stack(S_m, w);
-    push_stack(S_m1, w);
-    return Next::Take;
+    return open_constructor(w);
 }
 
 // Activity 1: take one word from E.
@@ -528,6 +517,27 @@ uint32_t red_pop_app_copies()
         ++n;
     }
     return n;
+}
+
+// Pops the application copies on top of M, then every return marker and Tilde mark below them
+// with its frame: what is applied next is in tail position of those frames. Answers the number
+// of copies, for red_push_app_copies.
+uint32_t red_pop_tail_frames()
+{
+    uint32_t apps = red_pop_app_copies();
+    for (;;) {
+        uint32_t top = read_stack(S_m);
+        if (rw_return(top)) {
+            pop_stack(S_m);
+            red_pop_frame(S_i);
+        } else if (top == TILDE_MARK) {
+            pop_stack(S_m);
+            red_pop_frame(S_tilde);
+        } else {
+            break;
+        }
+    }
+    return apps;
 }
 
 void red_push_app_copies(uint32_t n)

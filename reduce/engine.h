@@ -33,6 +33,7 @@ bool in_function_position();
 // Frame and application-copy bookkeeping shared by the engine and the closures.
 void red_pop_frame(StackRecord &s);               // releases the newest frame of I or Tilde
 uint32_t red_pop_app_copies();                     // pops the AP copies on top of M; their number
+uint32_t red_pop_tail_frames();                     // the same, and the frames they close in tail position
 void red_push_app_copies(uint32_t n);
 void red_consume_one_argument();                   // the AP in function position loses an argument
 

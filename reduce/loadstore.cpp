@@ -35,8 +35,9 @@ void push_vector(uint32_t vec, bool frames)
     }
 }
 
-// Packs a LIST or STRING of arity n from A; top_first puts the top of A at element 0.
-uint32_t pack_list(bool top_first)
+// A list descriptor for the LIST or STRING constructor on top of A, popped, with an element
+// vector of its arity still to fill; 0 with the constructor left on A when the heap is full.
+uint32_t new_list_for_top()
 {
     uint32_t c = pop_stack(S_a);
     uint32_t n = con_arity(c);
@@ -49,6 +50,16 @@ uint32_t pack_list(bool top_first)
         return 0;
     }
     desc_at(d).w1 = pack16(con_edit(c), n);
+    return d;
+}
+
+// Packs a LIST or STRING of arity n from A; top_first puts the top of A at element 0.
+uint32_t pack_list(bool top_first)
+{
+    uint32_t d = new_list_for_top();
+    if (d == 0)
+        return 0;
+    uint32_t n = list_dim(d);
     uint32_t *elements = heap_at(list_data(d));
     for (uint32_t k = 0; k < n; ++k)
         elements[top_first ? k : n - 1 - k] = pop_stack(S_a);
@@ -114,17 +125,10 @@ uint32_t st_arglist() { return pack_list(true); }
 
 uint32_t st_list()
 {
-    uint32_t c = pop_stack(S_a);
-    uint32_t n = con_arity(c);
-    int type = con_code(c) == STRING ? TY_STRING : TY_NIL;
-    uint32_t d = new_desc_with(make_header(1, C_LIST, type));
-    if (d == 0 || !newheap(n, &list_data(d))) {
-        if (d != 0)
-            discard_desc(d);
-        push_stack(S_a, c);
+    uint32_t d = new_list_for_top();
+    if (d == 0)
         return 0;
-    }
-    desc_at(d).w1 = pack16(con_edit(c), n);
+    uint32_t n = list_dim(d);
     // Filled from the last element down, so a release after a failure stops at the first gap.
     for (uint32_t k = n; k > 0; --k) {
         uint32_t w = read_stack(S_a);

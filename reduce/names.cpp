@@ -1,5 +1,6 @@
 // Names and variables between the stacks and the heap: st_name (with sharing of equal names
-// through the V stack), st_vare and nst_var, and the writers ret_name, ret_fname, ret_lname.
+// through the V stack), st_vare and nst_var, the writers ret_name, ret_fname, ret_lname, and
+// same_name, the comparison of names that the passes share.
 // A name is stored as [n, character words] with the first character at [1], exactly as popped
 // from E, so writing it back last-first restores the atom's continuation bits.
 #include "reduce/engine.h"
@@ -87,6 +88,26 @@ void push_name(uint32_t name)
 }
 
 }  // namespace
+
+bool is_name(uint32_t w) { return rw_desc(w) && desc_class(w) == C_EXPRESSION && desc_type(w) == TY_NAME; }
+
+// Two names are the same when they are one word or two NAMEs with the same characters (edit
+// fields aside).
+bool same_name(uint32_t a, uint32_t b)
+{
+    if (a == b)
+        return true;
+    if (!is_name(a) || !is_name(b))
+        return false;
+    const uint32_t *x = heap_at(name_vec(a));
+    const uint32_t *y = heap_at(name_vec(b));
+    if (x[0] != y[0])
+        return false;
+    for (uint32_t i = 1; i <= x[0]; ++i)
+        if ((x[i] & CHAR_MASK) != (y[i] & CHAR_MASK))
+            return false;
+    return true;
+}
 
 uint32_t st_name()
 {

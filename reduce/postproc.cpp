@@ -41,24 +41,6 @@ struct TBlock {
 std::vector<IBlock> ilist;
 std::vector<TBlock> tlist;
 
-bool is_name(uint32_t w) { return rw_desc(w) && desc_class(w) == C_EXPRESSION && desc_type(w) == TY_NAME; }
-
-bool same_name(uint32_t a, uint32_t b)
-{
-    if (a == b)
-        return true;
-    if (!is_name(a) || !is_name(b))
-        return false;
-    const uint32_t *x = heap_at(name_vec(a));
-    const uint32_t *y = heap_at(name_vec(b));
-    if (x[0] != y[0])
-        return false;
-    for (uint32_t i = 1; i <= x[0]; ++i)
-        if ((x[i] & CHAR_MASK) != (y[i] & CHAR_MASK))
-            return false;
-    return true;
-}
-
 // Names equal to name in ILIST blocks from index first on.
 int32_t names_from(size_t first, uint32_t name)
 {

@@ -73,24 +73,6 @@ constexpr uint32_t CLAUSE_MARK = SUBMARK | 1;     // on M: guard and body of a c
 constexpr uint32_t WILDCARD = 0x06050003;         // the pattern that matches anything
 constexpr uint32_t PROTECT_ONE = 0x0001001C;     // one protection bar
 
-bool is_name(uint32_t w) { return rw_desc(w) && desc_class(w) == C_EXPRESSION && desc_type(w) == TY_NAME; }
-
-bool same_name(uint32_t a, uint32_t b)
-{
-    if (a == b)
-        return true;
-    if (!is_name(a) || !is_name(b))
-        return false;
-    const uint32_t *x = heap_at(name_vec(a));
-    const uint32_t *y = heap_at(name_vec(b));
-    if (x[0] != y[0])
-        return false;
-    for (uint32_t i = 1; i <= x[0]; ++i)
-        if ((x[i] & CHAR_MASK) != (y[i] & CHAR_MASK))
-            return false;
-    return true;
-}
-
 bool is_binding(const VarNode &n) { return is_name(n.key); }
 bool is_block(const VarNode &n) { return n.key == BOTTOM; }
 
@@ -451,16 +433,10 @@ void subfunc(uint32_t w, bool inner, bool own_fv)
     scopes.push_back({ScopeKind::Sub, d, inner, own_fv, {}});
 }
 
-// The body of the abstraction is complete on A: store it and hand the SUB back to the pass.
-void finish_sub()
+// A finished abstraction or case leaves its scope: an inner one with free variables of its own
+// is closed over them by a SNAP on E; then its FV block and its bound variables go.
+void leave_scope(const Scope &scope)
 {
-    Scope scope = std::move(scopes.back());
-    scopes.pop_back();
-    trav_a_hilf();
-    if (!mvheap(&sub_body(scope.desc)))
-        post_mortem("subfunc: Heap out of space");
-    pop_stack(S_m);
-    push_stack(S_e, pop_stack(S_a));
     if (scope.own_fv) {
         size_t start = fv_block_start();
         if (scope.inner && start < fv_list.size()) {
@@ -472,6 +448,19 @@ void finish_sub()
         free_fv_end();
     }
     free_bound_var();
+}
+
+// The body of the abstraction is complete on A: store it and hand the SUB back to the pass.
+void finish_sub()
+{
+    Scope scope = std::move(scopes.back());
+    scopes.pop_back();
+    trav_a_hilf();
+    if (!mvheap(&sub_body(scope.desc)))
+        post_mortem("subfunc: Heap out of space");
+    pop_stack(S_m);
+    push_stack(S_e, pop_stack(S_a));
+    leave_scope(scope);
 }
 
 // Recursive definitions: LREC(3) [LIST names] [LIST bodies] goal, the LREC word already taken.
@@ -665,17 +654,7 @@ void finish_case()
         result = scope.inds.empty() ? 0 : scope.inds.front();
     }
     push_stack(S_e, result);
-    if (scope.own_fv) {
-        size_t start = fv_block_start();
-        if (scope.inner && start < fv_list.size()) {
-            std::vector<GroupFree> free;
-            for (size_t i = start; i < fv_list.size(); ++i)
-                free.push_back({fv_list[i].bars, fv_list[i].name});
-            snap_on_e(free);
-        }
-        free_fv_end();
-    }
-    free_bound_var();
+    leave_scope(scope);
 }
 
 // A clause of a case merged with the abstraction around it: the abstraction's parameters become
