@@ -102,17 +102,6 @@ int nexttype()
     return etype(topof(&rest));
 }
 
-// The innermost open constructor, whose first sub-expression is at the cursor, back onto E.
-void closeenclosing()
-{
-    edword c = pop(&M);
-    ppop(&M1);
-    incrarity(&M1);
-    push(&E, c);
-    if (isshown(c))
-        move(&AADR, &EADR);
-}
-
 // S0 gets a copy of the construct enclosing the cursor (its sub-expressions are all on E).
 void saveenclosing()
 {

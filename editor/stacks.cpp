@@ -234,3 +234,13 @@ void decrarity(edstack *st)
     if (w != 0)
         push(st, decarity(w));
 }
+
+void closeenclosing()
+{
+    edword c = pop(&M);
+    ppop(&M1);
+    incrarity(&M1);
+    push(&E, c);
+    if (isshown(c))
+        move(&AADR, &EADR);
+}

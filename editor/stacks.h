@@ -63,6 +63,10 @@ edword movenf(edstack *src, edstack *dst);               // move with popnf
 void incrarity(edstack *st);            // top word's arity + 1 (if not 0)
 void decrarity(edstack *st);            // top word's arity - 1 (if not 0)
 
+// The innermost open constructor (top of M) back onto E, the arity on M1 below it restored and
+// its screen position back on EADR when it is shown: the cursor is then on the whole of it.
+void closeenclosing();
+
 // ---- whole-expression operations (the expression on top of the source) ----
 void transport(edstack *src, edstack *dst);     // move one expression, mirrored (uses M)
 void transpnf(edstack *src, edstack *dst);      // transport reading with popnf (src a copy)

@@ -38,17 +38,6 @@ void recode(edstack *st, edword code)
         push(st, (w & ~CODE_MASK) | code);
 }
 
-// The call whose name is at the cursor goes back onto E: the cursor is then on the whole call.
-void closecall()
-{
-    edword call = pop(&M);
-    ppop(&M1);
-    incrarity(&M1);
-    push(&E, call);
-    if (isshown(call))
-        move(&AADR, &EADR);
-}
-
 // A typed name (or `\` construct) replaces the called name; code, if not 0, the call's code.
 void replacename(const ParseResult &res, edword code)
 {
@@ -67,7 +56,7 @@ void receivecall(const ParseResult &res)
     edword c = pop(res.res);
     int holetype = etype(topof(res.res));
     delete_expr(res.res);
-    closecall();
+    closeenclosing();  // the call whose name is at the cursor: the cursor is on the whole call
     take_at_cursor(res.res);
     retype_expr(res.res, holetype);
     push(res.res, c);
