@@ -2,6 +2,7 @@
 // the pattern match whole sub-expressions, types and display marks never count, and both
 // operations leave every stack they read exactly as it was.
 #include <vector>
+#include "editor/stack_words.h"
 #include "syntax/edit_fixture.h"
 
 namespace {
@@ -34,15 +35,7 @@ protected:
     edstack pattern{}, text{};
 };
 
-std::vector<edword> contents(const edstack *st)
-{
-    edstack copy{};
-    asgnst(&copy, st);
-    std::vector<edword> ws;
-    for (edword w; (w = popnf(&copy)) != 0;)
-        ws.push_back(w);
-    return ws;
-}
+std::vector<edword> contents(const edstack *st) { return stackwords::dump(st); }
 
 TEST_F(Compare, HolesMatchWholeSubexpressions)
 {

@@ -129,18 +129,21 @@ TEST(Initredp, WritesAndReadsTheFifteenParameterLines)
     EXPECT_EQ(initredp((dir / "no/such/dir").c_str(), 1, &in), -1);
 }
 
+// The number fields of the parameter record that the init file saves.
+constexpr int32_t ParmRecord::*saved_fields[] = {
+    &ParmRecord::redcount,   &ParmRecord::div_precision, &ParmRecord::mult_precision,
+    &ParmRecord::truncation, &ParmRecord::heapdes,       &ParmRecord::heapsize,
+    &ParmRecord::qstacksize, &ParmRecord::mstacksize,    &ParmRecord::istacksize,
+    &ParmRecord::formated,   &ParmRecord::base,          &ParmRecord::beta_count,
+    &ParmRecord::debug_info, &ParmRecord::add_par1,      &ParmRecord::add_par2};
+
 TEST(Initparms, SaveThenReadGivesBackEverySettingAndKeySequence)
 {
     auto dir = scratch("roundtrip");
     std::snprintf(initfile, sizeof initfile, "%s", (dir / "red.init").c_str());
     ParmRecord saved;
     int32_t value = 100;
-    for (auto field : {&ParmRecord::redcount, &ParmRecord::div_precision,
-                       &ParmRecord::mult_precision, &ParmRecord::truncation, &ParmRecord::heapdes,
-                       &ParmRecord::heapsize, &ParmRecord::qstacksize, &ParmRecord::mstacksize,
-                       &ParmRecord::istacksize, &ParmRecord::formated, &ParmRecord::base,
-                       &ParmRecord::beta_count, &ParmRecord::debug_info, &ParmRecord::add_par1,
-                       &ParmRecord::add_par2})
+    for (auto field : saved_fields)
         saved.*field = ++value;
     Parms = saved;
     small = SMALL_SMALL | SMALL_ABB_DEF | SMALL_GOAL | SMALL_FCTLIST | SMALL_ABB_IDEF |
@@ -168,12 +171,7 @@ TEST(Initparms, SaveThenReadGivesBackEverySettingAndKeySequence)
         key_setseq(row, none, 0);
     EXPECT_EQ(initparms(&Parms, 1, initfile, 1), 123456789L);
 
-    for (auto field : {&ParmRecord::redcount, &ParmRecord::div_precision,
-                       &ParmRecord::mult_precision, &ParmRecord::truncation, &ParmRecord::heapdes,
-                       &ParmRecord::heapsize, &ParmRecord::qstacksize, &ParmRecord::mstacksize,
-                       &ParmRecord::istacksize, &ParmRecord::formated, &ParmRecord::base,
-                       &ParmRecord::beta_count, &ParmRecord::debug_info, &ParmRecord::add_par1,
-                       &ParmRecord::add_par2})
+    for (auto field : saved_fields)
         EXPECT_EQ(Parms.*field, saved.*field);
     EXPECT_EQ(def_redcnt, saved.redcount);
     EXPECT_EQ(small, SMALL_SMALL | SMALL_ABB_DEF | SMALL_GOAL | SMALL_FCTLIST | SMALL_ABB_IDEF |

@@ -1,6 +1,7 @@
 // Editor stacks: segment growth and shrinking at 254-element boundaries, reads of
 // empty stacks, and moving, copying, deleting and measuring whole expressions.
 #include "editor/stacks.h"
+#include "editor/stack_words.h"
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -8,27 +9,10 @@
 
 namespace {
 
-using words = std::vector<edword>;
+using namespace stackwords;
 
 constexpr edword C(edword code, edword n) { return mkconstr(code, n); }
 constexpr edword L(char c, bool more = false) { return mkletter(c, more); }
-
-// Push ws so that ws[0] ends on top (prefix order read from the top).
-void load(edstack *st, const words &ws)
-{
-    for (auto it = ws.rbegin(); it != ws.rend(); ++it)
-        push(st, *it);
-}
-
-// The whole stack from the top, read on a copy of its record.
-words dump(const edstack *st)
-{
-    edstack copy = *st;
-    words ws;
-    for (edword w; (w = popnf(&copy)) != 0;)
-        ws.push_back(w);
-    return ws;
-}
 
 class Stacks : public ::testing::Test {
 protected:

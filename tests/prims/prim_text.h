@@ -2,6 +2,7 @@
 // application builder in the assembler's notation (arguments last-first, the function last),
 // and a unit that reduces such texts and names the function words of its results.
 #pragma once
+#include <gtest/gtest.h>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -100,3 +101,37 @@ struct PrimUnit : Unit {
         return a;
     }
 };
+
+// A primitive application and the text it reduces to; an empty result: it stays as sent.
+struct PrimCase {
+    std::string expr;
+    std::string result;
+};
+
+// How check_prim_cases runs and reads the cases.
+struct PrimCheck {
+    int32_t formated = 1;           // number format of the unit
+    bool result_as_sent = false;    // compare with as_sent(result) rather than result itself
+    bool one_step = false;          // a reduced case counts exactly one step
+};
+
+// Reduces every case in one unit: a case with a result answers that text, one without comes
+// back as sent and counts no step; no case is an error and each leaves a sound heap.
+inline void check_prim_cases(const std::vector<PrimCase> &cases, PrimCheck how = {})
+{
+    PrimUnit unit(how.formated);
+    for (const PrimCase &c : cases) {
+        SCOPED_TRACE(c.expr);
+        Answer a = unit.reduce_text(c.expr);
+        ASSERT_EQ(a.errorflag, 0) << a.errmes;
+        if (c.result.empty()) {
+            EXPECT_EQ(a.text, primtext::as_sent(c.expr));
+            EXPECT_EQ(a.steps, 0);
+        } else {
+            EXPECT_EQ(a.text, how.result_as_sent ? primtext::as_sent(c.result) : c.result);
+            if (how.one_step)
+                EXPECT_EQ(a.steps, 1);
+        }
+        EXPECT_EQ(heap_check(), "");
+    }
+}

@@ -8,32 +8,12 @@ using primtext::app;
 
 namespace {
 
-struct Case {
-    std::string expr;
-    std::string result;  // "" : the application stays as it was
-};
-
 // INT_MIN and INT_MAX as expressions (a text of 2147483647 or more is read as a real; the
 // smallest integer has no text, so results that are INT_MIN are checked through a sum).
 const std::string INT_MAX_EXPR = app("$plus", "2147483646", "1");
 const std::string INT_MIN_EXPR = app("$mult", "65536", "32768");
 
-void check_cases(const std::vector<Case> &cases)
-{
-    PrimUnit unit(1);
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.expr);
-        Answer a = unit.reduce_text(c.expr);
-        ASSERT_EQ(a.errorflag, 0) << a.errmes;
-        if (c.result.empty()) {
-            EXPECT_EQ(a.text, primtext::as_sent(c.expr));
-            EXPECT_EQ(a.steps, 0);
-        } else {
-            EXPECT_EQ(a.text, c.result);
-        }
-        EXPECT_EQ(heap_check(), "");
-    }
-}
+void check_cases(const std::vector<PrimCase> &cases) { check_prim_cases(cases); }
 
 } // namespace
 

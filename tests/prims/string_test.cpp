@@ -29,27 +29,8 @@ std::string str(const std::string &s)
     return out;
 }
 
-struct Case {
-    std::string expr;
-    std::string result;  // "" : stays unreduced
-};
-
-void check_cases(const std::vector<Case> &cases)
-{
-    PrimUnit unit(1);
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.expr);
-        Answer a = unit.reduce_text(c.expr);
-        ASSERT_EQ(a.errorflag, 0) << a.errmes;
-        if (c.result.empty()) {
-            EXPECT_EQ(a.text, primtext::as_sent(c.expr));
-            EXPECT_EQ(a.steps, 0);
-        } else {
-            EXPECT_EQ(a.text, primtext::as_sent(c.result));
-        }
-        EXPECT_EQ(heap_check(), "");
-    }
-}
+// Results are compared as the unit writes them back (strings as letters).
+void check_cases(const std::vector<PrimCase> &cases) { check_prim_cases(cases, {.result_as_sent = true}); }
 
 } // namespace
 

@@ -42,27 +42,9 @@ std::string mat(const std::string &type, const std::vector<std::vector<std::stri
     return out;
 }
 
-struct Case {
-    std::string expr;
-    std::string result;  // "" : stays unreduced
-};
-
-void check_cases(int32_t formated, const std::vector<Case> &cases)
+void check_cases(int32_t formated, const std::vector<PrimCase> &cases)
 {
-    PrimUnit unit(formated);
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.expr);
-        Answer a = unit.reduce_text(c.expr);
-        ASSERT_EQ(a.errorflag, 0) << a.errmes;
-        if (c.result.empty()) {
-            EXPECT_EQ(a.text, primtext::as_sent(c.expr));
-            EXPECT_EQ(a.steps, 0);
-        } else {
-            EXPECT_EQ(a.text, c.result);
-            EXPECT_EQ(a.steps, 1);
-        }
-        EXPECT_EQ(heap_check(), "");
-    }
+    check_prim_cases(cases, {.formated = formated, .one_step = true});
 }
 
 const std::string V3 = vec(NUMBER, {"1", "2", "3"});

@@ -2,13 +2,14 @@
 // for good and bad text, the coded errors and their messages, keyword literal matching and the
 // call-constructor choice.
 #include "syntax/syntax.h"
+#include "editor/stack_words.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace {
 
-using words = std::vector<edword>;
+using stackwords::words;
 
 class Lexer : public ::testing::Test {
 protected:
@@ -23,14 +24,7 @@ protected:
 };
 
 // B from bottom to top: the words in the order the reader pushed them.
-words pushed()
-{
-    edstack copy = B;
-    words ws;
-    for (edword w; (w = popnf(&copy)) != 0;)
-        ws.insert(ws.begin(), w);
-    return ws;
-}
+words pushed() { return stackwords::pushed(&B); }
 
 edword letter(char c, edword tag, int t) { return settype((edword(c) << 16) | tag, t); }
 

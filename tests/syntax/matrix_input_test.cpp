@@ -2,12 +2,13 @@
 // completes missing ones with holes and keeps B whole after an error; further rows follow the
 // first one; `%` copies a fitting expression from under the cursor.
 #include "syntax/syntax.h"
+#include "editor/stack_words.h"
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace {
 
-using words = std::vector<edword>;
+using stackwords::words;
 
 constexpr int ROWS = ET_NUMBER_MAT_ROWS;
 constexpr int EL = ET_NUMBER_MAT_ELEMENTS;
@@ -35,21 +36,10 @@ protected:
     }
 };
 
-void load(edstack *st, const words &ws)
-{
-    for (auto it = ws.rbegin(); it != ws.rend(); ++it)
-        push(st, *it);
-}
+using stackwords::load;
 
 // B from bottom to top: the words in the order they were pushed.
-words pushed()
-{
-    edstack copy = B;
-    words ws;
-    for (edword w; (w = popnf(&copy)) != 0;)
-        ws.insert(ws.begin(), w);
-    return ws;
-}
+words pushed() { return stackwords::pushed(&B); }
 
 TEST_F(MatrixInput, RowAlongItsShape)
 {

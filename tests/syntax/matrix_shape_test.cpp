@@ -2,12 +2,13 @@
 // their type, orientation mirrored like a transport), comparing shapes, and the tests on the
 // cursor path that decide whether new matrix text is free or follows a shape.
 #include "syntax/syntax.h"
+#include "editor/stack_words.h"
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace {
 
-using words = std::vector<edword>;
+using namespace stackwords;
 
 class MatrixShape : public ::testing::Test {
 protected:
@@ -25,23 +26,6 @@ protected:
             clearstack(st);
     }
 };
-
-// Push ws so that ws[0] ends on top.
-void load(edstack *st, const words &ws)
-{
-    for (auto it = ws.rbegin(); it != ws.rend(); ++it)
-        push(st, *it);
-}
-
-// The whole stack from the top.
-words dump(const edstack *st)
-{
-    edstack copy = *st;
-    words ws;
-    for (edword w; (w = popnf(&copy)) != 0;)
-        ws.push_back(w);
-    return ws;
-}
 
 constexpr edword T(edword w, int t) { return settype(w, t); }
 constexpr edword row(edword n, int t = ET_NUMBER_MAT_ROWS) { return T(mkconstr(ROW_CONSTR, n), t); }
