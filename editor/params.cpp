@@ -79,6 +79,14 @@ constexpr RedParmLine redparmtb[] = {
     {"add_par2        %d\n", &ParmRecord::add_par2},
 };
 
+// A value the reduction unit can work with: the number base must lie in 10 .. 65535 (the digit
+// arithmetic divides by it and cannot count in a base below ten). Any other value is a line that
+// does not match.
+bool usable(const RedParmLine &line, int value)
+{
+    return line.field != &ParmRecord::base || (value >= 10 && value <= 65535);
+}
+
 // A message of the init file reader with one file name filled in.
 void show_path(const char *format, const char *path)
 {
@@ -242,7 +250,7 @@ int initredp(const char *path, int mode, ParmRecord *parms)
         int answer = 0;
         for (const RedParmLine &line : redparmtb) {
             int value;
-            if (std::fscanf(file, line.format, &value) != 1) {
+            if (std::fscanf(file, line.format, &value) != 1 || !usable(line, value)) {
                 answer = -1;
                 break;
             }
