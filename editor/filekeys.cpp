@@ -7,7 +7,9 @@
 #include "editor/terminal.h"
 #include "syntax/screen.h"
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -45,6 +47,17 @@ int ask_name(const char *prompt, NameAnswer &a)
         return -1;
     a.rest = a.line;
     return scanword(&a.rest, a.name, EDITFIL_SIZE - 1) > 0 ? 1 : 0;
+}
+
+// The count typed after the file name: a positive number, cut to the largest int; anything else
+// (no number, zero, a negative number) saves the one expression at the cursor.
+int save_count(const char *text)
+{
+    char *end = nullptr;
+    long long n = std::strtoll(text, &end, 10);
+    if (end == text || n < 1)
+        return 1;
+    return n > INT_MAX ? INT_MAX : static_cast<int>(n);
 }
 
 void finish()
@@ -96,9 +109,7 @@ void writefile(edstack *st)
         finish();
         return;
     }
-    int count = 1;
-    if (std::sscanf(a.rest, "%d", &count) != 1)
-        count = 1;
+    int count = save_count(a.rest);
     message(MSG_ROW, TEXT_COL, "Please wait");
     int code = saveexpr(st, editfil[FK_IO], count, FK_IO);
     res_save(code, count, editfil[FK_IO]);
