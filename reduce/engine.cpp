@@ -57,6 +57,18 @@ Next close_cond_over_frames(uint32_t cond)
     return Next::Close;
 }
 
+// Too few arguments for the function w of nargs parameters: it becomes a closure over the ones
+// given (and the open Tilde frame), which is complete on A.
+Next close_over_given(uint32_t w, uint32_t nargs)
+{
+    push_stack(S_e, w);
+    uint32_t clos = st_clos(nargs, static_cast<uint32_t>(_argsneeded));
+    if (clos == 0)
+        post_mortem("ear : heap out of space ");
+    push_stack(S_a, clos);
+    return Next::Close;
+}
+
 // A constructor to be evaluated: one of arity 0 is complete at once, any other is opened on M
 // and M1 for its subexpressions.
 Next open_constructor(uint32_t w)
@@ -109,14 +121,8 @@ Next apply_sub(uint32_t w)
     }
     _argsneeded = static_cast<int32_t>(nargs);
     beta_collect();
-    if (_argsneeded > 0) {
-        push_stack(S_e, w);
-        uint32_t clos = st_clos(nargs, static_cast<uint32_t>(_argsneeded));
-        if (clos == 0)
-            post_mortem("ear : heap out of space ");
-        push_stack(S_a, clos);
-        return Next::Close;
-    }
+    if (_argsneeded > 0)
+        return close_over_given(w, nargs);
     uint32_t apps = red_pop_app_copies();
     if (rw_return(read_stack(S_m)))
         red_pop_frame(S_i);
@@ -234,12 +240,7 @@ Next apply_case(uint32_t w, uint32_t type)
         beta_collect();
         if (_argsneeded > 0) {
             _redcnt = before > 0 ? before - 1 : 0;
-            push_stack(S_e, w);
-            uint32_t clos = st_clos(nargs, static_cast<uint32_t>(_argsneeded));
-            if (clos == 0)
-                post_mortem("ear : heap out of space ");
-            push_stack(S_a, clos);
-            return Next::Close;
+            return close_over_given(w, nargs);
         }
         ++_redcnt;
         push_stack(S_a, con_make(LIST, nargs));

@@ -293,6 +293,20 @@ const uint32_t *skip_expression(const uint32_t *p)
     return p;
 }
 
+const uint32_t *scan_expression(GroupScan &scan, const uint32_t *p);
+
+// Walks count expressions from slot p inside the newest block of bound names, then closes the
+// block; answers the slot after them.
+const uint32_t *scan_in_block(GroupScan &scan, const uint32_t *p, int count)
+{
+    for (int i = 0; i < count; ++i)
+        p = scan_expression(scan, p);
+    while (scan.bound.back() != BOTTOM)
+        scan.bound.pop_back();
+    scan.bound.pop_back();
+    return p;
+}
+
 // Walks one expression starting at slot p of E (words below p follow); answers the slot after.
 const uint32_t *scan_expression(GroupScan &scan, const uint32_t *p)
 {
@@ -319,11 +333,7 @@ const uint32_t *scan_expression(GroupScan &scan, const uint32_t *p)
         scan.bound.push_back(BOTTOM);
         for (uint32_t i = 0; i + 1 < n; ++i)
             scan.bound.push_back(*p--);
-        p = scan_expression(scan, p);
-        while (scan.bound.back() != BOTTOM)
-            scan.bound.pop_back();
-        scan.bound.pop_back();
-        return p;
+        return scan_in_block(scan, p, 1);
     }
     if (con_code(w) == PM_WHEN && n >= 3) {
         // The names in the patterns are bound in the guard and the body.
@@ -335,24 +345,14 @@ const uint32_t *scan_expression(GroupScan &scan, const uint32_t *p)
                     scan.bound.push_back(*q);
             p = end;
         }
-        p = scan_expression(scan, p);
-        p = scan_expression(scan, p);
-        while (scan.bound.back() != BOTTOM)
-            scan.bound.pop_back();
-        scan.bound.pop_back();
-        return p;
+        return scan_in_block(scan, p, 2);
     }
     if (con_code(w) == LREC && n == 3 && rw_constructor(*p)) {
         scan.bound.push_back(BOTTOM);
         uint32_t names = con_arity(*p--);
         for (uint32_t i = 0; i < names; ++i)
             scan.bound.push_back(*p--);
-        p = scan_expression(scan, p);
-        p = scan_expression(scan, p);
-        while (scan.bound.back() != BOTTOM)
-            scan.bound.pop_back();
-        scan.bound.pop_back();
-        return p;
+        return scan_in_block(scan, p, 2);
     }
     for (uint32_t i = 0; i < n; ++i)
         p = scan_expression(scan, p);
