@@ -129,8 +129,9 @@ inline void check_prim_cases(const std::vector<PrimCase> &cases, PrimCheck how =
             EXPECT_EQ(a.steps, 0);
         } else {
             EXPECT_EQ(a.text, how.result_as_sent ? primtext::as_sent(c.result) : c.result);
-            if (how.one_step)
+            if (how.one_step) {
                 EXPECT_EQ(a.steps, 1);
+            }
         }
         EXPECT_EQ(heap_check(), "");
     }
