@@ -1,5 +1,6 @@
 // The number-format settings of the reduction unit, derived from the parameter record: the base,
 // its largest digit, and the decimal precisions converted to digits of the base.
+// A precision of d decimals needs ceil(d / log10(base)) digits: 9 decimals are 3 digits of 10000.
 #include <cmath>
 #include "digits/digits.h"
 #include "reduce/globals.h"

@@ -1,5 +1,6 @@
 // post_mortem: the single exit of every fatal condition of the reduction unit. It never
 // allocates, since the heap may be the thing that ran out; the message buffer is fixed-size.
+// It throws RedFatal up to the reduce driver, which restores the unit's state in one place.
 #include "reduce/fatal.h"
 #include "editor/parms.h"
 

@@ -181,11 +181,6 @@ void h_ptrav_a_hilf()
     ptrav_a_hilf();
 }
 
-void trav_stacks(StackRecord &source, StackRecord &destination, bool checked)
-{
-    move_expression(source, destination, checked);
-}
-
 void trav(StackRecord &source, StackRecord &destination)
 {
     push_stack(S_m, BOTTOM);

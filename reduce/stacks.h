@@ -93,8 +93,6 @@ void h_ptrav_a_hilf();    // HILF_END on Hilf, then ptrav_a_hilf
 // Moves one expression between any two stacks (through M and M1), keeping character atoms
 // readable from the destination's top.
 void trav(StackRecord &source, StackRecord &destination);
-// Moves one expression between any two stacks, mirroring it like trav_a_e.
-void trav_stacks(StackRecord &source, StackRecord &destination, bool checked);
 
 // The unit's global state around a nested reduction. save_state also makes the Hilf stack look
 // empty to the nested reduction; restore_state copies everything back and frees the record.
