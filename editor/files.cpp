@@ -207,6 +207,16 @@ mode_t file_mode(const std::string &target)
     return 0666 & ~mask;
 }
 
+// A short name pattern for the new file in the target's directory (so that renaming it into
+// place stays within one file system); short, so that a target whose own name has the longest
+// length a file name may have still gets one.
+std::string temp_beside(const std::string &target)
+{
+    size_t slash = target.rfind('/');
+    return (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
+           ".velmor.XXXXXX";
+}
+
 // Writes the file beside the target, checks it and puts it in place; false on any failure,
 // the target then being as it was.
 bool write_file(const char *path, const std::vector<edword> &words, bool trailer, bool check)
@@ -214,7 +224,7 @@ bool write_file(const char *path, const std::vector<edword> &words, bool trailer
     std::string target = final_path(path);
     if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0)
         return false;
-    std::string temp = target + ".XXXXXX";
+    std::string temp = temp_beside(target);
     int fd = mkstemp(temp.data());
     if (fd < 0)
         return false;

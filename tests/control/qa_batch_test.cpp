@@ -37,4 +37,27 @@ TEST(QaBatch, InitFileBaseOutOfRangeKeepsTheDefaultBase)
     }
 }
 
+TEST(QaBatch, OutputFileWithTheLongestNameIsWritten)
+{
+    auto dir = scratch_dir(test_name());
+    std::filesystem::copy_file(std::filesystem::path(VELMOR_SOURCE_DIR) / "examples" / "sum.ed",
+                               dir / "sum.ed");
+    for (size_t length : {200, 250, 252}) {
+        std::string name(length, 'b');  // with ".ed" up to the 255 characters a name may have
+        SCOPED_TRACE(length);
+        RunResult r = run_velmor(dir, {"-o", name, "sum"});
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find("Wrote 1 expression  to " + name + ".ed\n"), std::string::npos)
+            << r.out;
+        EXPECT_NE(read_file(dir / (name + ".ed")).find("\n1\n2.3\ne\n"), std::string::npos);
+        r = run_velmor(dir, {"-c", name + ".ed", "sum"});
+        EXPECT_NE(r.out.find("Expressions in " + name + ".ed and sum are not identical"),
+                  std::string::npos) << "the saved file loads back: " << r.out;
+    }
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto &e : std::filesystem::directory_iterator(dir))
+        ++entries;
+    EXPECT_EQ(entries, 6u) << "sum.ed, three outputs and the two captured streams, no leftovers";
+}
+
 }  // namespace
