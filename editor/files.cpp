@@ -387,17 +387,6 @@ void translate_type(edstack *target)
 
 // ---- inserting ----
 
-// The innermost open constructor back onto E: the cursor is then on the whole of it.
-void close_enclosing()
-{
-    edword c = pop(&M);
-    ppop(&M1);
-    incrarity(&M1);
-    push(&E, c);
-    if (isshown(c))
-        move(&AADR, &EADR);
-}
-
 // The number of function definitions on top of st.
 edword definitions_on(const edstack *st)
 {
@@ -576,7 +565,7 @@ int insert(edstack *source, edstack *scratch, int redraw)
     if (!fits(t, s, top, source, scratch))
         return 0;
     if (through)
-        close_enclosing();
+        closeenclosing();
     if (!hascode(top, FDEC_CONSTR)) {
         clearstack(&S0);
         take_at_cursor(&S0);

@@ -93,17 +93,6 @@ void protocol(int when)
     getunget();
 }
 
-// A call whose cursor rests on its function name is sent whole.
-void close_call()
-{
-    edword c = pop(&M);
-    ppop(&M1);
-    incrarity(&M1);
-    push(&E, c);
-    if (isshown(c))
-        move(&AADR, &EADR);
-}
-
 // The buffer for a command that sends no expression but may receive one word back.
 uint32_t *scratch_buffer(std::vector<uint32_t> &space)
 {
@@ -303,7 +292,8 @@ int redprep(int steps)
     req.steps = steps;
     int t = etype(topof(&E));
     if (t == ET_FCALL && !isempty(&M)) {
-        close_call();
+        // A call whose cursor rests on its function name is sent whole.
+        closeenclosing();
         t = etype(topof(&E));
     }
     if (t >= NETYPES || (etptb[t].accepts[0] & CL_EXPR) == 0 || clearmarks(topof(&E)) == NOPAR) {

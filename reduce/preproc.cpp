@@ -818,13 +818,9 @@ void complete(uint32_t c)
 bool close_constructors()
 {
     for (;;) {
-        uint32_t top = read_stack(S_m);
-        if (rw_return(top)) {
-            pop_stack(S_m);
+        uint32_t top = closing_top("ea_create: No match successful on main_e");
+        if (top == 0)
             return true;
-        }
-        if (!rw_constructor(top))
-            post_mortem("ea_create: No match successful on main_e");
         if ((top & 0xFF) == SUBMARK) {
             finish_sub();
             return false;

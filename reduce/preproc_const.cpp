@@ -79,13 +79,9 @@ void close_comment_text()
 bool close_constructors()
 {
     for (;;) {
-        uint32_t top = read_stack(S_m);
-        if (rw_return(top)) {
-            pop_stack(S_m);
+        uint32_t top = closing_top("eac: No match successful on main_e");
+        if (top == 0)
             return true;
-        }
-        if (!rw_constructor(top))
-            post_mortem("eac: No match successful on main_e");
         if (con_arity(top) > 1) {
             if (con_code(top) == COMMENT && con_arity(top) == 2)
                 close_comment_text();

@@ -219,6 +219,18 @@ void trav(StackRecord &source, StackRecord &destination)
     }
 }
 
+uint32_t closing_top(const char *message)
+{
+    uint32_t top = read_stack(S_m);
+    if (rw_return(top)) {
+        pop_stack(S_m);
+        return 0;
+    }
+    if (!rw_constructor(top))
+        post_mortem(message);
+    return top;
+}
+
 StateRecord *save_state()
 {
     auto *state = new (std::nothrow) StateRecord;

@@ -93,6 +93,9 @@ void h_ptrav_a_hilf();    // HILF_END on Hilf, then ptrav_a_hilf
 // Moves one expression between any two stacks (through M and M1), keeping character atoms
 // readable from the destination's top.
 void trav(StackRecord &source, StackRecord &destination);
+// The constructor on top of M while a preprocessing walk closes the finished ones, or 0 once the
+// walk is back at its return word (then popped); any other word there is fatal with the message.
+uint32_t closing_top(const char *message);
 
 // The unit's global state around a nested reduction. save_state also makes the Hilf stack look
 // empty to the nested reduction; restore_state copies everything back and frees the record.

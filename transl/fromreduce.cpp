@@ -76,23 +76,6 @@ edword at(const Words &v, size_t i) { return i < v.size() ? v[i] : 0; }
 
 void append(Words &out, const Words &w) { out.insert(out.end(), w.begin(), w.end()); }
 
-// The characters of the atom at v[i]; i moves past it.
-std::string chars(const Words &v, size_t &i)
-{
-    std::string s;
-    size_t end = expr_end(v, i);
-    for (; i < end; ++i)
-        s.push_back(static_cast<char>(wordchar(v[i])));
-    return s;
-}
-
-void atom(const std::string &s, edword tag, Words &out)
-{
-    for (size_t k = 0; k < s.size(); ++k)
-        out.push_back((static_cast<edword>(static_cast<unsigned char>(s[k])) << 16) |
-                      (k + 1 < s.size() ? tag | BIT0 : tag));
-}
-
 bool isletter_w(edword w) { return w != 0 && !isconstr(w) && (w & 0x1E) == 0x04; }
 bool isstring_w(edword w) { return isconstr(w) && con_code(w) == STRING; }
 
@@ -114,7 +97,7 @@ void fr(const Words &v, size_t i, Words &out);
 // The first characters of a name at v[i] (without moving).
 std::string nameat(const Words &v, size_t i)
 {
-    return isletter_w(at(v, i)) ? chars(v, i) : std::string();
+    return isletter_w(at(v, i)) ? atom_chars(v, i) : std::string();
 }
 
 void fr_atom(const Words &v, size_t i, Words &out)
@@ -128,14 +111,14 @@ void fr_atom(const Words &v, size_t i, Words &out)
             edword c = clearmarks(v[k]);
             s.push_back(c == QUOTE_OPEN ? '\'' : c == QUOTE_CLOSE ? '`' : static_cast<char>(wordchar(c)));
         }
-        atom(s, TAG_LETTER, out);
+        put_atom(s, TAG_LETTER, out);
         return;
     }
     if (isletter_w(w)) {
         std::string s = nameat(v, i);
         if (s.size() > 1 && s[0] == '%') {
             out.push_back(ED_SPVAR);
-            atom(s.substr(1), TAG_LETTER, out);
+            put_atom(s.substr(1), TAG_LETTER, out);
             return;
         }
     }
@@ -149,7 +132,7 @@ std::string numtext(const Words &v, size_t i)
 {
     bool negative = con_code(at(v, i)) == MINUS;
     size_t k = i + 1;
-    std::string s = chars(v, k);
+    std::string s = atom_chars(v, k);
     if (!s.empty() && s.back() == '.')
         s.pop_back();
     return negative ? "~" + s : s;
@@ -451,7 +434,7 @@ void fr_consap(const Words &v, size_t i, Words &out)
             name.push_back(static_cast<char>(wordchar(at(v, e))));
         if (!name.empty() && name[0] == '_')
             name.erase(0, 1);
-        atom(name, TAG_LETTER, out);
+        put_atom(name, TAG_LETTER, out);
     } else {
         fr(v, p[0], out);
     }
@@ -476,7 +459,7 @@ void fr_number(edword key, const Words &v, size_t i, Words &out)
     } else {
         s = numtext(v, i);
     }
-    atom(s, TAG_DIGIT, out);
+    put_atom(s, TAG_DIGIT, out);
 }
 
 const Shape *shape_of(edword element)
@@ -529,7 +512,7 @@ void fr_as(const Words &v, size_t i, Words &out)
     if (var.size() > 1 && var[0] == '%') {
         out.push_back(ED_STRAS);
         fr(v, p[0], out);
-        atom(var.substr(1), TAG_LETTER, out);
+        put_atom(var.substr(1), TAG_LETTER, out);
         return;
     }
     out.push_back(con(0xAB, static_cast<edword>(p.size())));

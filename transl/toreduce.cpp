@@ -122,24 +122,6 @@ edword at(const Words &v, size_t i) { return i < v.size() ? clearmarks(v[i]) : 0
 
 bool isname(edword w) { return w != 0 && isletterword(w); }
 
-// The characters of the atom at v[i]; i moves past it.
-std::string chars(const Words &v, size_t &i)
-{
-    std::string s;
-    size_t end = expr_end(v, i);
-    for (; i < end; ++i)
-        s.push_back(static_cast<char>(wordchar(v[i])));
-    return s;
-}
-
-// An atom of the given characters: every word but the last has bit 0 set.
-void atom(const std::string &s, edword tag, Words &out)
-{
-    for (size_t k = 0; k < s.size(); ++k)
-        out.push_back((static_cast<edword>(static_cast<unsigned char>(s[k])) << 16) |
-                      (k + 1 < s.size() ? tag | BIT0 : tag));
-}
-
 // A STRING of kind-0x14 character words.
 void string_of(const std::string &s, Words &out)
 {
@@ -204,7 +186,7 @@ void numtext(std::string s, Words &out)
     if (s.find('.') == std::string::npos)
         s.push_back('.');
     out.push_back(negative ? SIGN_MINUS : SIGN_PLUS);
-    atom(s, TAG_DIGIT, out);
+    put_atom(s, TAG_DIGIT, out);
 }
 
 void number(const std::string &s, Words &out)
@@ -247,11 +229,11 @@ void tr_atom(const Words &v, size_t &i, Words &out)
         return;
     }
     if (isletterword(w) && wordchar(w) == '\'') {
-        flatrun(chars(v, i), out);
+        flatrun(atom_chars(v, i), out);
         return;
     }
     if (isdigitword(w)) {
-        number(chars(v, i), out);
+        number(atom_chars(v, i), out);
         return;
     }
     if (!ischarword(w))
@@ -285,57 +267,55 @@ void tr_string(const Words &v, size_t &i, Words &out)
     }
 }
 
-// `let` and `letpar`: the values as arguments of an abstraction over the names.
-void tr_let(edword head, edword n, const Words &v, size_t &i, Words &out)
+// The left sides and the body of a `let`, `letpar` or `letp`.
+struct Bound {
+    Words lefts, body;
+};
+
+// The n-1 declarations of a `let`, `letpar` or `letp`, each a `decl` constructor of two whose
+// left side `left` moves (a hole in place of one stands for both), and the body. The head and
+// the values from the last to the first go onto out; the left sides and the body are returned.
+Bound bindings(edword head, edword n, edword decl, void (*left)(const Words &, size_t &, Words &),
+               const Words &v, size_t &i, Words &out)
 {
     std::vector<Words> values;
-    Words names;
+    Bound b;
     for (edword k = 0; k + 1 < n; ++k) {
-        edword b = at(v, i);
-        if (isconstr(b) && constrcode(b) == ED_LDEC && arity(b) == 2) {
+        edword w = at(v, i);
+        if (isconstr(w) && constrcode(w) == decl && arity(w) == 2) {
             ++i;
-            copyraw(v, i, names);
+            left(v, i, b.lefts);
         } else {
-            names.push_back(HOLE);
-            if (!ishole(b))
+            b.lefts.push_back(HOLE);
+            if (!ishole(w))
                 seterror(TR_FAULT);
         }
         values.push_back(sub(v, i));
     }
-    Words body = sub(v, i);
+    b.body = sub(v, i);
     out.push_back(head);
     for (size_t k = values.size(); k > 0; --k)
         append(out, values[k - 1]);
+    return b;
+}
+
+// `let` and `letpar`: the values as arguments of an abstraction over the names.
+void tr_let(edword head, edword n, const Words &v, size_t &i, Words &out)
+{
+    Bound b = bindings(head, n, ED_LDEC, copyraw, v, i, out);
     out.push_back(con(SUB, n));
-    append(out, names);
-    append(out, body);
+    append(out, b.lefts);
+    append(out, b.body);
 }
 
 // `letp`: the values applied to a when clause over the patterns with the guard `true`.
 void tr_letp(edword n, const Words &v, size_t &i, Words &out)
 {
-    std::vector<Words> values;
-    Words patterns;
-    for (edword k = 0; k + 1 < n; ++k) {
-        edword b = at(v, i);
-        if (isconstr(b) && constrcode(b) == ED_PDEC && arity(b) == 2) {
-            ++i;
-            tr(v, i, patterns);
-        } else {
-            patterns.push_back(HOLE);
-            if (!ishole(b))
-                seterror(TR_FAULT);
-        }
-        values.push_back(sub(v, i));
-    }
-    Words body = sub(v, i);
-    out.push_back(con(AP, n, MK_LETP));
-    for (size_t k = values.size(); k > 0; --k)
-        append(out, values[k - 1]);
+    Bound b = bindings(con(AP, n, MK_LETP), n, ED_PDEC, tr, v, i, out);
     out.push_back(con(PM_WHEN, n + 1));
-    append(out, patterns);
+    append(out, b.lefts);
     out.push_back(TRUE_W);
-    append(out, body);
+    append(out, b.body);
 }
 
 // The names list and the bodies list of one `def`.
@@ -371,17 +351,17 @@ void tr_import(const Words &v, size_t &i, edword left, Defs &d)
 {
     edword k = arity(v[i++]) - 1;
     std::string three = {'&', static_cast<char>(left), static_cast<char>(k)};
-    atom(three, TAG_LETTER, d.names);
+    put_atom(three, TAG_LETTER, d.names);
     tr(v, i, d.bodies);
     ++d.count;
     for (edword j = 0; j < k; ++j) {
         size_t start = i;
-        std::string name = chars(v, i);
+        std::string name = atom_chars(v, i);
         i = start;
         copyraw(v, i, d.names);
         d.bodies.push_back(con(AP, 3, MK_PRED));
         string_of(name, d.bodies);
-        atom(three, TAG_LETTER, d.bodies);
+        put_atom(three, TAG_LETTER, d.bodies);
         d.bodies.push_back(FSELECT_FN);
         ++d.count;
     }
@@ -475,7 +455,7 @@ void percentname(const Words &v, size_t &i, Words &out)
         tr(v, i, out);
         return;
     }
-    atom("%" + chars(v, i), TAG_LETTER, out);
+    put_atom("%" + atom_chars(v, i), TAG_LETTER, out);
 }
 
 void tr_vector(edword head, edword element, edword n, const Words &v, size_t &i, Words &out)
@@ -501,7 +481,7 @@ void tr_consap(edword n, const Words &v, size_t &i, Words &out)
     Words elements;
     edword kept = 0;
     if (isname(at(v, i))) {
-        std::string name = chars(v, i);
+        std::string name = atom_chars(v, i);
         string_of(name[0] == '_' || name[0] == '\'' ? name : "_" + name, elements);
     } else {
         tr(v, i, elements);
@@ -534,46 +514,30 @@ bool loadfile(const std::string &name, int kind, edstack *upright)
     return ok;
 }
 
-// `$x`: the expression file x translated in its place.
-void tr_include(const Words &v, size_t &i, Words &out)
+// `$x` (kind FK_IO: the expression file x translated in its place) and `^x` (kind FK_RED: the
+// words of a file in reduction form, as they stand); a file that cannot be loaded leaves its
+// name behind the sign, with the warning.
+void tr_include(char sign, int kind, const Words &v, size_t &i, Words &out)
 {
     if (!isname(at(v, i))) {
         seterror(TR_FAULT);
         tr(v, i, out);
         return;
     }
-    std::string name = chars(v, i);
+    std::string name = atom_chars(v, i);
     edstack upright{};
     crstack(&upright, SEGMENT_CELLS);
-    if (loadfile(name, FK_IO, &upright)) {
+    if (!loadfile(name, kind, &upright)) {
+        put_atom(sign + name, TAG_LETTER, out);
+        setwarning(name);
+    } else if (kind == FK_RED) {
+        append(out, take_expr(&upright));
+    } else {
         Words loaded = take_expr(&upright);
         size_t j = 0;
         ++run.depth;
         tr(loaded, j, out);
         --run.depth;
-    } else {
-        atom("$" + name, TAG_LETTER, out);
-        setwarning(name);
-    }
-    killstack(&upright);
-}
-
-// `^x`: the words of a file in reduction form, as they stand.
-void tr_rinclude(const Words &v, size_t &i, Words &out)
-{
-    if (!isname(at(v, i))) {
-        seterror(TR_FAULT);
-        tr(v, i, out);
-        return;
-    }
-    std::string name = chars(v, i);
-    edstack upright{};
-    crstack(&upright, SEGMENT_CELLS);
-    if (loadfile(name, FK_RED, &upright)) {
-        append(out, take_expr(&upright));
-    } else {
-        atom("^" + name, TAG_LETTER, out);
-        setwarning(name);
     }
     killstack(&upright);
 }
@@ -581,9 +545,9 @@ void tr_rinclude(const Words &v, size_t &i, Words &out)
 // `!x`: a reference to the preprocessed-expression file of x.
 void tr_prepared(const Words &v, size_t &i, Words &out)
 {
-    std::string name = chars(v, i);
+    std::string name = atom_chars(v, i);
     const char *file = chkfilname(name.c_str(), FK_PREP);
-    atom("@" + std::string(file ? file : name.c_str()), TAG_LETTER, out);
+    put_atom("@" + std::string(file ? file : name.c_str()), TAG_LETTER, out);
 }
 
 // The internal functions: AP marked 0x0F, the function word, the arguments as they stand.
@@ -668,12 +632,12 @@ bool tr_fixed(edword code, edword n, const Words &v, size_t &i, Words &out)
     case ED_DOLLAR:
         if (n != 1)
             return false;
-        tr_include(v, i, out);
+        tr_include('$', FK_IO, v, i, out);
         return true;
     case ED_HAT:
         if (n != 1)
             return false;
-        tr_rinclude(v, i, out);
+        tr_include('^', FK_RED, v, i, out);
         return true;
     case ED_BANG:
         if (n != 1 || !isname(at(v, i)))
@@ -807,6 +771,22 @@ std::vector<edword> take_expr(edstack *st)
         }
     }
     return v;
+}
+
+std::string atom_chars(const std::vector<edword> &v, size_t &i)
+{
+    std::string s;
+    size_t end = expr_end(v, i);
+    for (; i < end; ++i)
+        s.push_back(static_cast<char>(wordchar(v[i])));
+    return s;
+}
+
+void put_atom(const std::string &s, edword tag, std::vector<edword> &out)
+{
+    for (size_t k = 0; k < s.size(); ++k)
+        out.push_back((static_cast<edword>(static_cast<unsigned char>(s[k])) << 16) |
+                      (k + 1 < s.size() ? tag | BIT0 : tag));
 }
 
 size_t expr_end(const std::vector<edword> &v, size_t i)

@@ -2,9 +2,11 @@
 // an editor stack into reduction words on R (surface constructs rewritten, each rewritten
 // constructor marked in its edit field), `fromred` turns a reduction result back into editor
 // words by reading those marks. Both leave the expression in prefix order, first word on top.
-// toreduce.cpp owns the way there and the messages; fromreduce.cpp the way back.
+// toreduce.cpp owns the way there, the messages and the word-vector helpers both use;
+// fromreduce.cpp the way back.
 #pragma once
 #include <cstddef>
+#include <string>
 #include <vector>
 #include "editor/stacks.h"
 
@@ -34,3 +36,8 @@ void fromred(edstack *src, edstack *dst, int flag);
 std::vector<edword> take_expr(edstack *st);
 // The index just after the expression that starts at v[i] (never beyond v.size()).
 size_t expr_end(const std::vector<edword> &v, size_t i);
+// The characters of the atom that starts at v[i]; i moves past it.
+std::string atom_chars(const std::vector<edword> &v, size_t &i);
+// Appends an atom of the characters of s, each word tagged tag and every word but the last with
+// bit 0 set.
+void put_atom(const std::string &s, edword tag, std::vector<edword> &out);

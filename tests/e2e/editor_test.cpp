@@ -322,8 +322,8 @@ TEST(Keys, TheEndOfEditingRestoresTheTerminal)
         ed.key(end);
         ASSERT_TRUE(ed.wait_end()) << end << "\n" << ed.screen();
         EXPECT_EQ(ed.status(), "0") << end;
-        ASSERT_TRUE(ed.wait([&] { return !e2e::file_text(ed.dir() + "/stty").empty(); }));
-        std::istringstream stty(e2e::file_text(ed.dir() + "/stty"));
+        ASSERT_TRUE(ed.wait([&] { return !read_file(ed.dir() + "/stty").empty(); }));
+        std::istringstream stty(read_file(ed.dir() + "/stty"));
         std::set<std::string> modes{std::istream_iterator<std::string>(stty), {}};
         for (const char *mode : {"icanon", "echo", "isig", "icrnl", "opost"})
             EXPECT_TRUE(modes.count(mode)) << end << " " << mode;

@@ -4,28 +4,12 @@
 
 #include <string>
 
-#include "tmux.h"
+#include "session_fixture.h"
 
 namespace {
 
-const std::string HOME_KEY = "1e";      // the home key's code typed as its byte (ctrl-^)
-
-struct Editor : e2e::Session {
-    explicit Editor(const e2e::Options &opt = {}) : e2e::Session(opt)
-    {
-        EXPECT_TRUE(wait([&] { return row(2).substr(0, 10) == "---------+"; })) << screen();
-        key("F3");
-    }
-
-    // Replaces the whole expression by text; the cursor is left at the top.
-    void enter(const std::string &text)
-    {
-        bytes(HOME_KEY);
-        type(text);
-        key("Enter");
-        EXPECT_TRUE(wait([&] { return row(1).size() <= 10 && row(3) != "#"; })) << screen();
-        bytes(HOME_KEY);
-    }
+struct Editor : e2e::EditorSession {
+    using EditorSession::EditorSession;
 
     // SHIFT-F2 with answer typed at the prompt; the report on the message line, then a key.
     std::string save(const std::string &answer)
@@ -46,7 +30,7 @@ struct Editor : e2e::Session {
     // The expression words of a saved file (its trailer of three lines left out).
     std::vector<std::string> words(const std::string &file) const
     {
-        std::istringstream in(e2e::file_text(dir() + "/" + file));
+        std::istringstream in(read_file(dir() + "/" + file));
         std::vector<std::string> all;
         for (std::string w; in >> w;)
             all.push_back(w);

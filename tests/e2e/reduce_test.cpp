@@ -5,28 +5,12 @@
 
 #include <string>
 
-#include "tmux.h"
+#include "session_fixture.h"
 
 namespace {
 
-const std::string HOME_KEY = "1e";      // the home key's code typed as its byte (ctrl-^)
-
-struct Editor : e2e::Session {
-    explicit Editor(const e2e::Options &opt = {}) : e2e::Session(opt)
-    {
-        EXPECT_TRUE(wait([&] { return row(2).substr(0, 10) == "---------+"; })) << screen();
-        key("F3");
-    }
-
-    // Replaces the whole expression by text.
-    void enter(const std::string &text)
-    {
-        bytes(HOME_KEY);
-        type(text);
-        key("Enter");
-        EXPECT_TRUE(wait([&] { return row(1).size() <= 10 && row(3) != "#"; })) << screen();
-        bytes(HOME_KEY);
-    }
+struct Editor : e2e::EditorSession {
+    using EditorSession::EditorSession;
 
     std::string expression() const
     {
@@ -101,7 +85,7 @@ TEST(ReduceKey, ANameIsNoReducibleExpression)
     ed.key("Right");    // onto the parameter X
     ed.key("F1");
     EXPECT_TRUE(ed.wait_row(0, "Message : No reducible Expression !")) << ed.screen();
-    ed.bytes(HOME_KEY);
+    ed.bytes(e2e::HOME_KEY);
     ed.key("F3");
     EXPECT_TRUE(ed.wait_row(0, "Message :")) << ed.screen();
     EXPECT_EQ(ed.expression(), "sub [ X ]|in X");

@@ -17,36 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include "shell_util.h"
+
 namespace e2e {
-
-inline std::string quote(const std::string &s)
-{
-    std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-inline std::string output_of(const std::string &command)
-{
-    std::string out;
-    if (FILE *p = popen(command.c_str(), "r")) {
-        char chunk[4096];
-        size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, p)) > 0)
-            out.append(chunk, n);
-        pclose(p);
-    }
-    return out;
-}
-
-inline std::string file_text(const std::string &path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct Options {
     int columns = 80;
@@ -76,13 +49,14 @@ public:
         for (const auto &[file, text] : opt.files)
             std::ofstream(dir_ + "/" + file) << text;
         socket_ = "vel-" + name;
-        std::string script = "cd " + quote(dir_) + " && HOME=" + quote(dir_) +
-                             " TERM=" + opt.term + " " + opt.env + " " + quote(program) + " " +
-                             opt.args + "; echo $? > status; stty -a > stty; exec sleep 300";
-        std::string cmd = "unset TMUX; tmux -L " + quote(socket_) +
+        std::string script = "cd " + shell_quote(dir_) + " && HOME=" + shell_quote(dir_) +
+                             " TERM=" + opt.term + " " + opt.env + " " +
+                             shell_quote(program) + " " + opt.args +
+                             "; echo $? > status; stty -a > stty; exec sleep 300";
+        std::string cmd = "unset TMUX; tmux -L " + shell_quote(socket_) +
                           " -f /dev/null new-session -d -s main -x " +
                           std::to_string(opt.columns) + " -y " + std::to_string(opt.lines) +
-                          " " + quote(script);
+                          " " + shell_quote(script);
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     }
     ~Session() { kill(); }
@@ -95,17 +69,17 @@ public:
     void keys(const std::vector<std::string> &names) const
     {
         for (const std::string &k : names)
-            tmux("send-keys -t main " + quote(k));
+            tmux("send-keys -t main " + shell_quote(k));
     }
     void key(const std::string &name) const { keys({name}); }
     // Literal text.
-    void type(const std::string &text) const { tmux("send-keys -t main -l " + quote(text)); }
+    void type(const std::string &text) const { tmux("send-keys -t main -l " + shell_quote(text)); }
     // Raw bytes as hexadecimal numbers ("1e", "1b 5b 41").
     void bytes(const std::string &hex) const { tmux("send-keys -t main -H " + hex); }
 
     std::string screen() const
     {
-        return output_of("tmux -L " + quote(socket_) + " capture-pane -p -t main");
+        return run_output("tmux -L " + shell_quote(socket_) + " capture-pane -p -t main");
     }
     // One row of the screen, trailing blanks removed.
     std::string row(int r) const
@@ -120,7 +94,7 @@ public:
     // The cursor as "column row".
     std::string cursor() const
     {
-        std::string out = output_of("tmux -L " + quote(socket_) +
+        std::string out = run_output("tmux -L " + shell_quote(socket_) +
                                     " display-message -p -t main '#{cursor_x} #{cursor_y}'");
         return out.substr(0, out.find('\n'));
     }
@@ -151,7 +125,7 @@ public:
     // The program's exit status once it has ended; empty while it runs.
     std::string status() const
     {
-        std::string s = file_text(dir_ + "/status");
+        std::string s = read_file(dir_ + "/status");
         return s.substr(0, s.find('\n'));
     }
     bool wait_end() const
@@ -161,13 +135,13 @@ public:
 
     void kill() const
     {
-        std::system(("tmux -L " + quote(socket_) + " kill-server 2>/dev/null").c_str());
+        std::system(("tmux -L " + shell_quote(socket_) + " kill-server 2>/dev/null").c_str());
     }
 
 private:
     void tmux(const std::string &args) const
     {
-        std::string cmd = "tmux -L " + quote(socket_) + " " + args;
+        std::string cmd = "tmux -L " + shell_quote(socket_) + " " + args;
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     }
     static int &counter()
