@@ -110,8 +110,9 @@ TEST_F(Sending, AnswersTheFirstProblemAndTranslatesToTheEnd)
 {
     for (const Answered &a : ANSWERS) {
         std::string words = sent(a.typed, a.code);
-        if (a.words[0])
+        if (a.words[0]) {
             EXPECT_EQ(words, a.words) << a.typed;
+        }
     }
     translate("$missing");
     EXPECT_STREQ(errfn, "Missing");
