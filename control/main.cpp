@@ -23,7 +23,7 @@ int main(int argc, char **argv)
             std::exit(1);
         }
         if (st->request == REQ_REDUCE) {
-            Parms.redcmd = 4;
+            Parms.redcmd = CMD_REDUCE;
             reduce(Bottom, &Counter, &Parms);
             st->mode = 2;
             st->counter = Counter;

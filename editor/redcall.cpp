@@ -23,10 +23,6 @@ int trace = 0;
 
 namespace {
 
-// Commands of the reduction unit and its answers.
-constexpr int32_t CMD_INIT = 1, CMD_LOAD = 2, CMD_REDUCE = 4, CMD_SEND = 8, CMD_FORMAT = 16,
-                  CMD_PREPROCESS = 64, CMD_STOP = 8192, CMD_ENVIRONMENT = 16384;
-
 // Protocol flags.
 constexpr int PROT_BEFORE = 64, PROT_AFTER = 128;
 

@@ -179,7 +179,7 @@ TEST_F(Call, APreparedExpressionIsReducedByTheLoopAndFetchedLater)
     EXPECT_EQ(redc(1000, 0, 0, 1, 0, RS_PREPARE | RS_FORMAT), 0);
     ASSERT_NE(Bottom, nullptr);
     EXPECT_TRUE(isempty(&E));       // off E until the fetch
-    Parms.redcmd = 4;
+    Parms.redcmd = CMD_REDUCE;
     reduce(Bottom, &Counter, &Parms);
     EXPECT_EQ(redc(rca, 0, 0, 1, 0, RS_FETCH), 0);
     EXPECT_EQ(now(), seven);
