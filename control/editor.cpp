@@ -2,8 +2,7 @@
 // resumes after a reduction that the main loop performed (mode 2); `error` ends the program
 // with status 1 after showing its text and restoring the terminal.
 #include "control/control.h"
-#include "editor/terminal.h"
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 #include <cstdlib>
 
 namespace {

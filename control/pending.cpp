@@ -3,7 +3,7 @@
 // its normal mode, a plain message on standard output saying what is missing, and status 1.
 // Whoever builds a subsystem replaces its entry here by a call of the real function.
 #include "control/control.h"
-#include "editor/terminal.h"
+#include "terminal/terminal.h"
 #include <cstdlib>
 
 namespace {

@@ -4,8 +4,7 @@
 // standard output and answers -1; batch modes answer 2 and never touch the terminal.
 #include "control/control.h"
 #include "editor/edit.h"
-#include "editor/terminal.h"
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>

@@ -3,9 +3,8 @@
 // screenfuls: a blank shows the next one, any other key ends the listing.
 #include "control/control.h"
 #include "editor/keyloop.h"
-#include "editor/terminal.h"
+#include "terminal/terminal.h"
 #include "syntax/display.h"
-#include "syntax/screen.h"
 #include "syntax/syntax.h"
 
 #include <cstdio>

@@ -7,10 +7,9 @@
 #include "control/control.h"
 #include "editor/edit.h"
 #include "editor/keyloop.h"
-#include "editor/terminal.h"
+#include "terminal/terminal.h"
 #include "syntax/display.h"
 #include "syntax/parser.h"
-#include "syntax/screen.h"
 #include "syntax/syntax.h"
 
 #include <pwd.h>

@@ -6,10 +6,9 @@
 #include "editor/edit.h"
 #include "editor/keyloop.h"
 #include "editor/params.h"
-#include "editor/terminal.h"
+#include "terminal/terminal.h"
 #include "syntax/display.h"
 #include "syntax/parser.h"
-#include "syntax/screen.h"
 
 #include <cstdio>
 #include <cstring>

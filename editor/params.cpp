@@ -5,8 +5,7 @@
 #include "editor/params.h"
 #include "control/control.h"
 #include "editor/stacks.h"
-#include "editor/terminal.h"
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 #include <cctype>
 #include <cstdlib>
 #include <cstring>

@@ -3,7 +3,7 @@
 // failure, so the key loop goes on. Whoever builds one replaces its body by the real call.
 #include "control/control.h"
 #include "editor/keyloop.h"
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 
 #include <cstdio>
 

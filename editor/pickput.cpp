@@ -8,7 +8,7 @@
 #include "editor/edit.h"
 #include "syntax/display.h"
 #include "syntax/parser.h"
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 
 namespace {
 

@@ -13,10 +13,9 @@
 #include "editor/keyloop.h"
 #include "editor/params.h"
 #include "editor/redcall.h"
-#include "editor/terminal.h"
+#include "terminal/terminal.h"
 #include "reduce/reduce.h"
 #include "syntax/display.h"
-#include "syntax/screen.h"
 #include "transl/transl.h"
 
 int trace = 0;

@@ -6,8 +6,7 @@
 #include "syntax/display.h"
 
 #include "control/control.h"
-#include "editor/terminal.h"
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 
 namespace {
 

@@ -7,8 +7,7 @@
 
 #include "control/control.h"
 #include "editor/params.h"
-#include "editor/terminal.h"
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 #include "syntax/syntax.h"
 
 #include <algorithm>

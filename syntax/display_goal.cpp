@@ -6,7 +6,7 @@
 
 #include "control/control.h"
 #include "editor/params.h"
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 
 namespace {
 

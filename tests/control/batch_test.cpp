@@ -8,7 +8,7 @@
 #include "control/velmor_process.h"
 #include "editor/files.h"
 #include "syntax/parser.h"
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 
 #include <cstring>
 #include <vector>

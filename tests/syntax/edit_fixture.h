@@ -13,7 +13,7 @@
 #include "control/control.h"
 #include "editor/edit.h"
 #include "syntax/parser.h"
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 
 namespace edfix {
 

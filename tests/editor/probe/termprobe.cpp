@@ -4,8 +4,7 @@
 // `termprobe keys` logs the code of every key until q is typed.
 #include "control/control.h"
 #include "editor/stacks.h"
-#include "editor/terminal.h"
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 
 #include <unistd.h>
 
