@@ -1,7 +1,9 @@
 // velmor's entry point: the main loop between the editor and the reduction unit. The editor
 // runs until it leaves a request; the loop ends the program or runs the prepared reduction
 // itself and resumes the editor, which then fetches and shows the result.
-#include "control/control.h"
+#include "terminal/session.h"
+#include "editor/editstate.h"
+#include "control/editor_entry.h"
 #include "reduce/reduce.h"
 #include <cstdlib>
 #include <unistd.h>

@@ -4,7 +4,7 @@
 // Reduction) the edition, the version "2.3" and e or s (whole expression or subexpression).
 // A save writes beside the old file and renames over it only after the read-back check passed.
 #include "editor/files.h"
-#include "control/control.h"
+#include "terminal/session.h"
 #include "editor/edit.h"
 #include "editor/keyloop.h"
 #include "terminal/terminal.h"
@@ -25,6 +25,8 @@
 #include <new>
 #include <string>
 #include <vector>
+
+int edit_vers = 1;
 
 namespace {
 

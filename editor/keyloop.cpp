@@ -2,7 +2,8 @@
 // with a request for the main loop. Printable characters start the entry of an expression, the
 // colon names a function key by number, cursor and function keys call the other subsystems.
 // Every key that moves the cursor or changes the expression sets Changes.
-#include "control/control.h"
+#include "terminal/session.h"
+#include "editor/editstate.h"
 #include "editor/edit.h"
 #include "editor/keyloop.h"
 #include "editor/params.h"

@@ -3,7 +3,7 @@
 // (version, directories, extensions, switches) and the key definitions. A malformed file keeps
 // every value read before the fault; nothing here ever writes past a fixed-size field.
 #include "editor/params.h"
-#include "control/control.h"
+#include "syntax/display.h"
 #include "editor/stacks.h"
 #include "terminal/terminal.h"
 #include <cctype>

@@ -7,7 +7,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "control/control.h"
+#include "terminal/session.h"
+#include "editor/editstate.h"
 #include "editor/edit.h"
 #include "editor/files.h"
 #include "editor/keyloop.h"
@@ -19,6 +20,9 @@
 #include "transl/transl.h"
 
 int trace = 0;
+char *ia_instream = nullptr;
+char *ia_outstream = nullptr;
+int compile_only = 0;
 
 namespace {
 

@@ -5,7 +5,6 @@
 // the four pairs in step; a call's constructor is never a resting place (its name stands for it).
 #include "syntax/display.h"
 
-#include "control/control.h"
 #include "terminal/terminal.h"
 
 namespace {

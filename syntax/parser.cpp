@@ -8,7 +8,7 @@
 #include <memory>
 #include <new>
 #include <string>
-#include "control/control.h"
+#include "terminal/session.h"
 #include "terminal/terminal.h"
 #include "syntax/display.h"
 #include "syntax/parseint.h"

@@ -4,7 +4,7 @@
 // is always pos - start. Insert mode starts off at every call: typing overwrites.
 #include "terminal/terminal.h"
 
-#include "control/control.h"
+#include "terminal/session.h"
 
 #include <algorithm>
 #include <cctype>

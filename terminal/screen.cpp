@@ -4,7 +4,7 @@
 // While NO_EXTERNAL_CMD is set every message and cursor placement is flushed at once.
 #include "terminal/terminal.h"
 
-#include "control/control.h"
+#include "terminal/session.h"
 #include "editor/stacks.h"
 
 #include <cstdio>

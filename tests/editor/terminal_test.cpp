@@ -2,7 +2,7 @@
 // without k0), key codes read from a real terminal (tmux with TERM=xterm and TERM=screen), and
 // the terminal's mode given back on every way out: normal end, error, SIGTERM, SIGHUP.
 #include "terminal/terminal.h"
-#include "control/control.h"
+#include "terminal/session.h"
 #include "editor/tmux_pane.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 // The reduction call run in-process in batch mode: the expression at the cursor sent, reduced
 // and replaced by its result; results of several pages; the size limit; the unchanged-expression
 // word; the refusals and failures with their messages and the expression put back unchanged.
-#include "control/control.h"
+#include "terminal/session.h"
+#include "editor/editstate.h"
 #include "editor/redcall.h"
 #include "transl_fixture.h"
 
