@@ -271,7 +271,7 @@ Next apply_nomat(uint32_t w)
     push_stack(S_m, AP_IN_FUNCTION);
     push_stack(S_m1, AP_ONE_ARG);
     uint32_t block = nomat_block(w);
-    uint32_t argument = block != 0 ? heap_at(block)[3] : 0;
+    uint32_t argument = block != 0 ? heap_at(block)[heap_at(block)[0]] : 0;  // the last element
     if (argument != 0) {
         ref_inc_word(argument);
         push_stack(S_a, argument);

@@ -46,8 +46,12 @@ uint32_t closecond();
 int red_clos(uint32_t clos);
 int red_pclos(uint32_t pclos);
 
-// Postprocessing.
+// Postprocessing. While a recursive case is written back, gen_ILIST_caserec lets its name stand
+// for it (until the return marker it pushes on M is reached); test_CASE then pushes the name,
+// with its bars, for the case met inside its own clauses and answers true.
 void ea_retrieve();
+void gen_ILIST_caserec(uint32_t sw, uint32_t name);
+bool test_CASE(uint32_t sw);
 
 // Signals of a running request: SIGINT ends it, SIGFPE sets _interrupt. The handlers only set
 // flags; red_poll checks them at safe points and ends the request with the phase's message.

@@ -567,6 +567,24 @@ void ae_retrieve()
 
 } // namespace
 
+void gen_ILIST_caserec(uint32_t sw, uint32_t name)
+{
+    ref_inc_word(name);
+    ilist.push_back({true, sw, {name}});
+    push_stack(S_m, RETURN_MARK);
+}
+
+bool test_CASE(uint32_t sw)
+{
+    for (size_t b = ilist.size(); b-- > 0;)
+        if (ilist[b].group && ilist[b].lrec == sw) {
+            uint32_t name = ilist[b].words.front();
+            push_occurrence(name, names_from(b + 1, name));
+            return true;
+        }
+    return false;
+}
+
 void ea_retrieve()
 {
     free_lists();
