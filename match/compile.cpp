@@ -37,11 +37,11 @@ void pm_gen(uint32_t word)
 uint32_t string_skip(uint32_t skip)
 {
     switch (skip) {
-    case SKIP_ONE:
+    case PM_SKIP_ONE:
         return 0x09050003;
-    case SKIP_ANY:
+    case PM_SKIP_ANY:
         return 0x0A050003;
-    case SKIP_TO:
+    case PM_SKIP_TO:
         return 0x0B050003;
     default:
         return 0x0C050003;
@@ -49,7 +49,7 @@ uint32_t string_skip(uint32_t skip)
 }
 bool is_skip(uint32_t w, uint32_t skip)
 {
-    return !rw_desc(w) && !rw_constructor(w) && ((w & SKIP_MASK) == skip || (w & SKIP_MASK) == string_skip(skip));
+    return !rw_desc(w) && !rw_constructor(w) && ((w & PM_SKIP_MASK) == skip || (w & PM_SKIP_MASK) == string_skip(skip));
 }
 bool is_con(uint32_t w, uint32_t code) { return rw_constructor(w) && con_code(w) == code; }
 
@@ -128,14 +128,14 @@ uint32_t pop_set()
 bool skip_form_on_e()
 {
     uint32_t w = read_stack(S_e);
-    if (is_skip(w, SKIP_ANY) || is_skip(w, SKIP_TO))
+    if (is_skip(w, PM_SKIP_ANY) || is_skip(w, PM_SKIP_TO))
         return true;
     if (is_con(w, AS_CODE) && con_arity(w) == 2) {
         uint32_t p = mid_stack(S_e, 1);
-        return is_skip(p, SKIP_ANY) || is_skip(p, SKIP_TO) ||
-               (is_con(p, IN_CODE) && !is_skip(mid_stack(S_e, 2), SKIP_ONE));
+        return is_skip(p, PM_SKIP_ANY) || is_skip(p, PM_SKIP_TO) ||
+               (is_con(p, IN_CODE) && !is_skip(mid_stack(S_e, 2), PM_SKIP_ONE));
     }
-    return is_con(w, IN_CODE) && !is_skip(mid_stack(S_e, 1), SKIP_ONE);
+    return is_con(w, IN_CODE) && !is_skip(mid_stack(S_e, 1), PM_SKIP_ONE);
 }
 
 void list_element(ListCode &lc);
@@ -158,18 +158,18 @@ void in_form(ListCode &lc, bool slice)
     pop_stack(S_e);
     uint32_t skip = pop_stack(S_e);
     uint32_t set = pop_set();
-    if (is_skip(skip, SKIP_ONE)) {
+    if (is_skip(skip, PM_SKIP_ONE)) {
         if (slice)
             pm_gen(L_LOAD_A);
         pm_gen(IN_TEST1);
         pm_gen(set);
         if (slice)
             pm_gen(L_LOAD_B);
-    } else if (is_skip(skip, SKIP_ANY) || is_skip(skip, SKIP_PLUS)) {
+    } else if (is_skip(skip, PM_SKIP_ANY) || is_skip(skip, PM_SKIP_PLUS)) {
         if (slice)
             pm_gen(L_LOAD_A);
         pm_gen(GEN_BLOCK);
-        if (is_skip(skip, SKIP_PLUS)) {
+        if (is_skip(skip, PM_SKIP_PLUS)) {
             pm_gen(INCR);
             ++lc.plus;
         } else {
@@ -181,7 +181,7 @@ void in_form(ListCode &lc, bool slice)
         ++lc.restricted;
         if (slice)
             pm_gen(L_LOAD_B);
-    } else if (is_skip(skip, SKIP_TO)) {
+    } else if (is_skip(skip, PM_SKIP_TO)) {
         pm_gen(GEN_BLOCK);
         if (slice)
             pm_gen(L_LOAD_A);
@@ -196,7 +196,7 @@ void in_form(ListCode &lc, bool slice)
     }
     if (slice)
         pc.slices.push_back(pop_variable(BAD_ELEMENT));
-    if (is_skip(skip, SKIP_TO))
+    if (is_skip(skip, PM_SKIP_TO))
         after_dollar(lc);
 }
 
@@ -213,12 +213,12 @@ void one_character_slice(uint32_t name)
 void list_element(ListCode &lc)
 {
     uint32_t w = read_stack(S_e);
-    if (is_skip(w, SKIP_ANY)) {
+    if (is_skip(w, PM_SKIP_ANY)) {
         pop_stack(S_e);
         add_skip(lc, SKIPSKIP);
         return;
     }
-    if (is_skip(w, SKIP_TO)) {
+    if (is_skip(w, PM_SKIP_TO)) {
         pop_stack(S_e);
         pm_gen(GEN_BLOCK);
         add_skip(lc, PM_DOLL);
@@ -231,9 +231,9 @@ void list_element(ListCode &lc)
     }
     if (is_con(w, AS_CODE) && con_arity(w) == 2) {
         uint32_t p = mid_stack(S_e, 1);
-        if (is_skip(p, SKIP_ANY) || is_skip(p, SKIP_TO)) {
+        if (is_skip(p, PM_SKIP_ANY) || is_skip(p, PM_SKIP_TO)) {
             drop_stack(S_e, 2);
-            bool to = is_skip(p, SKIP_TO);
+            bool to = is_skip(p, PM_SKIP_TO);
             if (to)
                 pm_gen(GEN_BLOCK);
             pm_gen(L_LOAD_A);
@@ -249,7 +249,7 @@ void list_element(ListCode &lc)
             in_form(lc, true);
             return;
         }
-        if (lc.in_string && is_skip(p, SKIP_ONE)) {
+        if (lc.in_string && is_skip(p, PM_SKIP_ONE)) {
             drop_stack(S_e, 2);
             uint32_t v = pop_stack(S_e);
             if (!is_name(v))
@@ -371,7 +371,7 @@ void compile_form(bool arg_level, bool in_string)
         return;
     }
     if (!rw_constructor(w)) {
-        if (is_skip(w, SKIP_ONE)) {
+        if (is_skip(w, PM_SKIP_ONE)) {
             pm_gen(INCR);
         } else if (rw_bool(w)) {
             pm_gen(BOOL_TEST | a);

@@ -94,11 +94,11 @@ constexpr uint32_t PM_GUARD = 14525;        // matched: the guard is on E for ev
 const char *pm_translate(uint32_t word);
 
 // The skip constants and the constructors of the pattern forms.
-constexpr uint32_t SKIP_MASK = 0xFFFF001F;
-constexpr uint32_t SKIP_ONE = 0x06050003;    // .
-constexpr uint32_t SKIP_ANY = 0x07050003;    // ...
-constexpr uint32_t SKIP_TO = 0x08050003;     // $
-constexpr uint32_t SKIP_PLUS = 0x0D050003;   // .+
+constexpr uint32_t PM_SKIP_MASK = 0xFFFF001F;
+constexpr uint32_t PM_SKIP_ONE = 0x06050003;    // .
+constexpr uint32_t PM_SKIP_ANY = 0x07050003;    // ...
+constexpr uint32_t PM_SKIP_TO = 0x08050003;     // $
+constexpr uint32_t PM_SKIP_PLUS = 0x0D050003;   // .+
 constexpr uint32_t AS_CODE = 0xA8;           // as p v
 constexpr uint32_t LISTLEN_CODE = 0xB8;      // list v p
 constexpr uint32_t IN_CODE = 0x1E;           // "in skip set"
