@@ -188,11 +188,33 @@ int guard_not_boolean(uint32_t index, uint32_t owner, uint32_t match)
     return finish_into_nomat(new_nomat(kind, index, guard, body, arg, owner, "pmredsw: Heap out of Space"));
 }
 
+// A case applied in tail position of a function's frame: the frame is no longer needed (the
+// clauses reach the function's values through the free-variable frame), so its marker and
+// words go before the case's bindings come, and recursion through cases runs in constant space.
+void drop_tail_frame()
+{
+    uint32_t apps = red_pop_app_copies();
+    if (rw_return(read_stack(S_m))) {
+        pop_stack(S_m);
+        red_pop_frame(S_i);
+    }
+    red_push_app_copies(apps);
+}
+
+// The clause places of sw that are tried by pattern: all but the last, and the last too when a
+// merged abstraction turned the otherwise clause into one with a pattern.
+uint32_t matched_places(uint32_t sw)
+{
+    uint32_t n = sw_nclauses(sw);
+    uint32_t last = clause_of(sw, n);
+    return last != 0 && match_code(last) != 0 ? n + 1 : n;
+}
+
 } // namespace
 
 int pmredsw(uint32_t sw, uint32_t arg, int first)
 {
-    uint32_t n = sw_nclauses(sw);
+    uint32_t n = matched_places(sw);
     uint32_t i = static_cast<uint32_t>(first);
     if (_redcnt == 0 && i < n) {
         // Continued after a false guard with no step left: the rest of the case waits.
@@ -202,6 +224,7 @@ int pmredsw(uint32_t sw, uint32_t arg, int first)
     }
     bool counted = _redcnt > 0;
     take_step();
+    drop_tail_frame();
     for (; i < n; ++i) {
         uint32_t code = pmmat(clause_of(sw, i), arg);
         if (code == FAILURE)
@@ -225,7 +248,7 @@ int pmredsw(uint32_t sw, uint32_t arg, int first)
         return finish_into_nomat(new_nomat(NOT_DECIDED, i, 0, 0, a, sw, "pmredsw: Heap out of Space"));
     }
     pop_stack(S_e);
-    uint32_t otherwise = clause_of(sw, n);
+    uint32_t otherwise = n == sw_nclauses(sw) ? clause_of(sw, n) : 0;
     if (otherwise != 0) {
         load_expr(match_body(otherwise));
         take_argument("pmredswi: Argument fuer das Switch war kein Single-Atom");
@@ -266,6 +289,7 @@ int pmredwhen(uint32_t match, uint32_t arg)
 {
     bool counted = _redcnt > 0;
     take_step();
+    drop_tail_frame();
     uint32_t code = pmwhenmat(match, arg);
     if (code == PM_GUARD) {
         push_stack(S_m, con_make(PM_MATCH_MARK, 0));

@@ -27,6 +27,8 @@ protected:
     std::vector<edword> finish(const Answer &a)
     {
         last = a;
+        if (a.errorflag == 0)
+            last.errmes.clear();
         EXPECT_EQ(heap_check(), "");
         clearstack(&R);
         trfix::push_words(&R, a.words);
@@ -67,8 +69,8 @@ protected:
     void expect_fatal(const std::string &text, const std::string &message)
     {
         reduce_text(text);
-        EXPECT_EQ(last.errmes, message) << text;
-        EXPECT_NE(last.errorflag, 0) << text;
+        EXPECT_EQ(last.errmes, message) << text.substr(0, 120);
+        EXPECT_NE(last.errorflag, 0) << text.substr(0, 120);
         expect_reduces("ap case when X guard true do X end to [ 1 ]", "1");
     }
 };
