@@ -42,7 +42,8 @@ TEST(Driver, FatalPathsEndWithTheirMessage)
         {"old scalar form", "#0001007c a", "eac: INT and REAL no more allowed"},
         {"pointer word from outside", "ap2 #00000040 sub2 x x", "reduce: illegal word in expression"},
         {"number variable from outside", "ap2 #00000013 sub2 x x", "reduce: illegal word in expression"},
-        {"case needs the pattern compiler", "case2 when3 a true b end", "pm_ptfu: cases and when clauses are not supported"},
+        {"a pattern the compiler does not know", "case2 when3 #0001000d a true b end",
+         "pm_Apatter: unzulaessiger Ausdruck im Pattern"},
     };
     for (const Fatal &f : fatals) {
         SCOPED_TRACE(f.what);
