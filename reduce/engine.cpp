@@ -251,7 +251,7 @@ Next apply_case(uint32_t w, uint32_t type)
         push_stack(S_m, AP_IN_FUNCTION);
     }
     push_stack(S_e, w);
-    if (type == TY_SWITCH && con_code(sw_constructor(w)) == SWITCH_W) {
+    if (type == TY_SWITCH && rw_evaluating_case(sw_constructor(w))) {
         red_match.pmredesw(w, read_stack(S_a), 1);
         return Next::Take;
     }
