@@ -68,6 +68,24 @@ TEST_F(Cases, AGuardCutOffByTheBudgetResumes)
     expect_words(again(), "0", "the next clause after a false guard");
 }
 
+// The evaluating case answers for every clause its result, its guard's value and its body's.
+TEST_F(Cases, AnEvaluatingCaseGivesATripleForEveryClause)
+{
+    expect_reduces("ap case_e when < X, Y > guard ( X lt Y ) do X, when < X, Y > guard true do ( X + Y ) end "
+                   "to [ < 1, 2 > ]", "< ok, true, 1, ok, true, 3 >");
+    expect_reduces("ap case_e when 1 guard true do 2, when X guard true do X end to [ 5 ]",
+                   "< fail, true, true, ok, true, 5 >");
+    expect_reduces("ap caserec_e C when 1 guard true do 2, when X guard true do 3 end to [ 1 ]",
+                   "< ok, true, 2, ok, true, 3 >", 100000, false);
+    expect_words(reduce_text("ap case_e when X guard ( ( X + 1 ) gt 2 ) do X end to [ 4 ]", 2),
+                 "< ok, ( 5 gt 2 ), 4 >", "cut off in the guard");
+    // An undecided clause keeps true for its guard and body, as a failed one does.
+    reduce_text("ap case_e when < 1 > guard true do 2 end to [ < F [ 1 ] > ]");
+    const uint32_t undecided_triple[] = {0x00030068, 0x09050003, 0x02050003, 0x02050003};
+    EXPECT_TRUE(std::equal(std::begin(undecided_triple), std::end(undecided_triple), last.words.begin()))
+        << asmtext::disassemble(last.words);
+}
+
 TEST_F(Cases, ProgramsWrittenByCases)
 {
     const char *len = "def Len [ L ] = ap case when nil guard true do 0, when < ., as ... T > guard true do "
