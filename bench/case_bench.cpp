@@ -1,0 +1,60 @@
+// Reduction speed of programs written by cases, through `reduce`: a list sum and a list
+// reversal by accumulator over 10^4 numbers, each element one case match and one tail call,
+// reported as reduction steps per second beside the engine's own programs.
+#include <benchmark/benchmark.h>
+#include <string>
+#include "tests/reduce/request.h"
+
+namespace {
+
+// The numbers 1 .. n as one list.
+std::string numbers(int n)
+{
+    std::string list = "list" + std::to_string(n);
+    for (int i = 1; i <= n; ++i)
+        list += " " + std::to_string(i);
+    return list;
+}
+
+// def sum [ l, a ] = ap case when nil do a, when < x, as ... t > do sum [ t, ( a + x ) ] end to [ l ]
+// in sum [ <1 .. 10^4>, 0 ]
+std::string list_sum()
+{
+    return "lrec3 list1 sum list1 sub3 l a ap2 l case3 when3 nil true a "
+           "when3 list2 x #000200a8 #07050003 t true ap3 ap3 x a $plus t sum end ap3 0 " +
+           numbers(10000) + " sum";
+}
+
+// def rev [ l, a ] = ap case when nil do a, when < x, as ... t > do rev [ t, < x, a > ] end to [ l ]
+// in rev [ <1 .. 10^4>, nil ]: the reversed list as nested pairs.
+std::string list_reversal()
+{
+    return "lrec3 list1 rev list1 sub3 l a ap2 l case3 when3 nil true a "
+           "when3 list2 x #000200a8 #07050003 t true ap3 list2 x a t rev end ap3 nil " +
+           numbers(10000) + " rev";
+}
+
+void run_program(benchmark::State &state, const std::string &program)
+{
+    Unit unit(200000, 200000, 20000, 8000000, 100000);
+    std::vector<uint32_t> words = asmtext::assemble(program);
+    int64_t steps = 0;
+    for (auto _ : state) {
+        Answer a = unit.send(words, 100000000);
+        if (a.errorflag != 0) {
+            state.SkipWithError(a.errmes.c_str());
+            return;
+        }
+        steps += a.steps;
+    }
+    state.counters["steps"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kAvgIterations);
+    state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+}
+
+void BM_CaseListSum(benchmark::State &state) { run_program(state, list_sum()); }
+void BM_CaseListReversal(benchmark::State &state) { run_program(state, list_reversal()); }
+
+BENCHMARK(BM_CaseListSum)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaseListReversal)->Unit(benchmark::kMillisecond);
+
+} // namespace
