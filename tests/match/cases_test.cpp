@@ -173,6 +173,43 @@ TEST_F(Cases, PatternsThatCannotBeCompiledOrMatchedEndTheReduction)
                  "pm_am: slice stack too small for the pattern");
 }
 
+// Whichever allocation fails, the request ends with a message and a sound heap, or the store
+// that failed only stopped the reducing and the rest reduces to the same value.
+TEST_F(Cases, EveryAllocationFailureEndsCleanly)
+{
+    const char *programs[] = {
+        "def Sum [ L ] = ap case when nil guard true do 0, when < X, as ... T > guard true do ( X + Sum [ T ] ) end "
+        "to [ L ] in Sum [ < 1, 2, 3 > ]",
+        "ap case when < X, as ... S > guard ( X lt 3 ) do S, when '\"as\"...\"R\"c` guard true do R otherwise 0 end "
+        "to [ 'abc` ]",
+        "ap case_e when < X, Y > guard ( X lt Y ) do X end to [ < 1, 2 > ]",
+    };
+    for (const char *p : programs) {
+        ASSERT_EQ(translate(p), TR_OK) << p;
+        std::vector<uint32_t> words = trfix::words_of(&R);
+        std::vector<uint32_t> expected = unit().send(words, 100000).words;
+        for (int32_t n = 1;; ++n) {
+            SCOPED_TRACE(std::string(p) + ": allocation " + std::to_string(n));
+            heap_test.fail_countdown = n;
+            Answer a = unit().send(words, 100000);
+            bool failed = heap_test.fail_countdown == 0;
+            heap_test.fail_countdown = 0;
+            EXPECT_EQ(heap_check(), "");
+            if (a.errorflag != 0) {
+                EXPECT_TRUE(failed);
+                EXPECT_FALSE(a.errmes.empty());
+                EXPECT_EQ(a.words, std::vector<uint32_t>{0x04000003});
+            } else if (failed) {
+                EXPECT_EQ(unit().send(a.words, 100000).words, expected);
+            } else {
+                EXPECT_EQ(a.words, expected);
+                EXPECT_GT(n, 20);  // every program allocates that many times at least
+                break;
+            }
+        }
+    }
+}
+
 // Recursion through cases ends within the budget or with a stack message, and the unit is usable.
 TEST_F(Cases, DeepRecursionThroughCasesEndsCleanly)
 {
