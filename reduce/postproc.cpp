@@ -525,11 +525,15 @@ void ae_retrieve()
     push_stack(S_m, BOTTOM);
     for (;;) {
         uint32_t w = pop_stack(S_a);
-        if (rw_constructor(w) && con_arity(w) > 0) {
+        bool named_definition = rw_constructor(w) && con_code(w) == LREC && con_arity(w) == 1 && is_name(read_stack(S_a));
+        if (!named_definition && rw_constructor(w) && con_arity(w) > 0) {
             open_constructor(w, w);
             continue;
         }
-        if (rw_desc(w)) {
+        if (named_definition) {
+            // LREC(1) over a name: the name of a preloaded definition, written as one atom.
+            ret_lname(pop_stack(S_a));
+        } else if (rw_desc(w)) {
             write_value(w);
         } else if (rw_char(w) && rw_char_more(w)) {
             push_stack(S_e, w & ~1u);
