@@ -104,6 +104,12 @@ TEST_F(Cases, ProgramsWrittenByCases)
     expect_reduces("ap sub [ X ] in case when 1 guard true do 2 otherwise X end to [ 7, 1 ]", "2");
     expect_reduces("ap case when X guard true do ap case when < Y > guard ( Y gt 0 ) do Y otherwise 0 end to [ X ] "
                    "end to [ < 3 > ]", "3");
+    expect_reduces("ap case when X guard ap case when 1 guard true do true otherwise false end to [ X ] do 1 "
+                   "otherwise 2 end to [ 1 ]", "1");
+    expect_reduces("def F [ N ] = if ( N gt 0 ) then ap case when X guard true do ap F to [ ( X - 1 ) ] end to [ N ] "
+                   "else N in F [ 3 ]", "0", 100000, false);
+    expect_reduces("def F [ N, M ] = if ( N gt 0 ) then ap case when X guard ( X gt M ) do ap F to [ ( X - 1 ), M ] "
+                   "otherwise M end to [ N ] else N in F [ 5, 2 ]", "2", 100000, false);
 }
 
 // Whatever the budget, the partly reduced result is an expression of its own that reduces to
