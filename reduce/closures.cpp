@@ -239,6 +239,12 @@ int red_clos(uint32_t c)
         return apply_closed_cond(c);
     if (type == TY_NOMAT) {
         if (lo16(desc_at(f).w2) == 4) {
+            // The clauses still to try reach the values the case was closed over.
+            uint32_t ntilde = clos_ntilde(c);
+            if (ntilde > 0) {
+                push_stack(S_m, TILDE_MARK);
+                open_tilde_from(clos_args(c), heap_at(clos_args(c))[0] - ntilde + 1, ntilde);
+            }
             ref_inc(f);
             push_stack(S_e, f);
             ref_release(c);

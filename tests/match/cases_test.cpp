@@ -66,6 +66,12 @@ TEST_F(Cases, AGuardCutOffByTheBudgetResumes)
     const std::string failing = "ap case when X guard ( ( X + 1 ) lt 3 ) do X, when Y guard true do 0 end to [ 4 ]";
     reduce_text(failing, 2);
     expect_words(again(), "0", "the next clause after a false guard");
+
+    // Inside a function the waiting case is closed over the function's values, which the
+    // clauses after the guard still reach when it resumes.
+    const std::string closed = "let Y = 5 in ap case when X guard ( ( X + 1 ) lt Y ) do 1 otherwise Y end to [ 7 ]";
+    expect_words(reduce_text(closed, 3), "ap case when X guard ( 8 lt 5 ) do 1 otherwise 5 end to [ 7 ]", closed);
+    expect_words(again(), "5", "the closed case continued");
 }
 
 // The evaluating case answers for every clause its result, its guard's value and its body's.
