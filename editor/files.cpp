@@ -5,12 +5,13 @@
 // A save writes beside the old file and renames over it only after the read-back check passed.
 #include "editor/files.h"
 #include "terminal/session.h"
-#include "editor/edit.h"
+#include "syntax/edit.h"
 #include "editor/keyloop.h"
 #include "terminal/terminal.h"
 #include "syntax/display.h"
 #include "syntax/parser.h"
 #include "syntax/syntax.h"
+#include "transl/transl.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -656,3 +657,15 @@ void save_result(const char *outfile)
 {
     res_save(saveexpr(&E, outfile, 1, FK_IO), 1, editfil[FK_IO]);
 }
+
+namespace {
+
+bool load_inclusion(edstack *target, const char *name, int kind)
+{
+    int code = loadexpr(target, name, 1, kind);
+    return code == LOAD_OK || code == LOAD_OTHER_VERSION;
+}
+
+}  // namespace
+
+void files_install() { include_files = {.load = load_inclusion, .complete = chkfilname}; }

@@ -1,8 +1,7 @@
-// The editor driver: the key loop with its key table, the cursor-at-top test, the diagnostic
-// stack listing, and the entries of keys whose subsystems come later (pending_keys.cpp).
+// The editor driver: the key loop with its key table, the cursor-at-top test, and the entries of keys whose subsystems come later (pending_keys.cpp).
 #pragma once
 #include "editor/editstate.h"
-#include "editor/stacks.h"
+#include "syntax/stacks.h"
 
 // Key codes of the key loop (getkey answers plain bytes below 256 and the key table's codes).
 constexpr int KEY_INTERRUPT_CODE = 3;   // ctrl-C, and the end of the input
@@ -27,9 +26,6 @@ int editor_keyloop(editstate *st);      // the key loop; draws the screen first 
 int istop();
 // The key code a line "F<n>" names (1 to 16), or ':' for any other line.
 int fkey_by_text(const char *line);
-// A listing of the whole stack st on the screen: symbolic names of the words, or the words read
-// as screen positions; a blank shows the next screenful. redraw redraws the screen afterwards.
-void dsplstack(const edstack *st, const char *title, int symbolic, int redraw);
 
 // Keys whose subsystems come later. Each answers as the real call will: keys_reduce 0 or -1
 // (the text in msg), keys_command the command line's answer (3, 10, 11 end the editing).

@@ -6,7 +6,6 @@
 #include "syntax/display.h"
 
 #include "terminal/session.h"
-#include "editor/params.h"
 #include "terminal/terminal.h"
 #include "syntax/syntax.h"
 
@@ -14,6 +13,9 @@
 #include <cstdio>
 #include <vector>
 
+int small = 0;
+int dmode = -1;
+int width = 130;
 DisplayState dsp = {0, 0, 0, 0};
 int placeh = 0;
 

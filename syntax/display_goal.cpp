@@ -5,7 +5,6 @@
 #include "syntax/display.h"
 
 #include "terminal/session.h"
-#include "editor/params.h"
 #include "terminal/terminal.h"
 
 namespace {

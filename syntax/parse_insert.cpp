@@ -3,7 +3,7 @@
 // is rebuilt as the typed text asks. The arity of the enclosing constructor on M and its
 // remaining count on M1 grow by every item beyond the one that takes the cursor's place.
 #include "terminal/session.h"
-#include "editor/edit.h"
+#include "syntax/edit.h"
 #include "syntax/parseint.h"
 
 namespace {

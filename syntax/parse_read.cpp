@@ -4,7 +4,7 @@
 // typed order), and every constructor it opens on M and M1 is closed again on every path.
 #include <algorithm>
 #include "terminal/session.h"
-#include "editor/edit.h"
+#include "syntax/edit.h"
 #include "syntax/parser.h"
 
 namespace {

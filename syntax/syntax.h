@@ -5,7 +5,7 @@
 // -1 for a failure without a message, or lexerr(t, k) whose text is emsg[k - 2].
 #pragma once
 #include <cstdint>
-#include "editor/stacks.h"
+#include "syntax/stacks.h"
 #include "syntax/words.h"
 
 // ---- the syntax table ----

@@ -92,8 +92,7 @@ extern int lpos, lmxpos;            // edit position and length the line editor 
 
 // Frame and cursor.
 void initscreen();                  // clear, draw the two line titles and the ruler
-void putcursor();                   // cursor to the position on top of EADR
-void setcursor();                   // cursor to (srow, scol), rewriting the character there
+void flush_if_interactive();        // flush standard output while NO_EXTERNAL_CMD is set
 void putstr(const char *text);      // text unchanged
 void printstr(const char *text);    // text at the cursor, control characters as ^, moves scol
 

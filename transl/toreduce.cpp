@@ -6,9 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include "editor/edit.h"
-#include "editor/files.h"
-#include "editor/params.h"
+#include "syntax/edit.h"
+#include "terminal/session.h"
 #include "reduce/words.h"
 #include "syntax/words.h"
 #include "transl/transl.h"
@@ -39,6 +38,7 @@ const char *const tormsg[NTORMSG] = {
 
 char errfn[ERRFN_SIZE];
 int doub_def = 0;
+IncludeFiles include_files;
 
 namespace {
 
@@ -506,8 +506,7 @@ bool loadfile(const std::string &name, int kind, edstack *upright)
         return false;
     edstack loaded{};
     crstack(&loaded, SEGMENT_CELLS);
-    int code = loadexpr(&loaded, name.c_str(), 1, kind);
-    bool ok = code == LOAD_OK || code == LOAD_OTHER_VERSION;
+    bool ok = include_files.load(&loaded, name.c_str(), kind);
     if (ok)
         transport(&loaded, upright);
     killstack(&loaded);
@@ -546,7 +545,7 @@ void tr_include(char sign, int kind, const Words &v, size_t &i, Words &out)
 void tr_prepared(const Words &v, size_t &i, Words &out)
 {
     std::string name = atom_chars(v, i);
-    const char *file = chkfilname(name.c_str(), FK_PREP);
+    const char *file = include_files.complete(name.c_str(), FK_PREP);
     put_atom("@" + std::string(file ? file : name.c_str()), TAG_LETTER, out);
 }
 

@@ -1,6 +1,6 @@
 // Editor stacks: segment growth and shrinking at 254-element boundaries, reads of
 // empty stacks, and moving, copying, deleting and measuring whole expressions.
-#include "editor/stacks.h"
+#include "syntax/stacks.h"
 #include "editor/stack_words.h"
 #include <cstdio>
 #include <gtest/gtest.h>

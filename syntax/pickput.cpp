@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 #include "terminal/session.h"
-#include "editor/edit.h"
+#include "syntax/edit.h"
 #include "syntax/display.h"
 #include "syntax/parser.h"
 #include "terminal/terminal.h"
