@@ -10,10 +10,6 @@
 // the low byte (`?` or `.` when elided, a blank for NOPAR, 0 for a constructor whose format
 // starts with a hole).
 constexpr int POS_SHIFT = 16;
-constexpr edword DEF_CONSTR = 0x88;     // `def`
-constexpr edword CALL_CONSTR = 0x99;    // the general call `f [ args ]`
-constexpr edword FDEC_CONSTR = 0x79;    // a function definition
-constexpr edword IMPORT_CONSTR = 0x7B;  // `& from ... import [ ... ]`
 
 // Bits of `small`, the display switches.
 constexpr int SMALL_SMALL = 1;          // small display
