@@ -9,7 +9,7 @@
 #include <set>
 #include <sstream>
 
-#include "tmux.h"
+#include "support/tmux.h"
 
 namespace {
 
