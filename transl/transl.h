@@ -47,7 +47,7 @@ struct IncludeFiles {
 };
 extern IncludeFiles include_files;
 
-// Translates the expression on top of src (removing it) onto R, first word on top; answers
+// Translates the expression on top of src (removing it) onto dst, first word on top; answers
 // TR_OK, TR_NOFILE or the first error met (the expression is translated to its end anyway).
 int tored(edstack *src, edstack *dst);
 // Translates the reduction result on top of src (removing it) onto dst in editor order.
