@@ -1,15 +1,12 @@
-// Every test program installs the layers above the reduction unit before its first test, as the
-// program's main does, so each test may reach the unit as the editor does.
-#include "digits/digits.h"
-#include "match/match.h"
-#include "prims/prims.h"
+// Every test program installs the layers that lower layers call up to before its first test, as
+// velmor's main does, so each test may reach the reduction unit and the translation as the
+// program does.
+#include "control/install.h"
 
 namespace {
 
 const bool installed = [] {
-    digits_install();
-    prims_install();
-    match_install();
+    install_layers();
     return true;
 }();
 
