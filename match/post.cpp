@@ -26,7 +26,7 @@ void push_ref(uint32_t w)
 
 // The clause of match whose guard was evaluated to guard: PM_WHEN over its patterns, the
 // guard's value and the body saved with its bindings.
-void push_evaluated_clause(uint32_t match, uint32_t guard, uint32_t body)
+void push_evaluated_clause(uint32_t match, uint32_t guard, uint32_t body, uint32_t leading)
 {
     uint32_t code = match_code(match);
     uint32_t npatterns = heap_at(code)[PV_PATTERNS];
@@ -35,7 +35,24 @@ void push_evaluated_clause(uint32_t match, uint32_t guard, uint32_t body)
     p_load_expr(expr_vec(heap_at(code)[PV_EXPR]));
     if (npatterns > 1)
         pop_stack(S_e);  // the list the patterns were packed into
-    push_stack(S_e, con_make(PM_WHEN, npatterns + 2));
+    for (uint32_t i = 0; i < leading; ++i)
+        ref_release_word(pop_stack(S_e));  // a parameter of the merged abstraction
+    push_stack(S_e, con_make(PM_WHEN, npatterns - leading + 2));
+}
+
+// The abstraction a case was merged with (its parameters lead every clause), or 0.
+uint32_t merged_sub(uint32_t sw)
+{
+    const uint32_t *v = heap_at(sw_vec(sw));
+    return v[0] >= 2 ? v[v[0] - 1] : 0;
+}
+
+// A clause of a merged case: the MATCH, with the mark that has the postprocessor drop the
+// leading patterns (and write the otherwise clause as one).
+void push_merged_clause(uint32_t match, uint32_t leading, bool otherwise)
+{
+    push_ref(match);
+    push_stack(S_e, con_make(PM_WHEN, 0, leading | (otherwise ? MERGED_OTHERWISE : 0)));
 }
 
 // Clause i of a NOMAT of kind 3 or 4, written with its evaluated guard.
@@ -52,7 +69,11 @@ void push_case(uint32_t sw, uint32_t first, const Evaluated *evaluated)
     uint32_t n = sw_nclauses(sw);
     uint32_t constructor = sw_constructor(sw);
     uint32_t otherwise = clause_of(sw, n);
-    if (otherwise != 0) {
+    uint32_t sub = merged_sub(sw);
+    uint32_t leading = sub != 0 ? sub_nargs(sub) : 0;
+    if (otherwise != 0 && match_code(otherwise) != 0) {
+        push_merged_clause(otherwise, leading, true);
+    } else if (otherwise != 0) {
         p_load_expr(match_body(otherwise));
         push_stack(S_e, OTHERWISE_ONE);
     } else {
@@ -60,7 +81,9 @@ void push_case(uint32_t sw, uint32_t first, const Evaluated *evaluated)
     }
     for (uint32_t i = n; i-- > first;) {
         if (evaluated != nullptr && evaluated->index == i)
-            push_evaluated_clause(clause_of(sw, i), evaluated->guard, evaluated->body);
+            push_evaluated_clause(clause_of(sw, i), evaluated->guard, evaluated->body, leading);
+        else if (leading > 0)
+            push_merged_clause(clause_of(sw, i), leading, false);
         else
             push_ref(clause_of(sw, i));
     }
@@ -72,6 +95,12 @@ void push_case(uint32_t sw, uint32_t first, const Evaluated *evaluated)
         ++places;
     }
     push_stack(S_e, con_set_arity(constructor, places));
+    if (sub != 0) {
+        // The abstraction around the case again: SUB over its parameters, the first on top.
+        for (uint32_t i = 2; i <= leading + 1; ++i)
+            push_ref(heap_at(sub_names(sub))[i]);
+        push_stack(S_e, con_make(SUB, leading + 1, sub_edit(sub)));
+    }
 }
 
 // The argument of a NOMAT: the list a case of several patterns packed its arguments into is
@@ -117,7 +146,7 @@ void nomat_post(uint32_t nomat)
     if (desc_type(owner) == TY_MATCH) {
         nargs = patterns_of(owner);
         if (index == WHEN_GUARD)
-            push_evaluated_clause(owner, guard, body);
+            push_evaluated_clause(owner, guard, body, 0);
         else
             push_ref(owner);
     } else {

@@ -52,6 +52,11 @@ int red_pclos(uint32_t pclos);
 void ea_retrieve();
 void gen_ILIST_caserec(uint32_t sw, uint32_t name);
 bool test_CASE(uint32_t sw);
+// A clause of a case merged with the abstraction around it is written back from its MATCH with
+// a mark above it: PM_WHEN of arity 0 whose edit field holds the number of leading patterns the
+// abstraction's parameters gave it, with MERGED_OTHERWISE for the clause that was the otherwise.
+constexpr uint32_t MERGED_LEADING = 0x7F;
+constexpr uint32_t MERGED_OTHERWISE = 0x80;
 
 // Signals of a running request: SIGINT ends it, SIGFPE sets _interrupt. The handlers only set
 // flags; red_poll checks them at safe points and ends the request with the phase's message.

@@ -281,9 +281,11 @@ void ret_clos(uint32_t c)
     ref_release(c);
 }
 
-// A lone when clause: PM_WHEN over its patterns, its guard (true when it has none) and its
-// body, with the pattern variables standing for the number variables of guard and body.
-void ret_match(uint32_t m)
+// A when clause: PM_WHEN over its patterns, its guard (true when it has none) and its body, with
+// the pattern variables standing for the number variables of guard and body. A clause of a case
+// merged with the abstraction around it drops the leading patterns the parameters gave it, and
+// the clause that stood for the otherwise clause is written as PM_OTHERWISE over its body.
+void ret_match(uint32_t m, uint32_t leading = 0, bool otherwise = false)
 {
     uint32_t code = match_code(m);
     if (code == 0)
@@ -299,6 +301,11 @@ void ret_match(uint32_t m)
     ilist.push_back(std::move(block));
     push_stack(S_m, RETURN_MARK);
     p_load_expr(match_body(m));
+    if (otherwise) {
+        push_stack(S_e, con_make(PM_OTHERWISE, 1));
+        ref_release(m);
+        return;
+    }
     if (match_guard(m) != 0)
         p_load_expr(match_guard(m));
     else
@@ -306,7 +313,9 @@ void ret_match(uint32_t m)
     p_load_expr(expr_vec(heap_at(code)[3]));
     if (npatterns > 1)
         pop_stack(S_e);  // the list the patterns were packed into
-    push_stack(S_e, con_make(PM_WHEN, npatterns + 2));
+    for (uint32_t i = 0; i < leading && i < npatterns; ++i)
+        ref_release_word(pop_stack(S_e));  // a parameter name
+    push_stack(S_e, con_make(PM_WHEN, npatterns - leading + 2));
     ref_release(m);
 }
 
@@ -447,6 +456,14 @@ bool take_word()
     }
     if (code == PM_MATCH_MARK || code == PM_NOMAT_MARK) {
         red_match.switch_post(w);
+        return false;
+    }
+    if (code == PM_WHEN && con_arity(w) == 0) {
+        // The mark of a clause of a merged case, put above its MATCH by switch_post.
+        uint32_t m = pop_stack(S_e);
+        if (!rw_desc(m) || desc_type(m) != TY_MATCH)
+            post_mortem("ea_retrieve: No match successful on main_e");
+        ret_match(m, con_edit(w) & MERGED_LEADING, (con_edit(w) & MERGED_OTHERWISE) != 0);
         return false;
     }
     if (con_arity(w) == 0) {

@@ -118,6 +118,16 @@ TEST_F(Cases, ProgramsWrittenByCases)
                    "otherwise M end to [ N ] else N in F [ 5, 2 ]", "2", 100000, false);
 }
 
+// An abstraction directly over a case is one case of more patterns inside the unit; it comes
+// back as the abstraction around the case as it was typed.
+TEST_F(Cases, AMergedAbstractionComesBackAroundItsCase)
+{
+    for (const char *t : {"sub [ X ] in case when 1 guard true do X end",
+                          "sub [ X, Y ] in case when ( 1, Z ) guard true do ( X + Z ) otherwise Y end",
+                          "ap sub [ X ] in case when 1 guard true do X end to [ 7, 5 ]"})
+        expect_reduces(t, t);
+}
+
 // Whatever the budget, the partly reduced result is an expression of its own that reduces to
 // the same value.
 TEST_F(Cases, PartlyReducedResultsReduceToTheSameValue)
