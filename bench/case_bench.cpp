@@ -1,6 +1,7 @@
 // Reduction speed of programs written by cases, through `reduce`: a list sum and a list
-// reversal by accumulator over 10^4 numbers, each element one case match and one tail call,
-// reported as reduction steps per second beside the engine's own programs.
+// reversal by accumulator over 10^4 numbers, each element one case match and one tail call, and
+// the engine's counting loop with a match in place of its conditional, reported as reduction
+// steps per second beside the engine's own programs.
 #include <benchmark/benchmark.h>
 #include <string>
 #include "tests/reduce/request.h"
@@ -34,6 +35,11 @@ std::string list_reversal()
            numbers(10000) + " rev";
 }
 
+// def loop [ n ] = ap case when 0 do 0 otherwise loop [ ( n - 1 ) ] end to [ n ] in loop [ 10^6 ]:
+// the engine's counting loop with the conditional and the comparison replaced by one match.
+const char *case_counting_loop =
+    "lrec3 list1 loop list1 sub2 n ap2 n case2 when3 0 true 0 otherwise1 ap2 ap3 1 n $minus loop ap2 1000000 loop";
+
 void run_program(benchmark::State &state, const std::string &program)
 {
     Unit unit(200000, 200000, 20000, 8000000, 100000);
@@ -54,6 +60,9 @@ void run_program(benchmark::State &state, const std::string &program)
 void BM_CaseListSum(benchmark::State &state) { run_program(state, list_sum()); }
 void BM_CaseListReversal(benchmark::State &state) { run_program(state, list_reversal()); }
 
+void BM_CaseCountingLoop(benchmark::State &state) { run_program(state, case_counting_loop); }
+
+BENCHMARK(BM_CaseCountingLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CaseListSum)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CaseListReversal)->Unit(benchmark::kMillisecond);
 
