@@ -4,7 +4,7 @@
 // steps per second beside the engine's own programs.
 #include <benchmark/benchmark.h>
 #include <string>
-#include "tests/reduce/request.h"
+#include "bench/run_program.h"
 
 namespace {
 
@@ -43,18 +43,7 @@ const char *case_counting_loop =
 void run_program(benchmark::State &state, const std::string &program)
 {
     Unit unit(200000, 200000, 20000, 8000000, 100000);
-    std::vector<uint32_t> words = asmtext::assemble(program);
-    int64_t steps = 0;
-    for (auto _ : state) {
-        Answer a = unit.send(words, 100000000);
-        if (a.errorflag != 0) {
-            state.SkipWithError(a.errmes.c_str());
-            return;
-        }
-        steps += a.steps;
-    }
-    state.counters["steps"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kAvgIterations);
-    state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+    run_program(state, unit, program, 100000000);
 }
 
 void BM_CaseListSum(benchmark::State &state) { run_program(state, list_sum()); }

@@ -244,17 +244,24 @@ int pmdimli(uint32_t list)
     return 1;
 }
 
+// x is a descriptor evaluated far enough to be compared; otherwise the match fails (a
+// constant) or is undecided.
+bool comparable(uint32_t x)
+{
+    if (!rw_desc(x))
+        fail();
+    else if (undecided(x))
+        set_undecided();
+    else
+        return true;
+    return false;
+}
+
 // A value test (string, digit, scalar, matrix, vector, tvector) of x against the constant d.
 void value_test(uint32_t instr, uint32_t x, uint32_t d)
 {
-    if (!rw_desc(x)) {
-        fail();
+    if (!comparable(x))
         return;
-    }
-    if (undecided(x)) {
-        set_undecided();
-        return;
-    }
     bool equal;
     switch (instr & ~0x10u) {
     case STR_TEST:
@@ -302,15 +309,7 @@ void type_test(uint32_t x, uint32_t t)
 
 void nil_test(uint32_t x, bool string)
 {
-    if (!rw_desc(x)) {
-        fail();
-        return;
-    }
-    if (undecided(x)) {
-        set_undecided();
-        return;
-    }
-    if (!(is_type(x, C_LIST, string ? TY_STRING : TY_NIL) && list_dim(x) == 0))
+    if (comparable(x) && !(is_type(x, C_LIST, string ? TY_STRING : TY_NIL) && list_dim(x) == 0))
         fail();
 }
 

@@ -10,21 +10,7 @@
 
 namespace {
 
-struct Editor : e2e::EditorSession {
-    using EditorSession::EditorSession;
-
-    std::string expression() const
-    {
-        std::string text;
-        for (int r = 3; r < 24; ++r) {
-            std::string line = row(r);
-            if (line.empty())
-                break;
-            text += (text.empty() ? "" : "|") + line;
-        }
-        return text;
-    }
-};
+using Editor = e2e::EditorSession;
 
 class CaseKey : public testing::TestWithParam<const char *> {};
 
