@@ -19,6 +19,10 @@ TEST_F(Cases, TheFirstClauseWhosePatternAndGuardHoldIsTaken)
     expect_reduces("ap when X guard ( X gt 1 ) do 7 to [ 2 ]", "7");
     expect_reduces("ap case when ( X, Y ) guard true do ( X - Y ) end to [ 7, 1 ]", "6");
     expect_reduces("letp < X, Y > = < 1, 2 > in ( X + Y )", "3");
+    expect_reduces("letp X = 1, < Y, Z > = < 2, 3 > in ( X + ( Y + Z ) )", "6");
+    expect_reduces("ap switch when X guard true do ( X + 1 ) end to [ 1 ]", "2");
+    expect_reduces("ap case_f when X guard true do ( X + 1 ) end to [ 1 ]", "2");
+    expect_reduces("ap caserec_f C when X guard true do ( X + 1 ) end to [ 1 ]", "2", 100000, false);
 }
 
 // A match costs one step; a case that finds no clause costs none and comes back as it was.
