@@ -214,25 +214,9 @@ TEST_F(Cases, EveryAllocationFailureEndsCleanly)
         ASSERT_EQ(translate(p), TR_OK) << p;
         std::vector<uint32_t> words = trfix::words_of(&R);
         std::vector<uint32_t> expected = unit().send(words, 100000).words;
-        for (int32_t n = 1;; ++n) {
-            SCOPED_TRACE(std::string(p) + ": allocation " + std::to_string(n));
-            heap_test.fail_countdown = n;
-            Answer a = unit().send(words, 100000);
-            bool failed = heap_test.fail_countdown == 0;
-            heap_test.fail_countdown = 0;
-            EXPECT_EQ(heap_check(), "");
-            if (a.errorflag != 0) {
-                EXPECT_TRUE(failed);
-                EXPECT_FALSE(a.errmes.empty());
-                EXPECT_EQ(a.words, std::vector<uint32_t>{0x04000003});
-            } else if (failed) {
-                EXPECT_EQ(unit().send(a.words, 100000).words, expected);
-            } else {
-                EXPECT_EQ(a.words, expected);
-                EXPECT_GT(n, 20);  // every program allocates that many times at least
-                break;
-            }
-        }
+        int32_t allocations = expect_allocation_failures_end_cleanly(unit(), words, expected, 100000);
+        EXPECT_GT(allocations, 20) << p;  // every program allocates that many times at least
+        EXPECT_LT(allocations, 2000) << p;
     }
 }
 
