@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "session_fixture.h"
+#include "e2e/session_fixture.h"
 
 namespace {
 
@@ -20,38 +20,28 @@ TEST_P(CaseKey, ACaseReducesToTheClauseThatHolds)
     opt.term = GetParam();
     Editor ed(opt);
     ed.enter("ap case when < X, Y > guard ( X lt Y ) do X, when < X, Y > guard true do Y end to [ < 3, 2 > ]");
-    ed.key("F1");
     // The first clause's match, its guard, and the case again from the second clause.
-    EXPECT_TRUE(ed.wait_row(0, "Message : Performed 3 reduction steps")) << ed.screen();
-    ed.key("F3");
-    EXPECT_TRUE(ed.wait_row(0, "Message :")) << ed.screen();
+    EXPECT_TRUE(ed.reduce_reports("Performed 3 reduction steps")) << ed.screen();
     EXPECT_EQ(ed.expression(), "2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, CaseKey, testing::Values("xterm", "screen"));
 
-TEST(CaseKey, ACaseWithoutAMatchingClauseComesBackApplied)
+// A case no clause matches costs no step and stays as typed; a hole in a clause is refused.
+TEST(CaseKey, ACaseThatCannotBeReducedStaysAsTyped)
 {
-    Editor ed;
-    ed.enter("ap case when 1 guard true do 2 end to [ 5 ]");
-    std::string before = ed.expression();
-    ed.key("F1");
-    EXPECT_TRUE(ed.wait_row(0, "Message : Performed 0 reduction steps")) << ed.screen();
-    ed.key("F3");
-    EXPECT_TRUE(ed.wait_row(0, "Message :")) << ed.screen();
-    EXPECT_EQ(ed.expression(), before);
-}
-
-TEST(CaseKey, AHoleInAClauseIsRefused)
-{
-    Editor ed;
-    ed.enter("ap case when X guard true do #, when Y guard true do Y end to [ 1 ]");
-    std::string before = ed.expression();
-    ed.key("F1");
-    EXPECT_TRUE(ed.wait_row(0, "Message : Can't reduce #")) << ed.screen();
-    ed.key("F3");
-    EXPECT_TRUE(ed.wait_row(0, "Message :")) << ed.screen();
-    EXPECT_EQ(ed.expression(), before);
+    struct Row {
+        const char *typed;
+        const char *report;
+    };
+    for (Row r : {Row{"ap case when 1 guard true do 2 end to [ 5 ]", "Performed 0 reduction steps"},
+                  Row{"ap case when X guard true do #, when Y guard true do Y end to [ 1 ]", "Can't reduce #"}}) {
+        Editor ed;
+        ed.enter(r.typed);
+        std::string before = ed.expression();
+        EXPECT_TRUE(ed.reduce_reports(r.report)) << ed.screen();
+        EXPECT_EQ(ed.expression(), before);
+    }
 }
 
 } // namespace
