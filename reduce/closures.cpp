@@ -179,8 +179,7 @@ int apply_closed_case(uint32_t c, uint32_t f, uint32_t nargs, uint32_t missing)
     ref_inc(f);
     push_stack(S_e, f);
     ref_release(c);
-    int answer = desc_type(f) == TY_SWITCH ? red_match.pmredsw(f, read_stack(S_a), 1) : red_match.pmredwhen(f, read_stack(S_a));
-    return answer == 0 ? 1 : 0;
+    return red_apply_case(f) == 0 ? 1 : 0;
 }
 
 } // namespace

@@ -87,6 +87,8 @@ TEST_F(Cases, AnEvaluatingCaseGivesATripleForEveryClause)
                    "< fail, true, true, ok, true, 5 >");
     expect_reduces("ap caserec_e C when 1 guard true do 2, when X guard true do 3 end to [ 1 ]",
                    "< ok, true, 2, ok, true, 3 >", 100000, false);
+    expect_reduces("let Y = 5 in ap sub [ F ] in ap F to [ 1 ] to [ case_e when X guard true do ( X + Y ) end ]",
+                   "< ok, true, 6 >");
     expect_words(reduce_text("ap case_e when X guard ( ( X + 1 ) gt 2 ) do X end to [ 4 ]", 2),
                  "< ok, ( 5 gt 2 ), 4 >", "cut off in the guard");
     // An undecided clause keeps true for its guard and body, as a failed one does.
