@@ -166,6 +166,8 @@ TEST_F(Cases, PatternsThatCannotBeCompiledOrMatchedEndTheReduction)
                  "pm_pattern: unzulaessiger Ausdruck im Pattern");
     expect_fatal("ap case when '\"in\"$'a`\"\"in\"...'b`\"` guard true do 1 end to [ 'ab` ]",
                  "pm_pattern: unzulaessiger Ausdruck im Pattern");
+    expect_fatal("ap case when '\"in\".*'a`\"` guard true do 1 end to [ 'a` ]",
+                 "pm_pattern: unzulaessiger Ausdruck im Pattern");
     expect_fatal("ap case when not X guard true do 1 end to [ 1 ]", "pm_Apatter: unzulaessiger Ausdruck im Pattern");
     expect_fatal("ap case when < not X > guard true do 1 end to [ < 1 > ]",
                  "pm_pattern: unzulaessiger Ausdruck im Pattern");
