@@ -22,13 +22,6 @@ void put(uint32_t *dst, const uint32_t *src, uint32_t n)
         ref_inc_word(dst[k]);
 }
 
-// The remainder of -k by n with the sign of -k, made non-negative: where old element 0 goes.
-uint32_t rotation(int32_t k, uint32_t n)
-{
-    int64_t r = -static_cast<int64_t>(k) % n;
-    return static_cast<uint32_t>(r < 0 ? r + n : r);
-}
-
 // A rotated copy of the n words at src in dst: old element j stands at (j + r) mod n.
 void put_rotated(uint32_t *dst, const uint32_t *src, uint32_t n, uint32_t r)
 {
