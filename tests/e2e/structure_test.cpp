@@ -53,6 +53,8 @@ TEST_P(Structures, TypedReducedAndLaidOut)
         {"transpose(bvect< true, false >)", "btvect< true,|        false >"},
         {"mrotate(1, 0, smat < 'a`, 'b` >, < 'c`, 'd` >.)", "smat|< 'c` , 'd` >,|< 'a` , 'b` >."},
         {"( tvect< 1.5, 2 > * 2 )", "tvect< 3,|       4 >"},
+        {"let V = vect< 1, 2, 3 > in ( V + vrotate(1, V) )", "vect< 3 , 5 , 4 >"},
+        {"ap sub [ L ] in lunite(L, reverse(L)) to [ < 1, 2 > ]", "< 1 , 2 , 2 , 1 >"},
         {"vcut(4, vect< 1, 2, 3 >)", "vcut( 4 , vect< 1 , 2 , 3 > )"},  // stays unreduced
     };
     for (const Case &c : cases)

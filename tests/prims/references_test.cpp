@@ -95,6 +95,23 @@ TEST(HandlerReferences, NothingButTheKeptResultStaysInTheHeap)
     }
 }
 
+// Blocks moved at every allocation: a handler that kept an element pointer across one would
+// read stale words.
+TEST(HandlerReferences, CompactionAtEveryAllocationChangesNoResult)
+{
+    for (const Program &p : PROGRAMS) {
+        SCOPED_TRACE(p.expr);
+        PrimUnit unit(p.formated);
+        const std::string expected = unit.reduce_text(p.expr).text;
+        PrimUnit moving(p.formated);
+        heap_test.compact_always = true;
+        Answer a = moving.reduce_text(p.expr);
+        heap_test.compact_always = false;
+        EXPECT_EQ(a.text, expected);
+        EXPECT_EQ(heap_check(), "");
+    }
+}
+
 // Fails the Nth allocation for N = 1, 2, ... until a request completes: a failure inside a
 // handler leaves the application unreduced, one elsewhere ends the request with a message.
 TEST(HandlerReferences, EveryAllocationFailureLeavesTheApplicationOrEndsCleanly)

@@ -274,3 +274,43 @@ TEST_F(StructureSharing, AnUnfitArgumentLeavesEveryArgumentUntouched)
 }
 
 } // namespace
+
+namespace {
+
+// Rows, columns and lengths are 16-bit fields: a result that needs more is refused.
+class LengthFields : public ::testing::Test {
+protected:
+    void SetUp() override { init_unit({.heapsize = 2000000, .heapdes = 200}); }
+    void TearDown() override { EXPECT_EQ(heap_check(), ""); }
+    uint32_t integer(int32_t v)
+    {
+        uint32_t d = new_desc_with(make_header(1, C_SCALAR, TY_INTEGER));
+        set_scal_int(d, v);
+        return d;
+    }
+};
+
+TEST_F(LengthFields, AResultBeyondTheFieldIsRefused)
+{
+    constexpr uint32_t HALF = 40000;
+    uint32_t l = new_list(TY_NIL, 0x68, HALF);
+    uint32_t s = new_list(TY_STRING, 0, HALF);
+    uint32_t v = new_mvt(C_VECTOR, TY_INTEGER, 1, HALF);
+    uint32_t t = new_mvt(C_TVECTOR, TY_INTEGER, HALF, 1);
+    uint32_t big = new_mvt(C_MATRIX, TY_BOOL, 300, 300);  // more elements than a list holds
+    uint32_t one = integer(1);
+    uint32_t zero = integer(0);
+    EXPECT_EQ(red_lunite(l, l, 0, 0), 0);
+    EXPECT_EQ(red_repstr(one, zero, s, s), 0);
+    EXPECT_EQ(red_vunite(v, v, 0, 0), 0);
+    EXPECT_EQ(red_munite(one, t, t, 0), 0);
+    EXPECT_EQ(red_unite(zero, v, v, 0), 0);
+    EXPECT_EQ(red_transform(big, 0, 0, 0), 0);
+    for (uint32_t d : {l, s, v, t, big, one, zero}) {
+        EXPECT_EQ(ref_count(d), 1u);
+        ref_release(d);
+    }
+    EXPECT_EQ(heap_live_descs(), 0);
+}
+
+} // namespace
