@@ -73,6 +73,23 @@ uint32_t line_replaced(uint32_t m, uint32_t place, uint32_t line, bool by_row)
     return result;
 }
 
+// mreplace_r (by_row: row i becomes the vector line) and mreplace_c (column i becomes the
+// transposed vector line) of a matrix m that holds no matrices.
+int line_replacement(uint32_t i, uint32_t line, uint32_t m, bool by_row)
+{
+    if (!is_matrix(m) || desc_type(m) == TY_MATRIX)
+        return 0;
+    uint32_t place;
+    bool fits = by_row ? of_class(line, C_VECTOR) && mvt_cols(line) == mvt_cols(m)
+                       : of_class(line, C_TVECTOR) && mvt_rows(line) == mvt_rows(m);
+    if (!fits || !place_in(i, by_row ? mvt_rows(m) : mvt_cols(m), &place))
+        return 0;
+    uint32_t result = line_replaced(m, place, line, by_row);
+    if (result == 0)
+        return 0;
+    return answer_value(result, i, line, m);
+}
+
 // The rotation of m by kr rows and kc columns: old element (i, j) stands at
 // ((i + kr) mod rows, (j + kc) mod cols).
 uint32_t rotated(uint32_t m, uint32_t kr, uint32_t kc)
@@ -149,29 +166,8 @@ int red_mreplace(uint32_t r, uint32_t c, uint32_t x, uint32_t m)
     return answer_value(result, r, c, x, m);
 }
 
-int red_mre_c(uint32_t c, uint32_t t, uint32_t m, uint32_t)
-{
-    uint32_t col;
-    if (!is_matrix(m) || desc_type(m) == TY_MATRIX || !of_class(t, C_TVECTOR) || mvt_rows(t) != mvt_rows(m) ||
-        !place_in(c, mvt_cols(m), &col))
-        return 0;
-    uint32_t result = line_replaced(m, col, t, false);
-    if (result == 0)
-        return 0;
-    return answer_value(result, c, t, m);
-}
-
-int red_mre_r(uint32_t r, uint32_t v, uint32_t m, uint32_t)
-{
-    uint32_t row;
-    if (!is_matrix(m) || desc_type(m) == TY_MATRIX || !of_class(v, C_VECTOR) || mvt_cols(v) != mvt_cols(m) ||
-        !place_in(r, mvt_rows(m), &row))
-        return 0;
-    uint32_t result = line_replaced(m, row, v, true);
-    if (result == 0)
-        return 0;
-    return answer_value(result, r, v, m);
-}
+int red_mre_c(uint32_t c, uint32_t t, uint32_t m, uint32_t) { return line_replacement(c, t, m, false); }
+int red_mre_r(uint32_t r, uint32_t v, uint32_t m, uint32_t) { return line_replacement(r, v, m, true); }
 
 int red_mrotate(uint32_t r, uint32_t c, uint32_t m, uint32_t)
 {

@@ -113,6 +113,17 @@ uint32_t real_pair(uint32_t a, uint32_t b, int code)
     return numbers_compared<double>(block_of<TA>(a), block_of<TB>(b), a, TY_REAL, a, b, code);
 }
 
+// A digit number or string s compared with the elements of x, which must be of type.
+uint32_t pointer_with(uint32_t s, uint32_t x, int code, int type, int (*le)(uint32_t, uint32_t),
+                      int (*lt)(uint32_t, uint32_t), const char *unknown)
+{
+    if (code < 3 || code > 8)
+        post_mortem(unknown);
+    if (desc_type(x) != type)
+        return 0;
+    return pointers_compared(x, type, Always{s}, ElementOf{x}, le, lt, code);
+}
+
 } // namespace
 
 uint32_t scalar_mvt_bop(uint32_t s, uint32_t x, int code)
@@ -132,20 +143,12 @@ uint32_t scalar_mvt_bop(uint32_t s, uint32_t x, int code)
 
 uint32_t digit_mvt_bop(uint32_t s, uint32_t x, int code)
 {
-    if (code < 3 || code > 8)
-        post_mortem("digit_mvt_bop: Unkown operation received");
-    if (desc_type(x) != TY_DIGIT)
-        return 0;
-    return pointers_compared(x, TY_DIGIT, Always{s}, ElementOf{x}, digit_le, digit_lt, code);
+    return pointer_with(s, x, code, TY_DIGIT, digit_le, digit_lt, "digit_mvt_bop: Unkown operation received");
 }
 
 uint32_t str_mvt_bop(uint32_t s, uint32_t x, int code)
 {
-    if (code < 3 || code > 8)
-        post_mortem("str_mvt_bop: Unkown operation received");
-    if (desc_type(x) != TY_STRING)
-        return 0;
-    return pointers_compared(x, TY_STRING, Always{s}, ElementOf{x}, str_le, str_lt, code);
+    return pointer_with(s, x, code, TY_STRING, str_le, str_lt, "str_mvt_bop: Unkown operation received");
 }
 
 uint32_t bool_mvt_bop(uint32_t b, uint32_t x, int code)

@@ -57,6 +57,23 @@ uint32_t element_value(uint32_t x, uint32_t i)
     }
 }
 
+void store_value(uint32_t y, uint32_t i, uint32_t w)
+{
+    switch (desc_type(y)) {
+    case TY_REAL:
+        mvt_reals(y)[i] = prim_value(w);
+        break;
+    case TY_INTEGER:
+        mvt_words(y)[i] = static_cast<uint32_t>(scal_int(w));
+        break;
+    case TY_BOOL:
+        mvt_words(y)[i] = rw_const_eq(w, TRUE_W) ? 1 : 0;
+        break;
+    default:
+        mvt_words(y)[i] = keep_arg(w);
+    }
+}
+
 void copy_elements(uint32_t x, uint32_t from, uint32_t y, uint32_t to, uint32_t n)
 {
     int type = desc_type(x);
@@ -131,14 +148,7 @@ uint32_t replaced_copy(uint32_t x, uint32_t i, uint32_t e, bool matrices)
     uint32_t y = new_mvt(desc_class(x), type, mvt_rows(x), mvt_cols(x));
     copy_elements(x, 0, y, 0, i);
     copy_elements(x, i + 1, y, i + 1, n - i - 1);
-    if (type == TY_REAL)
-        mvt_reals(y)[i] = prim_value(e);
-    else if (type == TY_INTEGER)
-        mvt_words(y)[i] = static_cast<uint32_t>(scal_int(e));
-    else if (type == TY_BOOL)
-        mvt_words(y)[i] = rw_const_eq(e, TRUE_W) ? 1 : 0;
-    else
-        mvt_words(y)[i] = keep_arg(e);
+    store_value(y, i, e);
     return y;
 }
 

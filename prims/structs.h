@@ -27,6 +27,10 @@ uint32_t empty_mvt(int cls);
 // The value of element i of structure x: a new integer or real scalar, a boolean constant word,
 // or the element itself with its count raised.
 uint32_t element_value(uint32_t x, uint32_t i);
+// Stores the value w as element i of y, the other way of element_value: a scalar's value (an
+// integer, or a double in a real structure), 1 or 0 for a boolean constant, else the pointer w
+// with its count raised.
+void store_value(uint32_t y, uint32_t i, uint32_t w);
 // Copies n elements of x from index from to index to of y, which has x's type or is real where
 // x is integer (the integers converted); pointer elements get their counts raised.
 void copy_elements(uint32_t x, uint32_t from, uint32_t y, uint32_t to, uint32_t n);

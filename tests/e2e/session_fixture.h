@@ -18,6 +18,19 @@ struct EditorSession : Session {
         key("F3");
     }
 
+    // The expression as shown: rows 3 and on up to the first empty row, joined by "|".
+    std::string expression() const
+    {
+        std::string text;
+        for (int r = 3; r < 24; ++r) {
+            std::string line = row(r);
+            if (line.empty())
+                break;
+            text += (text.empty() ? "" : "|") + line;
+        }
+        return text;
+    }
+
     // Replaces the whole expression by text; the cursor is left at the top.
     void enter(const std::string &text)
     {

@@ -11,18 +11,6 @@ namespace {
 struct Editor : e2e::EditorSession {
     using EditorSession::EditorSession;
 
-    std::string expression() const
-    {
-        std::string text;
-        for (int r = 3; r < 24; ++r) {
-            std::string line = row(r);
-            if (line.empty())
-                break;
-            text += (text.empty() ? "" : "|") + line;
-        }
-        return text;
-    }
-
     // Types text, reduces it and answers what is shown in its place.
     std::string reduced(const std::string &text)
     {

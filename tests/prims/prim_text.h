@@ -157,3 +157,9 @@ inline void check_prim_cases(const std::vector<PrimCase> &cases, PrimCheck how =
         EXPECT_EQ(heap_check(), "");
     }
 }
+
+// Cases whose reduced results count one step each, compared as the unit writes them back.
+inline void check_one_step(const std::vector<PrimCase> &cases, int32_t formated = 1)
+{
+    check_prim_cases(cases, {.formated = formated, .result_as_sent = true, .one_step = true});
+}

@@ -6,6 +6,7 @@
 #include "../reduce/unit_fixture.h"
 #include "digits/digits.h"
 #include "prim_text.h"
+#include "descs.h"
 #include "prims/prims.h"
 
 using primtext::app;
@@ -146,21 +147,9 @@ TEST(HandlerReferences, EveryAllocationFailureLeavesTheApplicationOrEndsCleanly)
     }
 }
 
-class HandlerCalls : public SmallUnit {
-protected:
-    uint32_t real(float v)
-    {
-        uint32_t d = new_desc_with(make_header(1, C_SCALAR, TY_REAL));
-        set_scal_real(d, v);
-        return d;
-    }
-    uint32_t integer(int32_t v)
-    {
-        uint32_t d = new_desc_with(make_header(1, C_SCALAR, TY_INTEGER));
-        set_scal_int(d, v);
-        return d;
-    }
-};
+using HandlerCalls = SmallUnit;
+using descs::integer;
+using descs::real;
 
 TEST_F(HandlerCalls, TheFloatingPointSignalDuringAHandlerLeavesTheOperandsAsTheyWere)
 {

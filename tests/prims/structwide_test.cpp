@@ -8,17 +8,13 @@
 #include "mvt_text.h"
 #include "prim_text.h"
 #include "prims/prims.h"
-#include "prims/structs.h"
+#include "descs.h"
 
 using primtext::app;
 using namespace mvttext;
 
 namespace {
 
-void check_cases(const std::vector<PrimCase> &cases, int32_t formated = 1)
-{
-    check_prim_cases(cases, {.formated = formated, .result_as_sent = true, .one_step = true});
-}
 
 const std::string V3 = vec(NUM, {"1", "2", "3"});
 const std::string R2 = vec(NUM, {"1.5", "2.5"});
@@ -54,7 +50,7 @@ TEST(StructureArithmetic, ElementsWithoutAnIntegerAreNotApplicable)
 
 TEST(StructureArithmetic, ScalarWithStructure)
 {
-    check_cases({
+    check_one_step({
         {app("$plus", "2", V3), vec(NUM, {"3", "4", "5"})},
         {app("$plus", V3, "2"), vec(NUM, {"3", "4", "5"})},
         {app("$minus", "10", V3), vec(NUM, {"9", "8", "7"})},
@@ -85,7 +81,7 @@ TEST(StructureArithmetic, DivisionByAZeroElementGivesAnInfinity)
 TEST(StructureArithmetic, TwoStructures)
 {
     const std::string T2 = tvec(NUM, {"1", "2"});
-    check_cases({
+    check_one_step({
         {app("$plus", V3, vec(NUM, {"10", "20", "30"})), vec(NUM, {"11", "22", "33"})},
         {app("$minus", V3, vec(NUM, {"0.5", "0", "1"})), vec(NUM, {"0.5", "2.0", "2.0"})},
         {app("$mult", mat(NUM, {{"1", "2"}, {"3", "4"}}), mat(NUM, {{"2", "2"}, {"2", "2"}})),
@@ -98,7 +94,7 @@ TEST(StructureArithmetic, TwoStructures)
         {app("$plus", E_VECT, E_VECT), E_VECT},
         {app("$plus", B3, B3), ""},
     });
-    check_cases({
+    check_one_step({
         {app("$plus", vec(NUM, {"0.5", "2"}), vec(NUM, {"0.25", "~3"})), vec(NUM, {"0.75", "~1"})},
         {app("$minus", vec(NUM, {"0.5", "2"}), vec(NUM, {"0.25", "~3"})), vec(NUM, {"0.25", "5"})},
         {app("$div", vec(NUM, {"1", "3"}), vec(NUM, {"4", "0"})), ""},  // a zero digit divisor
@@ -107,7 +103,7 @@ TEST(StructureArithmetic, TwoStructures)
 
 TEST(StructureArithmetic, DigitNumberWithStructure)
 {
-    check_cases({
+    check_one_step({
         {app("$plus", "0.5", vec(NUM, {"1", "~2"})), vec(NUM, {"1.5", "~1.5"})},
         {app("$minus", "1", vec(NUM, {"0.25", "~2"})), vec(NUM, {"0.75", "3"})},
         {app("$minus", vec(NUM, {"0.25", "~2"}), "1"), vec(NUM, {"~0.75", "~3"})},
@@ -125,7 +121,7 @@ TEST(StructureArithmetic, OneStructure)
 {
     const std::string R = vec(NUM, {"2.7", "~2.7"});
     const std::string W = vec(NUM, {"2.0", "~2.0"});
-    check_cases({
+    check_one_step({
         {app("$trunc", R), vec(NUM, {"2", "~2"})},
         {app("$floor", R), vec(NUM, {"2", "~3"})},
         {app("$ceil", R), vec(NUM, {"3", "~2"})},
@@ -146,7 +142,7 @@ TEST(StructureArithmetic, OneStructure)
 TEST(StructureComparison, OrderAndSelection)
 {
     const std::string S2 = vec(STRS, {"str1 #00610014", "str1 #007a0014"});
-    check_cases({
+    check_one_step({
         {app("$gt", "2.5", vec(NUM, {"2", "3"})), vec(BOOLS, {"true", "false"})},
         {app("$lt", V3, "2"), vec(BOOLS, {"true", "false", "false"})},
         {app("$ge", "2", V3), vec(BOOLS, {"true", "true", "false"})},
@@ -166,7 +162,7 @@ TEST(StructureComparison, OrderAndSelection)
         {app("$lt", V3, tvec(NUM, {"1", "2", "3"})), ""},
         {app("$lt", "2", B3), ""},
     });
-    check_cases({
+    check_one_step({
         {app("$lt", "1.5", vec(NUM, {"1", "2"})), vec(BOOLS, {"false", "true"})},
         {app("$max", vec(NUM, {"1", "5"}), "1.5"), vec(NUM, {"1.5", "5"})},
     }, 0);
@@ -175,7 +171,7 @@ TEST(StructureComparison, OrderAndSelection)
 TEST(StructureLogic, BooleanStructures)
 {
     const std::string C3 = vec(BOOLS, {"false", "false", "true"});
-    check_cases({
+    check_one_step({
         {app("$not", B3), vec(BOOLS, {"false", "true", "false"})},
         {app("$or", B3, C3), vec(BOOLS, {"true", "false", "true"})},
         {app("$and", B3, C3), vec(BOOLS, {"false", "false", "true"})},
@@ -190,31 +186,13 @@ TEST(StructureLogic, BooleanStructures)
 
 namespace {
 
-class InPlace : public SmallUnit {
-protected:
-    uint32_t ints(std::initializer_list<int32_t> values)
-    {
-        uint32_t x = new_mvt(C_VECTOR, TY_INTEGER, 1, static_cast<uint32_t>(values.size()));
-        uint32_t i = 0;
-        for (int32_t v : values)
-            mvt_words(x)[i++] = static_cast<uint32_t>(v);
-        return x;
-    }
-    uint32_t bools(std::initializer_list<uint32_t> values)
-    {
-        uint32_t x = new_mvt(C_VECTOR, TY_BOOL, 1, static_cast<uint32_t>(values.size()));
-        uint32_t i = 0;
-        for (uint32_t v : values)
-            mvt_words(x)[i++] = v;
-        return x;
-    }
-    uint32_t integer(int32_t v)
-    {
-        uint32_t d = new_desc_with(make_header(1, C_SCALAR, TY_INTEGER));
-        set_scal_int(d, v);
-        return d;
-    }
-};
+using InPlace = SmallUnit;
+using descs::integer;
+
+uint32_t bools(const std::vector<uint32_t> &values)
+{
+    return descs::structure(C_VECTOR, TY_BOOL, 1, static_cast<uint32_t>(values.size()), values);
+}
 
 // Only the application holds the operand: the result is the operand itself, changed.
 TEST_F(InPlace, AnUnsharedOperandTakesItsResult)
@@ -227,7 +205,7 @@ TEST_F(InPlace, AnUnsharedOperandTakesItsResult)
     EXPECT_EQ(mvt_words(x)[1], 1u);
     ref_release(x);
 
-    uint32_t v = ints({1, 2});
+    uint32_t v = descs::structure(C_VECTOR, TY_INTEGER, 1, 2, {1, 2});
     ASSERT_EQ(red_plus(integer(2), v, 0, 0), 1);
     EXPECT_EQ(_desc, v);
     EXPECT_EQ(mvt_words(v)[1], 4u);
@@ -244,7 +222,7 @@ TEST_F(InPlace, ASharedOperandIsLeftAsItWas)
     EXPECT_EQ(mvt_words(x)[0], 1u);
     ref_release(_desc);
 
-    uint32_t v = ints({1, 2});
+    uint32_t v = descs::structure(C_VECTOR, TY_INTEGER, 1, 2, {1, 2});
     uint32_t view = gen_many_id(C_TVECTOR, v);  // count 1, but its storage is v's
     ASSERT_EQ(red_neg(view, 0, 0, 0), 1);
     EXPECT_NE(_desc, view);

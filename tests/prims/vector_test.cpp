@@ -6,17 +6,13 @@
 #include "mvt_text.h"
 #include "prim_text.h"
 #include "prims/prims.h"
-#include "prims/structs.h"
+#include "descs.h"
 
 using primtext::app;
 using namespace mvttext;
 
 namespace {
 
-void check_cases(const std::vector<PrimCase> &cases, int32_t formated = 1)
-{
-    check_prim_cases(cases, {.formated = formated, .result_as_sent = true, .one_step = true});
-}
 
 const std::string V3 = vec(NUM, {"1", "2", "3"});
 const std::string T3 = tvec(NUM, {"1", "2", "3"});
@@ -31,7 +27,7 @@ const std::string M22 = mat(NUM, {{"1", "2"}, {"3", "4"}});
 
 TEST(VectorPrimitives, SelectCutRotate)
 {
-    check_cases({
+    check_one_step({
         {app("$vselect", "1", V3), "1"},
         {app("$vselect", "3", T3), "3"},
         {app("$vselect", "2", R2), "2.5"},
@@ -58,7 +54,7 @@ TEST(VectorPrimitives, SelectCutRotate)
 
 TEST(VectorPrimitives, ReplaceAndUnite)
 {
-    check_cases({
+    check_one_step({
         {app("$vreplace", "2", "7", V3), vec(NUM, {"1", "7", "3"})},
         {app("$vreplace", "2", "7.5", V3), vec(NUM, {"1.0", "7.5", "3.0"})},
         {app("$vreplace", "1", "4", R2), vec(NUM, {"4.0", "2.5"})},
@@ -79,7 +75,7 @@ TEST(VectorPrimitives, ReplaceAndUnite)
 
 TEST(MatrixPrimitives, CutSelectRotate)
 {
-    check_cases({
+    check_one_step({
         {app("$mcut", "0", "0", M22), M22},
         {app("$mcut", "1", "~1", M34), mat(NUM, {{"5", "6", "7"}, {"9", "10", "11"}})},
         {app("$mcut", "~1", "2", M34), mat(NUM, {{"3", "4"}, {"7", "8"}})},
@@ -113,7 +109,7 @@ TEST(MatrixPrimitives, ReplaceAndUnite)
 {
     const std::string T2 = tvec(NUM, {"7", "8"});
     const std::string V2 = vec(NUM, {"7", "8"});
-    check_cases({
+    check_one_step({
         {app("$mreplace", "2", "1", "9", M22), mat(NUM, {{"1", "2"}, {"9", "4"}})},
         {app("$mreplace", "1", "1", "0.5", M22), mat(NUM, {{"0.5", "2.0"}, {"3.0", "4.0"}})},
         {app("$mreplace", "1", "1", M22, mat(MATS, {{E_MAT}})), mat(MATS, {{M22}})},
@@ -143,7 +139,7 @@ TEST(MatrixPrimitives, ReplaceAndUnite)
 
 TEST(MatrixPrimitives, TransposeAndTransform)
 {
-    check_cases({
+    check_one_step({
         {app("$transpose", V3), T3},
         {app("$transpose", T3), V3},
         {app("$transpose", mat(NUM, {{"1", "2"}})), mat(NUM, {{"1"}, {"2"}})},
@@ -163,7 +159,7 @@ TEST(MatrixPrimitives, TransposeAndTransform)
 
 TEST(GenericPrimitives, TheStructureChoosesTheHandler)
 {
-    check_cases({
+    check_one_step({
         {app("$cut", "1", "1", M22), mat(NUM, {{"4"}})},
         {app("$cut", "0", "1", V3), vec(NUM, {"2", "3"})},
         {app("$cut", "0", "1", "list2 a b"), "list1 b"},
@@ -196,22 +192,9 @@ TEST(GenericPrimitives, TheStructureChoosesTheHandler)
 
 namespace {
 
-class StructureSharing : public SmallUnit {
-protected:
-    uint32_t ints(int cls, uint32_t rows, uint32_t cols)
-    {
-        uint32_t x = new_mvt(cls, TY_INTEGER, rows, cols);
-        for (uint32_t i = 0; i < rows * cols; ++i)
-            mvt_words(x)[i] = i;
-        return x;
-    }
-    uint32_t integer(int32_t v)
-    {
-        uint32_t d = new_desc_with(make_header(1, C_SCALAR, TY_INTEGER));
-        set_scal_int(d, v);
-        return d;
-    }
-};
+using StructureSharing = SmallUnit;
+using descs::integer;
+using descs::ints;
 
 // Results that keep the element order share the source's block: a new descriptor whose parent
 // is the source, one more sharing descriptor, and the source's count raised by the sharer.
@@ -228,17 +211,17 @@ TEST_F(StructureSharing, ResultsInTheSourcesOrderShareItsStorage)
         {"transpose of a vector", C_VECTOR, 1, 3, [](uint32_t x) { return red_transpose(x, 0, 0, 0); }, C_TVECTOR},
         {"transpose of a one-row matrix", C_MATRIX, 1, 3, [](uint32_t x) { return red_transpose(x, 0, 0, 0); }, C_MATRIX},
         {"row of a one-row matrix", C_MATRIX, 1, 3,
-         [this](uint32_t x) { return red_mselect(integer(1), integer(0), x, 0); }, C_VECTOR},
+         [](uint32_t x) { return red_mselect(integer(1), integer(0), x, 0); }, C_VECTOR},
         {"column of a one-column matrix", C_MATRIX, 3, 1,
-         [this](uint32_t x) { return red_mselect(integer(0), integer(1), x, 0); }, C_TVECTOR},
+         [](uint32_t x) { return red_mselect(integer(0), integer(1), x, 0); }, C_TVECTOR},
         {"only column replaced", C_TVECTOR, 3, 1,
-         [this](uint32_t t) {
+         [](uint32_t t) {
              uint32_t m = ints(C_MATRIX, 3, 1);
              return red_mre_c(integer(1), t, m, 0);
          },
          C_MATRIX},
         {"united with an empty vector", C_VECTOR, 1, 3,
-         [this](uint32_t v) { ref_inc(_nilvect); return red_munite(integer(1), _nilvect, v, 0); }, C_MATRIX},
+         [](uint32_t v) { ref_inc(_nilvect); return red_munite(integer(1), _nilvect, v, 0); }, C_MATRIX},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -282,12 +265,6 @@ class LengthFields : public ::testing::Test {
 protected:
     void SetUp() override { init_unit({.heapsize = 2000000, .heapdes = 200}); }
     void TearDown() override { EXPECT_EQ(heap_check(), ""); }
-    uint32_t integer(int32_t v)
-    {
-        uint32_t d = new_desc_with(make_header(1, C_SCALAR, TY_INTEGER));
-        set_scal_int(d, v);
-        return d;
-    }
 };
 
 TEST_F(LengthFields, AResultBeyondTheFieldIsRefused)
