@@ -9,18 +9,15 @@
 #include <set>
 #include <sstream>
 
-#include "tmux.h"
+#include "e2e/session_fixture.h"
 
 namespace {
 
-const std::string HOME_KEY = "1e";      // the home key's code typed as its byte (ctrl-^)
+using e2e::HOME_KEY;
 
 // A session whose editor is up: the frame drawn and the version message shown.
-struct Editor : e2e::Session {
-    explicit Editor(const e2e::Options &opt = {}) : e2e::Session(opt)
-    {
-        EXPECT_TRUE(wait([&] { return row(2).substr(0, 10) == "---------+"; })) << screen();
-    }
+struct Editor : e2e::Velmor {
+    using Velmor::Velmor;
 
     // Types a whole expression at the cursor and waits until the entry is over.
     void enter(const std::string &text)
@@ -28,19 +25,6 @@ struct Editor : e2e::Session {
         type(text);
         key("Enter");
         EXPECT_TRUE(wait([&] { return row(1).size() <= 10; })) << screen();
-    }
-
-    // Rows 3 and on, up to the first empty row.
-    std::string expression() const
-    {
-        std::string text;
-        for (int r = 3; r < 40; ++r) {
-            std::string line = row(r);
-            if (line.empty())
-                break;
-            text += (text.empty() ? "" : "|") + line;
-        }
-        return text;
     }
 
     bool wait_expression(const std::string &text) const
