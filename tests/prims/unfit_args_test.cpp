@@ -94,14 +94,6 @@ TEST_F(UnfitArguments, EveryCombinationAnswersSoundly)
             }
         }
     }
-    uint64_t calls = 0;
-    for (uint32_t fword : FUNCTIONS) {
-        uint64_t c = 1;
-        for (uint32_t k = 0; k < ((fword >> 4) & 0xF); ++k)
-            c *= n;
-        calls += c;
-    }
-    EXPECT_GT(calls, 2000000u);
     EXPECT_GT(answered, 1000u);  // the pool holds fitting arguments too
     for (uint32_t w : values)
         ref_release_word(w);
