@@ -38,6 +38,9 @@ void copy_elements(uint32_t x, uint32_t from, uint32_t y, uint32_t to, uint32_t 
 // types, real for integer or real with real, otherwise the common type; TY_UNDEF when they differ.
 int merged_type(int a, int b);
 
+// The run of n elements a cut keeps: cut >= 0 drops the first cut, cut < 0 the last -cut;
+// *first (0-based) and *kept, or false when more than n would go.
+bool cut_run(int32_t cut, uint32_t n, uint32_t *first, uint32_t *kept);
 // Where old element 0 goes when n elements rotate by k places towards the front: the remainder
 // of -k by n with the sign of -k, made non-negative.
 uint32_t rotation(int32_t k, uint32_t n);
