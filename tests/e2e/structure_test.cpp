@@ -46,6 +46,8 @@ TEST_P(Structures, TypedReducedAndLaidOut)
         {"vunite(svect< 'a` >, svect< 'b` >)", "svect< 'a` , 'b` >"},
         {"mselect(1, 1, mmat < mat < 1 >., mat < 2 >. >.)", "mat|< 1 >."},
         {"class(sub [ X ] in X)", "function"},
+        {"not(bmat < true, false >.)", "bmat|< false , true >."},
+        {"transpose(svect< 'a`, 'b` >)", "stvect< 'a`,|        'b` >"},
         {"vcut(4, vect< 1, 2, 3 >)", "vcut( 4 , vect< 1 , 2 , 3 > )"},  // stays unreduced
     };
     for (const Case &c : cases)
