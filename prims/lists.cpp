@@ -9,7 +9,7 @@
 
 namespace {
 
-bool is_list(uint32_t w) { return rw_desc(w) && desc_class(w) == C_LIST; }
+bool is_list(uint32_t w) { return of_class(w, C_LIST); }
 
 // A new list of l's type and edit field holding n elements; fill it with put.
 uint32_t list_like(uint32_t l, int type, uint32_t n) { return new_list(type, list_edit_of(l), n); }

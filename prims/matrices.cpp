@@ -8,9 +8,7 @@
 
 namespace {
 
-bool is_matrix(uint32_t w) { return rw_desc(w) && desc_class(w) == C_MATRIX; }
-bool is_structure(uint32_t w) { return rw_desc(w) && is_mvt_class(desc_class(w)); }
-bool of_class(uint32_t w, int cls) { return rw_desc(w) && desc_class(w) == cls; }
+bool is_matrix(uint32_t w) { return of_class(w, C_MATRIX); }
 
 // A whole number in 1 .. limit as a 0-based place, or false.
 bool place_in(uint32_t w, uint32_t limit, uint32_t *place)
@@ -48,7 +46,7 @@ uint32_t line_replaced(uint32_t m, uint32_t place, uint32_t line, bool by_row)
     bool numbers = tl == TY_INTEGER || tl == TY_REAL;
     if (single && (tm == tl || numbers))
         return shared_mvt(C_MATRIX, line);
-    int type = tm == tl ? tm : merged_type(tm, tl);
+    int type = merged_type(tm, tl);
     if (type == TY_UNDEF)
         return 0;
     uint32_t rows = mvt_rows(m);

@@ -9,8 +9,6 @@ namespace {
 
 constexpr uint32_t LIST_EDIT = 0x68;  // the edit field of a list made by transform
 
-bool is_structure(uint32_t w) { return rw_desc(w) && is_mvt_class(desc_class(w)); }
-
 // dst(j, i) = src(i, j) for a rows x cols source of elements of type T.
 template <typename T>
 void transpose_block(const T *src, T *dst, uint32_t rows, uint32_t cols)

@@ -9,6 +9,11 @@
 #include "reduce/heap.h"
 #include "reduce/share.h"
 
+// Descriptor words of one class; of any structure class; of a vector or transposed vector.
+inline bool of_class(uint32_t w, int cls) { return rw_desc(w) && desc_class(w) == cls; }
+inline bool is_structure(uint32_t w) { return rw_desc(w) && is_mvt_class(desc_class(w)); }
+inline bool is_vector(uint32_t w) { return of_class(w, C_VECTOR) || of_class(w, C_TVECTOR); }
+
 // Rows, columns and lengths are 16-bit fields.
 constexpr uint32_t MAX_DIM = 0xFFFF;
 

@@ -7,11 +7,6 @@
 
 namespace {
 
-bool is_vector(uint32_t w)
-{
-    return rw_desc(w) && (desc_class(w) == C_VECTOR || desc_class(w) == C_TVECTOR);
-}
-
 // A new structure of v's class and the given type holding m elements.
 uint32_t vector_like(uint32_t v, int type, uint32_t m)
 {
