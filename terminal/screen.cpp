@@ -1,7 +1,7 @@
 // The screen frame and the message operations. A message written where the last one started
 // clears that line from there first, so a shorter text never leaves the tail of a longer one.
 // In batch mode (`batch` not 0) messages are lines on standard output and clearing does nothing.
-// While NO_EXTERNAL_CMD is set every message is flushed at once.
+// While NO_EXTERNAL_CMD is set every message and cursor placement is flushed at once.
 #include "terminal/terminal.h"
 
 #include "terminal/session.h"
