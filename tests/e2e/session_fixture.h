@@ -18,7 +18,7 @@ struct Velmor : Session {
         EXPECT_TRUE(wait([&] { return row(2).substr(0, 10) == "---------+"; })) << screen();
     }
 
-    // The expression as shown: rows 3 and on, up to the first empty row, joined by |.
+    // The expression as shown: rows 3 and on up to the first empty row, joined by "|".
     std::string expression() const
     {
         std::string text;
