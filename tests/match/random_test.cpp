@@ -79,8 +79,9 @@ TEST(RandomPatterns, EveryRequestEndsWithAValueOrTheCompilersMessage)
                               " true 1 when3 " + draw.pattern(0, !string) + " true 2 end";
         Answer a = unit.run(program, 1000);
         ASSERT_EQ(heap_check(), "") << program;
-        if (a.errorflag != 0)
+        if (a.errorflag != 0) {
             EXPECT_EQ(a.errmes, "pm_pattern: unzulaessiger Ausdruck im Pattern") << program;
+        }
     }
 }
 
