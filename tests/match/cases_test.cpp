@@ -35,6 +35,10 @@ TEST_F(Cases, NoClauseMatchingIsAValueThatCostsNoStep)
     EXPECT_EQ(last.steps, 0);
     const std::string lone = "ap when X guard ( X gt 1 ) do 7 to [ 0 ]";
     expect_reduces(lone, lone);
+    const std::string pair = "ap case when ( 1, Y ) guard true do Y end to [ 2, 3 ]";
+    expect_reduces(pair, pair);
+    // A letp whose patterns do not match comes back as the application of its when clause.
+    expect_reduces("letp < X > = 1, Y = 2 in Y", "ap when ( < X >, Y ) guard true do Y to [ 1, 2 ]");
 }
 
 // A pattern that meets an unevaluated application waits at its clause: the clauses tried before
