@@ -8,6 +8,7 @@
 #include "match/pmint.h"
 #include "prims/prims.h"
 #include "reduce/fatal.h"
+#include "reduce/engine.h"
 #include "reduce/globals.h"
 #include "reduce/heap.h"
 #include "reduce/stacks.h"
@@ -645,7 +646,11 @@ int pm_am(uint32_t vector, uint32_t arg)
     if (S_i.top >= S_i.limit)
         post_mortem("Inkarnationstackoverflow");
     push_stack(S_i, BOTTOM);
-    while (word(pm.pc) != EOT) {
+    for (uint32_t executed = 1; word(pm.pc) != EOT; ++executed) {
+        // Backtracking over several restricted skips can take long on a long string: the
+        // interrupt key ends it.
+        if (executed % 4096 == 0)
+            red_poll("pm_am: Interrupt received");
         step();
         if (pm.fail) {
             while (pm.num_bt > 0 && top_frame().pc == 0)

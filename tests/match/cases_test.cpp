@@ -2,6 +2,9 @@
 // every NOMAT kind and its resumption, programs written by cases (nested in conditionals and
 // functions, recursive, over strings), partly reduced results that reduce to the same value,
 // and the fatal ends of patterns the compiler or the machine cannot take.
+#include <csignal>
+#include <thread>
+#include <unistd.h>
 #include "case_fixture.h"
 
 namespace {
@@ -238,6 +241,23 @@ TEST_F(Cases, DeepRecursionThroughCasesEndsCleanly)
     expect_fatal("def Down [ N ] = ap case when 0 guard true do 0 otherwise ( 1 + Down [ ( N - 1 ) ] ) end "
                  "to [ N ] in Down [ 5000 ]",
                  "IS_SPACE: Stackoverflow on Stack e");
+}
+
+// A match that backtracks over many restricted skips of a long string takes long; the
+// interrupt key ends it, and the unit stays usable.
+TEST_F(Cases, TheInterruptKeyEndsALongMatch)
+{
+    std::string skips = "'", text = "'";
+    for (int i = 0; i < 9; ++i)
+        skips += "\"in\"...'a`\"";
+    for (int i = 0; i < 200; ++i)
+        text += "a";
+    std::thread interrupter([] {
+        usleep(200000);
+        kill(getpid(), SIGINT);
+    });
+    expect_fatal("ap case when " + skips + "b` guard true do 1 end to [ " + text + "` ]", "reduction process interrupted");
+    interrupter.join();
 }
 
 } // namespace
