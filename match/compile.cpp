@@ -80,6 +80,9 @@ uint32_t pop_variable(const char *message)
 }
 
 void compile_form(bool arg_level, bool in_string);
+// The form on top of E standing for the whole argument, and for one element of a list.
+void pm_Apatter() { compile_form(true, false); }
+void pm_pattern(bool in_string) { compile_form(false, in_string); }
 
 // Messages of the two levels: a descriptor of another class, a constructor.
 const char *bad_value(bool arg_level)
@@ -263,7 +266,7 @@ void list_element(ListCode &lc)
         one_character_slice(w);
         return;
     }
-    compile_form(false, lc.in_string);
+    pm_pattern(lc.in_string);
 }
 
 // The elements of a list or string pattern, n forms on E.
@@ -429,7 +432,7 @@ uint32_t pm_ptfu(uint32_t match, int npatterns)
         post_mortem("pm_ptfu: Pattern kann nicht augelagert werden");
     try {
         p_load_expr(expr_vec(pattern));
-        compile_form(true, false);
+        pm_Apatter();
         pm_gen(EOT);
     } catch (const RedFatal &) {
         ref_release(pattern);

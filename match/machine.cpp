@@ -142,7 +142,7 @@ void leave()
     pm.level = l.parent;
 }
 
-bool digit_eq(uint32_t x, uint32_t d)
+bool pm_digit_eq(uint32_t x, uint32_t d)
 {
     if (x == d)
         return true;
@@ -154,7 +154,7 @@ bool digit_eq(uint32_t x, uint32_t d)
     return true;
 }
 
-bool scal_eq(uint32_t x, uint32_t d)
+bool pm_scal_eq(uint32_t x, uint32_t d)
 {
     if (desc_class(d) != C_SCALAR)
         return false;
@@ -186,13 +186,13 @@ bool mvt_element_eq(uint32_t x, int tx, uint32_t dx, uint32_t k)
     case TY_STRING:
         return str_eq(a, b) == 1;
     case TY_DIGIT:
-        return digit_eq(a, b);
+        return pm_digit_eq(a, b);
     default:
         return false;
     }
 }
 
-bool red_f_eq(uint32_t x, uint32_t d)
+bool pm_red_f_eq(uint32_t x, uint32_t d)
 {
     if (!rw_desc(x) || desc_class(x) != desc_class(d) || desc_at(x).w1 != desc_at(d).w1)
         return false;
@@ -269,13 +269,13 @@ void value_test(uint32_t instr, uint32_t x, uint32_t d)
         equal = is_type(x, C_LIST, TY_STRING) && str_eq(x, d) == 1;
         break;
     case DIG_TEST:
-        equal = desc_class(x) == C_DIGIT && digit_eq(x, d);
+        equal = desc_class(x) == C_DIGIT && pm_digit_eq(x, d);
         break;
     case SCAL_TEST:
-        equal = desc_class(x) == C_SCALAR && scal_eq(x, d);
+        equal = desc_class(x) == C_SCALAR && pm_scal_eq(x, d);
         break;
     default:
-        equal = red_f_eq(x, d);
+        equal = pm_red_f_eq(x, d);
         break;
     }
     if (!equal)
