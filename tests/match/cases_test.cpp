@@ -152,6 +152,8 @@ TEST_F(Cases, PartlyReducedResultsReduceToTheSameValue)
         "to [ < 1, 2, 3 > ]",
         "let Y = 5 in ap case when X guard ( ( X + 1 ) gt Y ) do X otherwise Y end to [ 7 ]",
         "ap when < X, Y > guard ( X lt Y ) do ( Y - X ) to [ < 1, ( 1 + 2 ) > ]",
+        "ap caserec C when 1 guard true do 0, when < X > guard true do ( 1 + C [ X ] ) end to [ < 5 > ]",
+        "ap sub [ X ] in case when < Y > guard ( Y lt X ) do Y otherwise X end to [ 3, < 1 > ]",
     };
     for (const char *p : programs) {
         std::vector<edword> full = reduce_text(p);
