@@ -125,6 +125,7 @@ TEST_F(Compiled, SkipsListsAndConstantsCompileToTheirInstructions)
     EXPECT_EQ(program("< $, 3, X >"),
               "A_LI_CHECK A_TESTV 2 11 GEN_BLOCK PM_DOLL 2 DIG_TEST # PM_CUTT LOAD END_DOLL EOT");
     EXPECT_EQ(program("nil"), "A_NIL_TEST EOT");
+    EXPECT_EQ(program("'`"), "A_NILSTRING_TEST EOT");
     EXPECT_EQ(program("< < X >, nil >"),
               "A_LI_CHECK A_TESTN 2 10 LI_CHECK TESTN 1 5 LOAD RETURN NIL_TEST EOT");
     EXPECT_EQ(program("'a\"X\"`"), "A_STR_CHECK A_TESTN 2 8 ATOM_TEST 6357012 L_LOAD_A INCR L_LOAD_B EOT");
