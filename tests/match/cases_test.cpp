@@ -141,6 +141,19 @@ TEST_F(Cases, AMergedAbstractionComesBackAroundItsCase)
         expect_reduces(t, t);
 }
 
+// In the fixed number format numbers are scalars: a constant pattern compares scalars and a
+// list length is bound as an integer scalar.
+TEST_F(Cases, PatternsMatchScalarsInTheFixedFormat)
+{
+    unit().parms.formated = 1;
+    unit().command(CMD_FORMAT);
+    expect_reduces("ap case when < 2, X > guard true do X end to [ < 2, 3 > ]", "3");
+    expect_reduces("ap case when list N L guard true do ( N + 1 ) end to [ < 4, 5 > ]", "3");
+    expect_reduces("ap case when 2.5 guard true do 1 otherwise 0 end to [ 2.5 ]", "1");
+    unit().parms.formated = 0;
+    unit().command(CMD_FORMAT);
+}
+
 // Whatever the budget, the partly reduced result is an expression of its own that reduces to
 // the same value.
 TEST_F(Cases, PartlyReducedResultsReduceToTheSameValue)
