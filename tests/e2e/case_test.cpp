@@ -27,6 +27,20 @@ TEST_P(CaseKey, ACaseReducesToTheClauseThatHolds)
 
 INSTANTIATE_TEST_SUITE_P(Terminals, CaseKey, testing::Values("xterm", "screen"));
 
+// A guard that needs more steps than one reduction has comes back unfinished; F1 again goes on
+// with it where it stopped.
+TEST(CaseKey, AGuardCutOffByTheStepCountGoesOnWithTheNextReduction)
+{
+    Editor ed;
+    ed.enter("def L [ N ] = if ( N le 0 ) then N else L [ ( N - 1 ) ] in "
+             "ap case when X guard ( L [ X ] eq 0 ) do 7 otherwise 8 end to [ 300000 ]");
+    EXPECT_TRUE(ed.reduce_reports("Performed 999999 reduction steps")) << ed.screen();
+    EXPECT_NE(ed.expression(), "7");
+    ed.key("F1");
+    EXPECT_TRUE(ed.wait([&] { return ed.row(0).find("Message : Performed") == 0 && ed.expression() == "7"; }))
+        << ed.screen();
+}
+
 // A case no clause matches costs no step and stays as typed; a hole in a clause is refused.
 TEST(CaseKey, ACaseThatCannotBeReducedStaysAsTyped)
 {
