@@ -25,7 +25,7 @@ TEST_F(Cases, TheFirstClauseWhosePatternAndGuardHoldIsTaken)
     expect_reduces("letp X = 1, < Y, Z > = < 2, 3 > in ( X + ( Y + Z ) )", "6");
     expect_reduces("ap switch when X guard true do ( X + 1 ) end to [ 1 ]", "2");
     expect_reduces("ap case_f when X guard true do ( X + 1 ) end to [ 1 ]", "2");
-    expect_reduces("ap caserec_f C when X guard true do ( X + 1 ) end to [ 1 ]", "2", 100000, false);
+    expect_reduces("ap caserec_f C when X guard true do ( X + 1 ) end to [ 1 ]", "2");
 }
 
 // A match costs one step; a case that finds no clause costs none and comes back as it was.
