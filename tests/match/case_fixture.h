@@ -24,6 +24,19 @@ protected:
         return u;
     }
 
+    // The heap bytes in use when nothing but the static descriptors is left.
+    static uint32_t empty_heap_bytes()
+    {
+        static const uint32_t bytes = [] {
+            unit().send({0x0001002C, 0x00310007, 0x002E0006}, 0);  // the number text 1.
+            if (_old_expr_p != 0)
+                ref_release(_old_expr_p);
+            _old_expr_p = 0;
+            return heap_used_bytes();
+        }();
+        return bytes;
+    }
+
     std::vector<edword> finish(const Answer &a)
     {
         last = a;
@@ -62,6 +75,7 @@ protected:
             ref_release(_old_expr_p);
             _old_expr_p = 0;
             EXPECT_EQ(heap_live_descs(), 0) << text;
+            EXPECT_EQ(heap_used_bytes(), empty_heap_bytes()) << text;
         }
     }
 
