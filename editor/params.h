@@ -20,6 +20,7 @@ constexpr int SMALL_VERTICAL = 32;      // vertical display
 constexpr int SMALL_VERTICAL1 = 64;     // vertical display 1
 constexpr int SMALL_VERTICAL2 = 128;    // vertical display 2
 
+constexpr int MIN_WIDTH = 20;           // the print width is more than this
 constexpr int XUDI_LINE = 2;            // line-oriented cursor mode of the up and down keys
 
 // The seven file kinds, indexed as the rows of `filekindtb`.
@@ -49,7 +50,7 @@ constexpr FileKind filekindtb[FILE_KINDS] = {
 
 extern int small;                       // display switches, SMALL_ bits
 extern int dmode;                       // display mode
-extern int width;                       // print width
+extern int width;                       // print width, always above MIN_WIDTH
 extern int interact_in_subexpr;         // 1: interactions may be reduced in a subexpression
 extern int XUDI_up;                     // cursor mode of the up key: 0 or XUDI_LINE
 extern int XUDI_down;                   // cursor mode of the down key: 0 or XUDI_LINE

@@ -1,0 +1,173 @@
+// Writing listings: prettyprint completes the file name, asks before replacing a file, opens,
+// writes the listing of the expression at the cursor (a call whose cursor rests on its function
+// name is printed whole) and reports. Every write and the close are checked: a listing that did
+// not reach the disk answers -1. The layout itself is printexpr.cpp.
+#include "syntax/prettyprint.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "control/control.h"
+#include "editor/files.h"
+#include "editor/params.h"
+#include "editor/terminal.h"
+#include "syntax/screen.h"
+
+namespace {
+
+constexpr const char *SEPARATOR_LINE =
+    "---------------------------------------------------------\n\n";
+
+int print_mode(int flags)
+{
+    if (flags & PP_PAPER)
+        return PP_PAPER;
+    return flags & PP_EXPLICIT;
+}
+
+// The cursor rests on the function name of a call: the call itself is printed.
+bool on_call_name()
+{
+    edword c = topof(&M1);
+    return c != 0 && istransparent(c) && arity(topof(&M)) == arity(c);
+}
+
+// Opens the call again after its print, as the cursor had it.
+void reopen_call()
+{
+    if (!isempty(&M1))
+        decrarity(&M1);
+    edword c = move2(&E, &M, &M1);
+    if (isshown(c))
+        move(&EADR, &AADR);
+}
+
+bool exists(const char *path)
+{
+    struct stat sb;
+    return stat(path, &sb) == 0;
+}
+
+// "Replace %s ? (y/n) :" and one key; true for y.
+bool replace_agreed(const char *path)
+{
+    std::string question = std::string("Replace ") + path + " ? (y/n) :";
+    message(MSG_ROW, TEXT_COL, question.c_str());
+    int key = getkey();
+    if (key == 'y')
+        return true;
+    clrmsg(MSG_ROW, TEXT_COL);
+    return false;
+}
+
+void show2(const char *text, const char *path)
+{
+    std::string line = std::string(text) + " " + path;
+    message(MSG_ROW, TEXT_COL, line.c_str());
+}
+
+// The name to complete: an Input/Output extension is cut off, so a.ed prints as a.pp.
+std::string without_io_extension(const char *name)
+{
+    std::string s = name ? name : "";
+    size_t n = std::strlen(editext[FK_IO]);
+    if (n > 0 && s.size() >= n && s.compare(s.size() - n, n, editext[FK_IO]) == 0)
+        s.resize(s.size() - n);
+    return s;
+}
+
+// Writes the listing into a file already open; false when a write or the close failed.
+bool write_listing(FILE *file, int page, int flags)
+{
+    int answer = pp_stream(file, page, flags);
+    bool closed = std::fclose(file) == 0;
+    return answer == 0 && closed;
+}
+
+int finish(int result, int flags)
+{
+    if ((flags & PP_WAIT) && !batch) {
+        setcursor();
+        if (NO_EXTERNAL_CMD) {
+            getunget();
+            clrmsg(MSG_ROW, TEXT_COL);
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+int pp_stream(FILE *out, int page, int flags)
+{
+    pps.out = out;
+    pps.mode = print_mode(flags);
+    pps.width = page;
+    pps.col = 0;
+    ppbegin();
+    if (flags & PP_SEPARATOR)
+        std::fputs(SEPARATOR_LINE, out);
+    bool call = on_call_name();
+    if (call)
+        closeenclosing();
+    edword top = topof(&E);
+    if (top != 0) {
+        fdispl(etype(top), 0, page - 2, 1);
+        transport(&A, &E);
+        ppsections();
+    }
+    if (call)
+        reopen_call();
+    std::fputs("\n\n", out);
+    std::fflush(out);
+    pps.out = nullptr;
+    return std::ferror(out) ? -1 : 0;
+}
+
+std::string pp_text(int page, int flags)
+{
+    char *text = nullptr;
+    size_t size = 0;
+    FILE *out = open_memstream(&text, &size);
+    if (out == nullptr)
+        return "";
+    pp_stream(out, page, flags);
+    std::fclose(out);
+    std::string listing(text, size);
+    std::free(text);
+    return listing;
+}
+
+int prettyprint(const char *name, const char *mode, int page, int flags, int kind)
+{
+    bool append = mode[0] == 'a';
+    std::string base = without_io_extension(name);
+    const char *path = chkfilname(base.c_str(), kind);
+    if (path == nullptr) {
+        dspstr2(MSG_ROW, TEXT_COL, "Can't open ", base.c_str());
+        return finish(-1, flags);
+    }
+    std::string file = path;
+    if (!append && !batch && NO_EXTERNAL_CMD && !(flags & PP_NOASK) && exists(file.c_str()) &&
+        !replace_agreed(file.c_str()))
+        return -1;
+    FILE *out = std::fopen(file.c_str(), append ? "a" : "w");
+    if (out == nullptr) {
+        dspstr2(MSG_ROW, TEXT_COL, "Can't open ", file.c_str());
+        return finish(-1, flags);
+    }
+    clrmsg(MSG_ROW, TEXT_COL);
+    if (!batch)
+        show2(append ? "Appending to" : "Writing", file.c_str());
+    if (!write_listing(out, page, flags)) {
+        dspstr2(MSG_ROW, TEXT_COL, "Can't write file ", file.c_str());
+        return finish(-1, flags);
+    }
+    if (!batch) {
+        std::string done = std::string(append ? "Appended" : "Wrote") + " Prettyprint to " + file;
+        message(MSG_ROW, TEXT_COL, done.c_str());
+    }
+    return finish(0, flags);
+}

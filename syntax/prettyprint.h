@@ -1,0 +1,51 @@
+// The pretty-printer: listings of the expression at the cursor for a page width, laid out by the
+// kwtb formats as the screen is, but nothing is elided: what does not fit is replaced by a
+// numbered label (`?_001` for an expression, `.._002` for the rest of a list) and printed
+// afterwards in its own section, so the whole expression is always in the listing. Three forms:
+// normal, explicit (calls and constructor applications unambiguous, read back by reaD) and
+// paper (alternative formats, keywords in upper case). printexpr.cpp lays out, prettyprint.cpp
+// writes the files.
+#pragma once
+#include <cstdio>
+#include <string>
+
+// Print flags.
+constexpr int PP_NOASK = 1;         // replace an existing file without asking
+constexpr int PP_WAIT = 2;          // afterwards place the cursor, wait for a key, clear the message
+constexpr int PP_SEPARATOR = 4;     // start with a line of 57 minus signs and an empty line
+constexpr int PP_EXPLICIT = 8;      // explicit form: no labels, `_call_`, `_kon_`, `_konp_`
+constexpr int PP_PAPER = 16;        // paper form (takes precedence over PP_EXPLICIT)
+
+// What one listing keeps while it is written.
+struct PrintState {
+    FILE *out;          // the listing
+    int mode;           // PP_PAPER, PP_EXPLICIT or 0
+    int width;          // page width; the right margin is width - 2
+    int col;            // output column of the current line
+    int label;          // number of the next label
+};
+extern PrintState pps;
+
+// Writes the file of the given kind (name completed as for every file kind, an Input/Output
+// extension cut off first) in mode "w" or "a" with the expression at the cursor. Answers 0, or
+// -1 when the file cannot be opened or written, or the user refuses to replace it.
+int prettyprint(const char *name, const char *mode, int width, int flags, int kind);
+
+// The listing of the expression on top of E (E unchanged), as prettyprint writes it between
+// opening and closing the file: the optional separator line, the expression, its labelled
+// sections in rounds, two newlines. Uses B. Answers 0, or -1 when a write to out failed.
+int pp_stream(FILE *out, int width, int flags);
+// The same listing as a text, e.g. pp_text(80, 0) for a reduction result shown as text.
+std::string pp_text(int width, int flags);
+
+// Prints the expression on top of E in a position of type t at column pps.col: c0 is the column
+// after a line break, lim the right margin. The expression moves to A; parts that do not fit go
+// to B under labels (never the expression itself when root is set: the first one of a section).
+void fdispl(int t, int c0, int lim, int root = 0);
+// Prints n list elements on top of E (a list tail) of element type t with hole flags f from
+// column c0 with margin lim; they move to A.
+void pplist(int t, int n, unsigned f, int c0, int lim);
+// Starts a listing: label 1 next, nothing deferred, B empty.
+void ppbegin();
+// Prints the labelled sections collected on B, round after round, until none is left.
+void ppsections();

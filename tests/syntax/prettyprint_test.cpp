@@ -1,0 +1,210 @@
+// The pretty-printer's listings, read as text: layouts that fit, labels and their sections,
+// the explicit and paper forms, and the round trip of the explicit form through the parser
+// (the text as reaD hands it over: every run of white space one blank, read without
+// backtracking). The printed expression is always back on E, word for word.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "edit_fixture.h"
+#include "editor/params.h"
+#include "syntax/prettyprint.h"
+
+namespace {
+
+std::vector<edword> words_of(const edstack *st, edword keep = ~0u)
+{
+    edstack copy = *st;
+    std::vector<edword> words;
+    for (edword w; (w = popnf(&copy)) != 0;)
+        words.push_back(w & keep);
+    return words;
+}
+
+// The listing as reaD reads it: white space runs folded into one blank.
+std::string folded(const std::string &text)
+{
+    std::string out;
+    bool blank = false;
+    for (char c : text) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank)
+            out += ' ';
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
+std::string numbers(int from, int to, const char *sep = ", ")
+{
+    std::string s;
+    for (int i = from; i <= to; ++i)
+        s += (s.empty() ? "" : sep) + std::to_string(i);
+    return s;
+}
+
+class Print : public edfix::EditStacks {
+protected:
+    void SetUp() override
+    {
+        EditStacks::SetUp();
+        saved_small = small;
+        small = 0;
+    }
+    void TearDown() override
+    {
+        small = saved_small;
+        EditStacks::TearDown();
+    }
+    // The listing of text, checking that the expression is back on E unchanged.
+    std::string listing(const char *text, int page, int flags)
+    {
+        load(text);
+        std::vector<edword> before = words_of(&E);
+        std::string out = pp_text(page, flags);
+        EXPECT_EQ(words_of(&E), before) << text;
+        EXPECT_TRUE(isempty(&A) && isempty(&M)) << text;
+        return out;
+    }
+    int saved_small = 0;
+};
+
+struct Case {
+    const char *text;
+    int page;
+    int flags;
+    const char *listing;
+};
+
+TEST_F(Print, ListingsAsTheFileHoldsThem)
+{
+    const std::string hundred = "[ " + numbers(1, 100) + " ]";
+    const Case cases[] = {
+        {"ap sub [ X, Y ] in ( X + Y ) to [ 1, 2 ]", 130, 0,
+         "ap sub [ X , Y ]\n   in ( X + Y )\nto [ 1 , 2 ]\n\n"},
+        {"let X = 1, Y = 2 in ( X + Y )", 130, PP_SEPARATOR,
+         "---------------------------------------------------------\n\n"
+         "let X = 1 ,\n    Y = 2\nin ( X + Y )\n\n"},
+        // the body is too wide for the room left after `in `
+        {"let X = 1 in dis$on[ 1, 2, 3, 4 ]", 21, 0,
+         "let X = 1\nin ?_001\n\n\n?_001:\n\ndis$on[ 1, 2, 3, 4 ]\n\n"},
+        {hundred.c_str(), 40, 0,
+         "[ 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 , .._001 ]\n\n\n"
+         ".._001:\n\n9 , 10 , 11 , 12 , 13 , 14 , 15 , .._002\n\n\n"
+         ".._002:\n\n16 , 17 , 18 , 19 , 20 , 21 , 22 , .._003"},
+        // a long name that does not fit beside the text before it
+        {"ap Abcdefghijklmnopqrstuvwxyz to [ 1 ]", 24, 0,
+         "ap ?_001\nto [ 1 ]\n\n\n?_001:\n\nAbcdefghijklmnopqrstuvwxyz\n\n"},
+        {"def F [ X ] = ( X * 2 ), G [ Y ] = Y in F [ 3 ]", 130, PP_EXPLICIT,
+         "def \n  F [ X ] = ( X * 2 ) ,\n  G [ Y ] = Y\nin _call_ F [ 3 ]\n\n"},
+        {"def F [ X ] = ( X * 2 ) in sub [ X ] in if true then 'Ab c` else X", 130, PP_PAPER,
+         "LETREC \n  f x = ( * x 2 )\nIN LAMBDA x \n   IN IF TRUE\n      THEN 'Ab c`\n"
+         "      ELSE x\n\n"},
+        {"f { 1, 2 }", 130, PP_EXPLICIT, "_kon_ F{1 , 2}\n\n"},
+        {"[ #, 1 ]", 130, 0, "[ # , 1 ]\n\n"},
+    };
+    for (const Case &c : cases) {
+        std::string out = listing(c.text, c.page, c.flags);
+        std::string want = c.listing;
+        EXPECT_EQ(out.substr(0, want.size()), want) << c.text;
+    }
+}
+
+TEST_F(Print, TheExplicitFormNeverWritesLabels)
+{
+    const std::string hundred = "let X = [ " + numbers(1, 100) + " ] in ( X + X )";
+    std::string out = listing(hundred.c_str(), 21, PP_EXPLICIT);
+    EXPECT_EQ(out, "let X = [ " + numbers(1, 100, " , ") + " ]\nin ( X + X )\n\n");
+}
+
+TEST_F(Print, EveryPartIsInTheListingWhateverTheWidth)
+{
+    const std::string hundred = "let X = [ " + numbers(1, 100) + " ] in ( X + X )";
+    for (int page : {0, 1, 7, 21, 22, 23, 40}) {
+        std::string out = listing(hundred.c_str(), page, 0);
+        std::vector<int> seen;
+        for (size_t i = 0; i < out.size();) {
+            size_t n = out.find_first_of("0123456789", i);
+            if (n == std::string::npos)
+                break;
+            bool label = n > 0 && out[n - 1] == '_';
+            size_t end = out.find_first_not_of("0123456789", n);
+            if (!label)
+                seen.push_back(std::stoi(out.substr(n, end - n)));
+            i = end;
+        }
+        std::vector<int> all;
+        for (int i = 1; i <= 100; ++i)
+            all.push_back(i);
+        EXPECT_EQ(seen, all) << page;
+    }
+}
+
+TEST_F(Print, AWholeCallIsPrintedWhenTheCursorRestsOnItsName)
+{
+    load("F [ 1, 2 ]");
+    edfix::enter();     // the cursor on the call's function name
+    EXPECT_EQ(pp_text(130, 0), "F [ 1 , 2 ]\n\n");
+}
+
+// Every construct with a typed form, printed in the explicit form and read back. The types in
+// the marks may differ: `_call_ f [ x ]` is read directly as an expression, where `f [ x ]` was
+// read as an expression retyped as a call.
+TEST_F(Print, TheExplicitFormReadsBackWordForWord)
+{
+    const char *programs[] = {
+        "ap sub [ X, Y ] in ( X + Y ) to [ 1, 2 ]",
+        "[. X ]. X",
+        "let X = 1, Y = 2 in ( X + Y )",
+        "letpar X = 1 in X",
+        "letp X = 1 in X",
+        "def F [ X ] = X, G [ ] = 1 in F [ G ]",
+        "def F [ N ] = N in F [ 3 ]",
+        "def &from A import [ B, C ] in B",
+        "if true then 1 else 2",
+        "/* 'c` */ 1",
+        "< 1, nil, true, emptyset >",
+        "'ab'c``",
+        "'a\"#b`",
+        "case when ( X, Y ) guard true do X, when ( Y, X ) guard true do Y otherwise 1 end",
+        "case when as < X > Y guard true do 1, when list X Y guard true do 2 end",
+        "caserec_f F when X guard true do 1 otherwise 2 end",
+        "switch when X guard true do 1 end",
+        "match X 1 2 3",
+        "dis$on[ 1, 2, 3, 4 ]",
+        "map$_[ 1, 2 ]",
+        "one$of[ 1 ]",
+        "success$[ 1 ]",
+        "mat < 1, 2 >, < 3, 4 >.",
+        "bmat < true >.",
+        "smat < 'a` >.",
+        "mmat < mat < 1 >. >.",
+        "vect< 1, 2 >",
+        "tvect< 1 >",
+        "bvect< false >",
+        "stvect< 'a` >",
+        "f { 1, 2 }",
+        "plus( 1 , 2 )",
+        "replace(A, 1, 2, 3)",
+        "abs(~3)",
+        "~12.5e~3",
+        "dot A . B",
+        "f [ ]",
+        "[ #, 1 ]",
+    };
+    for (const char *text : programs) {
+        load(text);
+        std::vector<edword> want = words_of(&E, ~MARK_MASK);
+        std::string out = pp_text(130, PP_EXPLICIT);
+        std::string typed = folded(out);
+        load(typed.c_str());
+        EXPECT_EQ(words_of(&E, ~MARK_MASK), want) << text << "\nprinted: " << out;
+    }
+}
+
+}  // namespace
