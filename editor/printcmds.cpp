@@ -6,10 +6,10 @@
 #include <cctype>
 #include <cstdio>
 
-#include "control/control.h"
 #include "editor/params.h"
-#include "syntax/prettyprint.h"
-#include "syntax/screen.h"
+#include "editor/prettyprint.h"
+#include "syntax/printexpr.h"
+#include "terminal/terminal.h"
 
 namespace {
 

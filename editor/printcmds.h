@@ -11,3 +11,6 @@ int cmd_append(const char *text);       // append a listing, never asking
 int cmd_print(const char *text);        // the explicit form into a Portable/Ascii file
 int cmd_paper(const char *text);        // the paper form
 int cmd_protocoll(const char *text);    // protocol file name and letters, or off
+
+// -p, -P: the file already loaded into E printed with format 1 (prettyprint) or 17 (paper).
+int print_file(const char *name, int format);

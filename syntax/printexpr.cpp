@@ -4,9 +4,10 @@
 // from E to A in the order the display moves them, so transport(A, E) gives the expression back.
 // A part that does not fit goes to B as a group LIST(label word, expression) or LIST(label word,
 // elements...), the label word (number << 16) | 6; ppsections prints the groups in rounds.
-#include "syntax/prettyprint.h"
+#include "syntax/printexpr.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <vector>
 
 #include "editor/params.h"
@@ -16,6 +17,33 @@
 PrintState pps = {nullptr, 0, 130, 0, 1};
 
 namespace {
+
+constexpr const char *SEPARATOR_LINE =
+    "---------------------------------------------------------\n\n";
+
+int print_mode(int flags)
+{
+    if (flags & PP_PAPER)
+        return PP_PAPER;
+    return flags & PP_EXPLICIT;
+}
+
+// The cursor rests on the function name of a call: the call itself is printed.
+bool on_call_name()
+{
+    edword c = topof(&M1);
+    return c != 0 && istransparent(c) && arity(topof(&M)) == arity(c);
+}
+
+// Opens the call again after its print, as the cursor had it.
+void reopen_call()
+{
+    if (!isempty(&M1))
+        decrarity(&M1);
+    edword c = move2(&E, &M, &M1);
+    if (isshown(c))
+        move(&EADR, &AADR);
+}
 
 constexpr edword GROUP_CONSTR = 0x68;   // groups the label word with what it stands for
 constexpr edword LABEL_TAG = 6;         // low bits of a label word
@@ -437,4 +465,44 @@ void ppsections()
         }
         done = round;
     }
+}
+
+int pp_stream(FILE *out, int page, int flags)
+{
+    pps.out = out;
+    pps.mode = print_mode(flags);
+    pps.width = page;
+    pps.col = 0;
+    ppbegin();
+    if (flags & PP_SEPARATOR)
+        std::fputs(SEPARATOR_LINE, out);
+    bool call = on_call_name();
+    if (call)
+        closeenclosing();
+    edword top = topof(&E);
+    if (top != 0) {
+        fdispl(etype(top), 0, page - 2, 1);
+        transport(&A, &E);
+        ppsections();
+    }
+    if (call)
+        reopen_call();
+    std::fputs("\n\n", out);
+    std::fflush(out);
+    pps.out = nullptr;
+    return std::ferror(out) ? -1 : 0;
+}
+
+std::string pp_text(int page, int flags)
+{
+    char *text = nullptr;
+    size_t size = 0;
+    FILE *out = open_memstream(&text, &size);
+    if (out == nullptr)
+        return "";
+    pp_stream(out, page, flags);
+    std::fclose(out);
+    std::string listing(text, size);
+    std::free(text);
+    return listing;
 }

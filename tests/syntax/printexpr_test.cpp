@@ -9,7 +9,7 @@
 
 #include "edit_fixture.h"
 #include "editor/params.h"
-#include "syntax/prettyprint.h"
+#include "syntax/printexpr.h"
 
 namespace {
 

@@ -1,48 +1,20 @@
 // Writing listings: prettyprint completes the file name, asks before replacing a file, opens,
-// writes the listing of the expression at the cursor (a call whose cursor rests on its function
-// name is printed whole) and reports. Every write and the close are checked: a listing that did
-// not reach the disk answers -1. The layout itself is printexpr.cpp.
-#include "syntax/prettyprint.h"
+// writes the listing of the expression at the cursor and reports. Every write and the close are
+// checked: a listing that did not reach the disk answers -1. The layout is syntax/printexpr.cpp.
+#include "editor/prettyprint.h"
 
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <cstring>
+#include <string>
 
-#include "control/control.h"
 #include "editor/files.h"
 #include "editor/params.h"
-#include "editor/terminal.h"
-#include "syntax/screen.h"
+#include "syntax/printexpr.h"
+#include "terminal/session.h"
+#include "terminal/terminal.h"
 
 namespace {
-
-constexpr const char *SEPARATOR_LINE =
-    "---------------------------------------------------------\n\n";
-
-int print_mode(int flags)
-{
-    if (flags & PP_PAPER)
-        return PP_PAPER;
-    return flags & PP_EXPLICIT;
-}
-
-// The cursor rests on the function name of a call: the call itself is printed.
-bool on_call_name()
-{
-    edword c = topof(&M1);
-    return c != 0 && istransparent(c) && arity(topof(&M)) == arity(c);
-}
-
-// Opens the call again after its print, as the cursor had it.
-void reopen_call()
-{
-    if (!isempty(&M1))
-        decrarity(&M1);
-    edword c = move2(&E, &M, &M1);
-    if (isshown(c))
-        move(&EADR, &AADR);
-}
 
 bool exists(const char *path)
 {
@@ -99,46 +71,6 @@ int finish(int result, int flags)
 }
 
 }  // namespace
-
-int pp_stream(FILE *out, int page, int flags)
-{
-    pps.out = out;
-    pps.mode = print_mode(flags);
-    pps.width = page;
-    pps.col = 0;
-    ppbegin();
-    if (flags & PP_SEPARATOR)
-        std::fputs(SEPARATOR_LINE, out);
-    bool call = on_call_name();
-    if (call)
-        closeenclosing();
-    edword top = topof(&E);
-    if (top != 0) {
-        fdispl(etype(top), 0, page - 2, 1);
-        transport(&A, &E);
-        ppsections();
-    }
-    if (call)
-        reopen_call();
-    std::fputs("\n\n", out);
-    std::fflush(out);
-    pps.out = nullptr;
-    return std::ferror(out) ? -1 : 0;
-}
-
-std::string pp_text(int page, int flags)
-{
-    char *text = nullptr;
-    size_t size = 0;
-    FILE *out = open_memstream(&text, &size);
-    if (out == nullptr)
-        return "";
-    pp_stream(out, page, flags);
-    std::fclose(out);
-    std::string listing(text, size);
-    std::free(text);
-    return listing;
-}
 
 int prettyprint(const char *name, const char *mode, int page, int flags, int kind)
 {

@@ -1,10 +1,9 @@
-// The pretty-printer: listings of the expression at the cursor for a page width, laid out by the
-// kwtb formats as the screen is, but nothing is elided: what does not fit is replaced by a
-// numbered label (`?_001` for an expression, `.._002` for the rest of a list) and printed
-// afterwards in its own section, so the whole expression is always in the listing. Three forms:
-// normal, explicit (calls and constructor applications unambiguous, read back by reaD) and
-// paper (alternative formats, keywords in upper case). printexpr.cpp lays out, prettyprint.cpp
-// writes the files.
+// Listings of an expression for a page width, laid out by the kwtb formats as the screen is,
+// but nothing is elided: what does not fit is replaced by a numbered label (`?_001` for an
+// expression, `.._002` for the rest of a list) and printed afterwards in its own section, so
+// the whole expression is always in the listing. Three forms: normal, explicit (calls and
+// constructor applications unambiguous, read back by reaD) and paper (alternative formats,
+// keywords in upper case). The files are written by editor/prettyprint.cpp.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -26,14 +25,10 @@ struct PrintState {
 };
 extern PrintState pps;
 
-// Writes the file of the given kind (name completed as for every file kind, an Input/Output
-// extension cut off first) in mode "w" or "a" with the expression at the cursor. Answers 0, or
-// -1 when the file cannot be opened or written, or the user refuses to replace it.
-int prettyprint(const char *name, const char *mode, int width, int flags, int kind);
-
-// The listing of the expression on top of E (E unchanged), as prettyprint writes it between
-// opening and closing the file: the optional separator line, the expression, its labelled
-// sections in rounds, two newlines. Uses B. Answers 0, or -1 when a write to out failed.
+// The listing of the expression at the cursor (a whole call when the cursor rests on its
+// function name), as prettyprint writes it between opening and closing the file: the optional
+// separator line, the expression, its labelled sections in rounds, two newlines. E, M and M1
+// are as before; B is used. Answers 0, or -1 when a write to out failed.
 int pp_stream(FILE *out, int width, int flags);
 // The same listing as a text, e.g. pp_text(80, 0) for a reduction result shown as text.
 std::string pp_text(int width, int flags);
