@@ -1,9 +1,11 @@
 // Laying out one listing: fdispl walks the kwtb format of every word as the screen display does,
 // but without recursion: each open constructor is a frame on an explicit stack, so an expression
-// nested a million deep prints in the explicit form as well as a flat one. Printed words move
-// from E to A in the order the display moves them, so transport(A, E) gives the expression back.
-// A part that does not fit goes to B as a group LIST(label word, expression) or LIST(label word,
-// elements...), the label word (number << 16) | 6; ppsections prints the groups in rounds.
+// nested a million deep prints as well as a flat one. The expression is read in place: its
+// words are copied once into an array with the end of every sub-expression, and a part that
+// does not fit is deferred as a label that names where it starts. So nothing on the editor
+// stacks moves, and a listing takes time in proportion to its words however often parts are
+// deferred. Sections are printed in rounds: the labels written while one round is printed
+// form the next.
 #include "syntax/printexpr.h"
 
 #include <cctype>
@@ -11,51 +13,32 @@
 #include <vector>
 
 #include "editor/params.h"
-#include "syntax/display.h"
 #include "syntax/syntax.h"
 
 PrintState pps = {nullptr, 0, 130, 0, 1};
 
 namespace {
 
-constexpr const char *SEPARATOR_LINE =
-    "---------------------------------------------------------\n\n";
-
-int print_mode(int flags)
-{
-    if (flags & PP_PAPER)
-        return PP_PAPER;
-    return flags & PP_EXPLICIT;
-}
-
-// The cursor rests on the function name of a call: the call itself is printed.
-bool on_call_name()
-{
-    edword c = topof(&M1);
-    return c != 0 && istransparent(c) && arity(topof(&M)) == arity(c);
-}
-
-// Opens the call again after its print, as the cursor had it.
-void reopen_call()
-{
-    if (!isempty(&M1))
-        decrarity(&M1);
-    edword c = move2(&E, &M, &M1);
-    if (isshown(c))
-        move(&EADR, &AADR);
-}
-
-constexpr edword GROUP_CONSTR = 0x68;   // groups the label word with what it stands for
-constexpr edword LABEL_TAG = 6;         // low bits of a label word
 constexpr edword INFIX_CONSTR = 0x28;   // `( x f y )`, printed `( f x y )` in paper form
 constexpr int ROOM = 5;                 // columns a label needs
 constexpr int LONG_ATOM = 5;            // names and numbers up to this length are never labelled
+constexpr const char *SEPARATOR_LINE =
+    "---------------------------------------------------------\n\n";
 
-// A labelled part waiting in B for its section.
+// The expression being listed, in reading order (prefix, as on E from the top).
+struct Words {
+    std::vector<edword> w;          // its words
+    std::vector<size_t> end;        // for the first word of each sub-expression: one past its end
+    std::vector<size_t> last;       // for each constructor: the start of its last sub-expression
+};
+Words ex;
+
+// A labelled part waiting for its section.
 struct Deferred {
     int number;         // its label number
     int type;           // expression type of the position (element type of a list tail)
     unsigned flags;     // hole flags of the list (list tails only)
+    size_t start;       // its first word
     int elements;       // 0 for an expression, else the number of list elements
 };
 std::vector<Deferred> deferred;     // in the order the labels were written
@@ -67,14 +50,15 @@ struct Hole {
     int reserve;
 };
 
-// An open constructor, or the pseudo constructor (word 0) of a list-tail section.
+// An open constructor, or the pseudo constructor of a list-tail section.
 struct Frame {
-    edword constr;      // the constructor word; it goes to A when the frame closes
+    size_t at;          // its constructor word; for a list-tail section the first element
     int remaining;      // sub-expressions not yet printed
+    size_t next;        // first word of the next sub-expression
     const char *p;      // next byte of the format
     int c0, lim;        // column after a line break, right margin
     int printed;        // sub-expressions printed so far
-    bool swap;          // paper infix: the function printed first, A put right after two
+    bool swap;          // paper infix: the second sub-expression printed first
     bool root;          // a section's list: its first element is never deferred
     // the list hole being printed
     bool inlist;
@@ -87,6 +71,50 @@ std::vector<Frame> frames;
 
 bool explicit_form() { return (pps.mode & PP_EXPLICIT) != 0; }
 bool paper() { return (pps.mode & PP_PAPER) != 0; }
+
+// Copies the expression on top of st into ex and marks where each sub-expression ends.
+void read_expression(const edstack *st)
+{
+    ex.w.clear();
+    edstack copy = *st;
+    for (long due = 1; due > 0; --due) {
+        edword w = popnf(&copy);
+        if (w == 0)
+            break;
+        ex.w.push_back(w);
+        if (isconstr(w))
+            due += arity(w);
+        else if (ischarword(w))
+            while ((w & BIT0) != 0 && (w = popnf(&copy)) != 0)
+                ex.w.push_back(w);
+    }
+    size_t n = ex.w.size();
+    ex.end.assign(n, n);
+    ex.last.assign(n, n);
+    struct Open {
+        size_t at;
+        edword due;
+    };
+    std::vector<Open> open;
+    for (size_t i = 0; i < n;) {
+        if (!open.empty())
+            ex.last[open.back().at] = i;
+        edword w = ex.w[i];
+        if (isconstr(w) && arity(w) > 0) {
+            open.push_back({i, arity(w)});
+            i += 1;
+            continue;
+        }
+        size_t j = i + 1;
+        if (ischarword(w))
+            for (edword x = w; (x & BIT0) != 0 && j < n; x = ex.w[j++]) {
+            }
+        ex.end[i] = j;
+        i = j;
+        for (; !open.empty() && --open.back().due == 0; open.pop_back())
+            ex.end[open.back().at] = i;
+    }
+}
 
 void put(int c)
 {
@@ -116,10 +144,7 @@ void newline(int c0)
 }
 
 // A printable format character; letters in upper case in the paper form.
-void putformat(unsigned char c)
-{
-    put(paper() ? std::toupper(c) : c);
-}
+void putformat(unsigned char c) { put(paper() ? std::toupper(c) : c); }
 
 Hole read_hole(const char *p)
 {
@@ -155,85 +180,48 @@ const char *format_of(int row)
     return paper() && r.altfmt[0] != '\0' ? r.altfmt : r.fmt;
 }
 
-// Swaps the two expressions on top of st, each keeping its orientation.
-void swap_top(edstack *st)
-{
-    static edstack first{}, second{};
-    if (first.top == nullptr) {
-        crstack(&first, SEGMENT_CELLS);
-        crstack(&second, SEGMENT_CELLS);
-    }
-    transport(st, &first);
-    transport(st, &second);
-    transport(&first, st);
-    transport(&second, st);
-}
-
-// The expression on top of E becomes a label: its copy goes to B as a group, the expression
-// itself to A; `?_%03d` is written.
-void label_expression(int t)
+// The sub-expression at `at` becomes a label: `?_%03d`.
+void label_expression(size_t at, int t)
 {
     int number = pps.label++;
-    push(&B, (static_cast<edword>(number) << 16) | LABEL_TAG);
-    duplicate(&E, &B);
-    push(&B, mkconstr(GROUP_CONSTR, 2));
-    deferred.push_back({number, t, 0, 0});
-    transport(&E, &A);
+    deferred.push_back({number, t, 0, at, 0});
     put('?');
     put_number(number);
 }
 
-// The n list elements on top of E become a list-tail label: their copies go to B as one group,
-// the elements to A; `.._%03d` is written.
-void label_tail(const Hole &h, int n)
+// The n list elements from `at` on become a list-tail label: `.._%03d`.
+void label_tail(size_t at, const Hole &h, int n)
 {
     int number = pps.label++;
+    deferred.push_back({number, h.type, h.flags & ~HF_LASTNEXT, at, n});
     put('.');
-    push(&B, (static_cast<edword>(number) << 16) | LABEL_TAG);
-    for (int i = 0; i < n; ++i) {
-        duplicate(&E, &B);
-        transport(&E, &A);
-    }
-    push(&B, mkconstr(GROUP_CONSTR, static_cast<edword>(n) + 1));
-    deferred.push_back({number, h.type, h.flags, n});
     put('.');
     put_number(number);
 }
 
 // A name or number, character by character; in the paper form letters in lower case except
 // in string elements.
-void print_name(int t, int lim, bool root)
+void print_name(size_t at, int t, int lim, bool root)
 {
-    std::string text;
-    edword w = pop(&E);
-    text += static_cast<char>(wordchar(w));
-    std::vector<edword> words{w};
-    if (ismultifirst(w))
-        while ((w = pop(&E)) != 0) {
-            words.push_back(w);
-            text += static_cast<char>(wordchar(w));
-            if ((w & BIT0) == 0)
-                break;
-        }
-    for (auto it = words.rbegin(); it != words.rend(); ++it)
-        push(&E, *it);
-    int n = static_cast<int>(text.size());
+    size_t end = ex.end[at];
+    int n = static_cast<int>(end - at);
     if (!root && !explicit_form() && n > LONG_ATOM && n > lim - pps.col - 4 && pps.col > 0) {
-        label_expression(t);
+        label_expression(at, t);
         return;
     }
-    transport(&E, &A);
     bool lower = paper() && t != ET_STRING_ELEM;
-    for (char c : text)
-        put(lower ? std::tolower(static_cast<unsigned char>(c)) : static_cast<unsigned char>(c));
+    for (size_t i = at; i < end; ++i) {
+        int c = wordchar(ex.w[i]);
+        put(lower ? std::tolower(c) : c);
+    }
 }
 
 // A constant or function word: the printable characters of its format, `%` without a row.
 // NOPAR is a blank, as on the screen, so that an empty list reads back as one.
-void print_atom(int t)
+void print_atom(size_t at, int t)
 {
-    int row = print_row(t, topof(&E));
-    edword w = move(&E, &A);
+    edword w = ex.w[at];
+    int row = print_row(t, w);
     if (row < 0) {
         put('%');
         return;
@@ -247,53 +235,55 @@ void print_atom(int t)
             putformat(static_cast<unsigned char>(*p));
 }
 
-// Starts printing the expression on top of E: atoms at once, a constructor by opening a frame
+// Starts printing the sub-expression at `at`: atoms at once, a constructor by opening a frame
 // (the main loop walks it), or a label in its place when it is too wide for the room left.
-void begin(int t, int c0, int lim, bool root)
+void begin(size_t at, int t, int c0, int lim, bool root)
 {
-    edword w = topof(&E);
-    if (w == 0)
+    if (at >= ex.w.size())
         return;
+    edword w = ex.w[at];
     if (ischarword(w)) {
-        print_name(t, lim, root);
+        print_name(at, t, lim, root);
         return;
     }
     if (!isconstr(w)) {
-        print_atom(t);
+        print_atom(at, t);
         return;
     }
     int row = print_row(t, w);
     if (row < 0) {
         put('~');
-        transport(&E, &A);
         return;
     }
     if (!root && !explicit_form() && kwtb[row].width > lim - pps.col - ROOM) {
-        label_expression(t);
+        label_expression(at, t);
         return;
     }
-    ppop(&E);
     Frame f{};
-    f.constr = w;
+    f.at = at;
     f.remaining = static_cast<int>(arity(w));
+    f.next = at + 1;
     f.p = format_of(row);
     f.c0 = c0;
     f.lim = lim;
     f.swap = paper() && constrcode(w) == INFIX_CONSTR && f.remaining >= 2;
-    if (f.swap)
-        swap_top(&E);
     frames.push_back(f);
 }
 
-// Sub-expressions the format had no place for go to A unprinted, then the constructor.
-void close_frame()
+// The start of the next sub-expression of f, which is then counted as printed. In the paper
+// infix the second one comes first.
+size_t take_next(Frame &f)
 {
-    Frame &f = frames.back();
-    for (; f.remaining > 0; --f.remaining)
-        transport(&E, &A);
-    if (f.constr != 0)
-        push(&A, f.constr);
-    frames.pop_back();
+    size_t at = f.next;
+    if (f.swap && f.printed == 0)
+        at = ex.end[f.next];
+    else if (f.swap && f.printed == 1)
+        f.next = ex.end[ex.end[f.next]];
+    else
+        f.next = ex.end[at];
+    f.remaining -= 1;
+    f.printed += 1;
+    return at;
 }
 
 const char *separator(const Frame &f)
@@ -315,8 +305,7 @@ void list_step(size_t i)
     Frame &f = frames[i];
     if (f.sepdue) {
         f.sepdue = false;
-        const char *sep = separator(f);
-        for (; *sep; ++sep)
+        for (const char *sep = separator(f); *sep; ++sep)
             if (*sep == '\n')
                 newline(f.lc0);
             else
@@ -326,16 +315,18 @@ void list_step(size_t i)
         f.inlist = false;
         return;
     }
-    int t = f.list.type;
-    int c0 = pps.col, lim = f.llim;
+    int lim = f.llim;
     bool vertical = (small & SMALL_VERTICAL) || (f.list.flags & HF_VERTICAL);
     bool first = f.root && f.printed == 0;
     if (f.left > 1 && !vertical && !explicit_form() && !first && lim - pps.col < ROOM) {
         int n = f.left;
+        size_t at = f.next;
+        // what follows a list is the sub-expression flag 0x01 leaves, or nothing
+        f.next = f.list.flags & HF_LASTNEXT ? ex.last[f.at] : ex.end[f.at];
         f.remaining -= n;
         f.left = 0;
         f.inlist = false;
-        label_tail(f.list, n);
+        label_tail(at, f.list, n);
         return;
     }
     if (f.left > 1) {
@@ -343,9 +334,9 @@ void list_step(size_t i)
         f.sepdue = true;
     }
     f.left -= 1;
-    f.remaining -= 1;
-    f.printed += 1;
-    begin(t, c0, lim, false);
+    int t = f.list.type;
+    size_t at = take_next(f);
+    begin(at, t, pps.col, lim, false);
 }
 
 // Opens the list hole h of frame i: its elements are the remaining sub-expressions less the one
@@ -367,17 +358,13 @@ void start_list(size_t i, const Hole &h)
 void frame_step(size_t i)
 {
     Frame &f = frames[i];
-    if (f.swap && f.printed == 2) {
-        swap_top(&A);
-        f.swap = false;
-    }
     if (f.inlist) {
         list_step(i);
         return;
     }
     unsigned char c = static_cast<unsigned char>(*f.p);
     if (c == 0) {
-        close_frame();
+        frames.pop_back();
         return;
     }
     if (c == static_cast<unsigned char>(FMT_HOLE)) {
@@ -389,9 +376,9 @@ void frame_step(size_t i)
         }
         if (f.remaining == 0)
             return;
-        f.remaining -= 1;
-        f.printed += 1;
-        begin(h.type, pps.col, hole_margin(h, f.lim), false);
+        int lim = hole_margin(h, f.lim);
+        size_t at = take_next(f);
+        begin(at, h.type, pps.col, lim, false);
         return;
     }
     f.p += 1;
@@ -408,62 +395,69 @@ void run(size_t base)
         frame_step(frames.size() - 1);
 }
 
+// The print mode of a set of print flags: paper, explicit or normal.
+int print_mode(int flags)
+{
+    if (flags & PP_PAPER)
+        return PP_PAPER;
+    return flags & PP_EXPLICIT;
+}
+
+// The cursor rests on the function name of a call: the call itself is printed.
+bool on_call_name()
+{
+    edword c = topof(&M1);
+    return c != 0 && istransparent(c) && arity(topof(&M)) == arity(c);
+}
+
+// Takes the open call back onto E for the print and opens it again afterwards, as the cursor
+// had it.
+void reopen_call()
+{
+    if (!isempty(&M1))
+        decrarity(&M1);
+    edword c = move2(&E, &M, &M1);
+    if (isshown(c))
+        move(&EADR, &AADR);
+}
+
 }  // namespace
 
-void fdispl(int t, int c0, int lim, int root)
+void fdispl(size_t at, int t, int c0, int lim, int root)
 {
     size_t base = frames.size();
-    begin(t, c0, lim, root != 0);
+    begin(at, t, c0, lim, root != 0);
     run(base);
 }
 
-void pplist(int t, int n, unsigned f, int c0, int lim)
+void pplist(size_t at, int t, int n, unsigned f, int c0, int lim)
 {
     size_t base = frames.size();
     Frame tail{};
+    tail.at = at;
     tail.remaining = n;
+    tail.next = at;
     tail.p = "";
     tail.c0 = c0;
     tail.lim = lim;
     tail.root = true;
     frames.push_back(tail);
-    start_list(base, Hole{t, f | HF_MARGIN, 0});
+    start_list(base, Hole{t, (f & ~HF_LASTNEXT) | HF_MARGIN, 0});
     run(base);
-}
-
-void ppbegin()
-{
-    clearstack(&B);
-    deferred.clear();
-    pps.label = 1;
 }
 
 void ppsections()
 {
-    size_t done = 0;
-    while (!isempty(&B)) {
-        size_t round = deferred.size();
-        for (size_t i = done; i < round; ++i)
-            transport(&B, &E);
-        for (size_t i = done; i < round; ++i) {
-            Deferred d = deferred[i];
-            ppop(&E);       // the group
-            ppop(&E);       // the label word
-            int lim = pps.width - 2;
-            if (d.elements == 0) {
-                std::fprintf(pps.out, "\n\n\n?_%03d:\n\n", d.number);
-                pps.col = 0;
-                fdispl(d.type, 0, lim, 1);
-                delete_expr(&A);
-            } else {
-                std::fprintf(pps.out, "\n\n\n.._%03d:\n\n", d.number);
-                pps.col = 0;
-                pplist(d.type, d.elements, d.flags, 0, lim);
-                for (int k = 0; k < d.elements; ++k)
-                    delete_expr(&A);
-            }
-        }
-        done = round;
+    for (size_t i = 0; i < deferred.size(); ++i) {
+        Deferred d = deferred[i];
+        int lim = pps.width - 2;
+        std::fprintf(pps.out, d.elements == 0 ? "\n\n\n?_%03d:\n\n" : "\n\n\n.._%03d:\n\n",
+                     d.number);
+        pps.col = 0;
+        if (d.elements == 0)
+            fdispl(d.start, d.type, 0, lim, 1);
+        else
+            pplist(d.start, d.type, d.elements, d.flags, 0, lim);
     }
 }
 
@@ -473,20 +467,20 @@ int pp_stream(FILE *out, int page, int flags)
     pps.mode = print_mode(flags);
     pps.width = page;
     pps.col = 0;
-    ppbegin();
+    pps.label = 1;
+    deferred.clear();
     if (flags & PP_SEPARATOR)
         std::fputs(SEPARATOR_LINE, out);
     bool call = on_call_name();
     if (call)
         closeenclosing();
-    edword top = topof(&E);
-    if (top != 0) {
-        fdispl(etype(top), 0, page - 2, 1);
-        transport(&A, &E);
-        ppsections();
-    }
+    read_expression(&E);
     if (call)
         reopen_call();
+    if (!ex.w.empty()) {
+        fdispl(0, etype(ex.w[0]), 0, page - 2, 1);
+        ppsections();
+    }
     std::fputs("\n\n", out);
     std::fflush(out);
     pps.out = nullptr;

@@ -5,6 +5,7 @@
 // constructor applications unambiguous, read back by reaD) and paper (alternative formats,
 // keywords in upper case). The files are written by editor/prettyprint.cpp.
 #pragma once
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -27,20 +28,20 @@ extern PrintState pps;
 
 // The listing of the expression at the cursor (a whole call when the cursor rests on its
 // function name), as prettyprint writes it between opening and closing the file: the optional
-// separator line, the expression, its labelled sections in rounds, two newlines. E, M and M1
-// are as before; B is used. Answers 0, or -1 when a write to out failed.
+// separator line, the expression, its labelled sections in rounds, two newlines. The editor
+// stacks are left as they are. Answers 0, or -1 when a write to out failed.
 int pp_stream(FILE *out, int width, int flags);
 // The same listing as a text, e.g. pp_text(80, 0) for a reduction result shown as text.
 std::string pp_text(int width, int flags);
 
-// Prints the expression on top of E in a position of type t at column pps.col: c0 is the column
-// after a line break, lim the right margin. The expression moves to A; parts that do not fit go
-// to B under labels (never the expression itself when root is set: the first one of a section).
-void fdispl(int t, int c0, int lim, int root = 0);
-// Prints n list elements on top of E (a list tail) of element type t with hole flags f from
-// column c0 with margin lim; they move to A.
-void pplist(int t, int n, unsigned f, int c0, int lim);
-// Starts a listing: label 1 next, nothing deferred, B empty.
-void ppbegin();
-// Prints the labelled sections collected on B, round after round, until none is left.
+// The layout of the expression read by pp_stream, words numbered from 0 in reading order.
+// Prints the sub-expression starting at word `at` in a position of type t at column pps.col:
+// c0 is the column after a line break, lim the right margin. Parts that do not fit are
+// deferred under labels (never the sub-expression itself when root is set: the first one of a
+// section).
+void fdispl(size_t at, int t, int c0, int lim, int root = 0);
+// Prints the n list elements from word `at` on (a list tail) of element type t with hole flags f
+// from column c0 with margin lim.
+void pplist(size_t at, int t, int n, unsigned f, int c0, int lim);
+// Prints the labelled sections, each after the ones labelled before it, until none is left.
 void ppsections();

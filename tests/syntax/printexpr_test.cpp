@@ -4,6 +4,7 @@
 // backtracking). The printed expression is always back on E, word for word.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,41 @@ std::string numbers(int from, int to, const char *sep = ", ")
     for (int i = from; i <= to; ++i)
         s += (s.empty() ? "" : sep) + std::to_string(i);
     return s;
+}
+
+// The numbers of a listing in order, label numbers left out.
+std::vector<int> numbers_in(const std::string &out)
+{
+    std::vector<int> seen;
+    for (size_t i = 0; i < out.size();) {
+        size_t n = out.find_first_of("0123456789", i);
+        if (n == std::string::npos)
+            break;
+        size_t end = out.find_first_not_of("0123456789", n);
+        if (n == 0 || out[n - 1] != '_')
+            seen.push_back(std::stoi(out.substr(n, end - n)));
+        i = end;
+    }
+    return seen;
+}
+
+std::vector<int> one_to(int n)
+{
+    std::vector<int> all;
+    for (int i = 1; i <= n; ++i)
+        all.push_back(i);
+    return all;
+}
+
+// The whole expression `[ [ ... [ 1 ] ... ] ]`, n lists deep, built word by word (the parser
+// refuses text nested this deep).
+void nested_lists(int n)
+{
+    edfix::emptystacks();
+    push(&E, mkdigit('1', false) | (ET_EXPR_LIST << ETYPE_SHIFT));
+    for (int i = 1; i < n; ++i)
+        push(&E, mkconstr(0x3F, 1) | (ET_EXPR_LIST << ETYPE_SHIFT));
+    push(&E, mkconstr(0x3F, 1) | (ET_EXPR_OR_DEF << ETYPE_SHIFT));
 }
 
 class Print : public edfix::EditStacks {
@@ -107,11 +143,15 @@ TEST_F(Print, ListingsAsTheFileHoldsThem)
          "      ELSE x\n\n"},
         {"f { 1, 2 }", 130, PP_EXPLICIT, "_kon_ F{1 , 2}\n\n"},
         {"[ #, 1 ]", 130, 0, "[ # , 1 ]\n\n"},
+        // the list of a `sub` leaves its body to the next escape: the body follows the tail
+        {"sub [ A, B, C, D, E, F, G, H, I, J, K, L ] in ( A + L )", 30, 0,
+         "sub [ A , B , C , D , .._001 ]\nin ( A + L )\n\n\n.._001:\n\n"
+         "E , F , G , H , I , J , .._002\n\n\n.._002:\n\nK , L\n\n"},
     };
     for (const Case &c : cases) {
         std::string out = listing(c.text, c.page, c.flags);
         std::string want = c.listing;
-        EXPECT_EQ(out.substr(0, want.size()), want) << c.text;
+        EXPECT_EQ(out.substr(0, want.size()), want) << c.text << "\n" << out;
     }
 }
 
@@ -126,23 +166,33 @@ TEST_F(Print, EveryPartIsInTheListingWhateverTheWidth)
 {
     const std::string hundred = "let X = [ " + numbers(1, 100) + " ] in ( X + X )";
     for (int page : {0, 1, 7, 21, 22, 23, 40}) {
-        std::string out = listing(hundred.c_str(), page, 0);
-        std::vector<int> seen;
-        for (size_t i = 0; i < out.size();) {
-            size_t n = out.find_first_of("0123456789", i);
-            if (n == std::string::npos)
-                break;
-            bool label = n > 0 && out[n - 1] == '_';
-            size_t end = out.find_first_not_of("0123456789", n);
-            if (!label)
-                seen.push_back(std::stoi(out.substr(n, end - n)));
-            i = end;
-        }
-        std::vector<int> all;
-        for (int i = 1; i <= 100; ++i)
-            all.push_back(i);
-        EXPECT_EQ(seen, all) << page;
+        EXPECT_EQ(numbers_in(listing(hundred.c_str(), page, 0)), one_to(100)) << page;
     }
+}
+
+TEST_F(Print, DeepAndWideExpressionsArePrintedWhole)
+{
+    const int deep = 200000;
+    nested_lists(deep);
+    std::vector<edword> before = words_of(&E);
+    std::string out = pp_text(130, PP_EXPLICIT);
+    std::string want;
+    for (int i = 0; i < deep; ++i)
+        want += "[ ";
+    want += "1";
+    for (int i = 0; i < deep; ++i)
+        want += " ]";
+    EXPECT_TRUE(out == want + "\n\n") << out.substr(0, 200);
+    EXPECT_EQ(words_of(&E), before);
+    // the normal form: a section every few dozen levels, each one holding the next label
+    out = pp_text(130, 0);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '['), deep);
+    EXPECT_EQ(std::count(out.begin(), out.end(), ']'), deep);
+    EXPECT_EQ(words_of(&E), before);
+    // 20000 numbers in a list at width 40: a list tail in every section
+    std::string wide = "[ " + numbers(1, 20000) + " ]";
+
+    EXPECT_EQ(numbers_in(listing(wide.c_str(), 40, 0)), one_to(20000));
 }
 
 TEST_F(Print, AWholeCallIsPrintedWhenTheCursorRestsOnItsName)
