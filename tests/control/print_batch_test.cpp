@@ -3,38 +3,14 @@
 // mode at once; a listing that cannot be written is reported and the next file printed.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <vector>
-
-#include "control/startup.h"
+#include "control/saved_text.h"
 #include "control/velmor_process.h"
-#include "editor/files.h"
-#include "syntax/parser.h"
-#include "terminal/session.h"
-#include "terminal/terminal.h"
 
 using namespace velmor_test;
 
 namespace {
 
 const std::string VERSION_LINE = "QRM Version 2.3\n";
-
-void save_text(const std::filesystem::path &file, const std::string &text)
-{
-    if (E.top == nullptr) {
-        ASSERT_EQ(createstacks(), 1);
-    }
-    batch = 1;
-    for (edstack *st : {&E, &A, &M, &M1, &B, &U, &S0})
-        clearstack(st);
-    push(&E, EMPTY_EXPRESSION);
-    std::vector<char> line(text.begin(), text.end());
-    line.resize(LBUF_SIZE, '\0');
-    lpos = lmxpos = static_cast<int>(text.size());
-    ASSERT_EQ(input(line.data(), LBUF_SIZE, 1), 1) << text;
-    ASSERT_EQ(saveexpr(&E, file.c_str(), 1, FK_IO), 0) << text;
-}
 
 std::string read_message(const std::string &name) { return "1 expression  read from " + name + "\n"; }
 

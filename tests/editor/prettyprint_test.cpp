@@ -3,6 +3,7 @@
 // commands with their parameters, and every failure answered -1 with its message: a file that
 // cannot be created, a name over the limit, a full disk.
 #include "syntax/edit_fixture.h"
+#include "editor/file_fixture.h"
 #include "editor/files.h"
 #include "editor/params.h"
 #include "editor/prettyprint.h"
@@ -19,20 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-template <typename F> std::string shown(F action)
-{
-    testing::internal::CaptureStdout();
-    action();
-    return testing::internal::GetCapturedStdout();
-}
+using filecap::contents;
+using filecap::shown;
 
 class Listing : public edfix::EditStacks {
 protected:
@@ -41,16 +30,8 @@ protected:
     void SetUp() override
     {
         EditStacks::SetUp();
-        const auto *info = testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(VELMOR_TEST_TMP) / "listing" / (std::string(info->name()) + "." +
-                                                       std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        for (int k = 0; k < FILE_KINDS; ++k) {
-            std::snprintf(editfil[k], EDITFIL_SIZE, "%s", filekindtb[k].default_file);
-            editlib[k][0] = '\0';
-            std::snprintf(editext[k], EDITEXT_SIZE, "%s", filekindtb[k].extension);
-        }
+        dir = filecap::test_dir("listing");
+        filecap::default_file_kinds();
         saved_protocoll = protocoll;
     }
     void TearDown() override
