@@ -204,7 +204,8 @@ TEST_F(Print, AWholeCallIsPrintedWhenTheCursorRestsOnItsName)
 
 // Every construct with a typed form, printed in the explicit form and read back. The types in
 // the marks may differ: `_call_ f [ x ]` is read directly as an expression, where `f [ x ]` was
-// read as an expression retyped as a call.
+// read as an expression retyped as a call. (A string with a run of blanks cannot come back
+// whole: reaD folds every run of white space into one blank.)
 TEST_F(Print, TheExplicitFormReadsBackWordForWord)
 {
     const char *programs[] = {
@@ -246,6 +247,29 @@ TEST_F(Print, TheExplicitFormReadsBackWordForWord)
         "dot A . B",
         "f [ ]",
         "[ #, 1 ]",
+        "'a b`",
+        "ap sub [ X ] in X to [ $inc ]",
+        "ap sub [ X ] in X to [ ^red ]",
+        "!abc",
+        "rec X : X",
+        "<- X X",
+        "{. X | [ 1 ] }",
+        "sel X X",
+        "set X = 1",
+        "seq [ 1, 2 ] in 3",
+        "alloc X = 1 in X",
+        "error: 1",
+        "stop: 1, 2",
+        "N. 1 2",
+        "case when ( X, Y ) guard true do 1 end",
+        "case when < X, Y > guard true do 1 end",
+        "case when not X guard true do 1 end",
+        "o F G",
+        "( 1 plus 2 )",
+        "ap map$_[ F, G ] to [ 1 ]",
+        "true",
+        "terminate",
+        "nilmat",
     };
     for (const char *text : programs) {
         load(text);
