@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,50 @@ TEST_F(Print, AWholeCallIsPrintedWhenTheCursorRestsOnItsName)
     load("F [ 1, 2 ]");
     edfix::enter();     // the cursor on the call's function name
     EXPECT_EQ(pp_text(130, 0), "F [ 1 , 2 ]\n\n");
+}
+
+// Random expressions of any words (rows or none, any types, any arities up to 5) print in every
+// form at any width, and the expression is left as it was.
+TEST_F(Print, AnyWordsPrintAndStayInPlace)
+{
+    std::mt19937 rng(16);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    size_t total = 0;
+    for (int round = 0; round < 300; ++round) {
+        edfix::emptystacks();
+        std::vector<edword> words;      // reading order
+        long due = 1;
+        while (due > 0) {
+            due -= 1;
+            edword type = static_cast<edword>(pick(64)) << ETYPE_SHIFT;
+            int kind = words.size() > 400 ? 5 : pick(6);
+            if (kind == 0 || kind == 1) {
+                const kwrow &r = kwtb[pick(kwtblen)];
+                edword n = static_cast<edword>(pick(6));
+                words.push_back((isconstr(r.key) ? mkconstr(r.key, n) : r.key) | type);
+                if (isconstr(words.back()))
+                    due += n;
+            } else if (kind == 2 || kind == 3) {
+                edword n = static_cast<edword>(1 + pick(5));
+                words.push_back(mkconstr(static_cast<edword>(pick(256)) | CONSTR_BIT, n) | type);
+                due += n;
+            } else {
+                int len = 1 + pick(12);
+                for (int i = 0; i < len; ++i)
+                    words.push_back(mkletter('a' + pick(26), i + 1 < len) | type);
+            }
+        }
+        for (auto it = words.rbegin(); it != words.rend(); ++it)
+            push(&E, *it);
+        std::vector<edword> before = words_of(&E);
+        for (int flags : {0, PP_EXPLICIT, PP_PAPER}) {
+            std::string out = pp_text(pick(60), flags | PP_SEPARATOR);
+            EXPECT_EQ(out.substr(out.size() - 2), "\n\n");
+        }
+        ASSERT_EQ(words_of(&E), before) << round;
+        total += words.size();
+    }
+    EXPECT_GT(total, 300u * 100u);
 }
 
 // Every construct with a typed form, printed in the explicit form and read back. The types in
