@@ -10,7 +10,7 @@
 #include "editor/files.h"
 #include "editor/keyloop.h"
 #include "editor/printcmds.h"
-#include "editor/edit.h"
+#include "syntax/edit.h"
 #include "terminal/terminal.h"
 #include <cstdlib>
 #include <cstring>

@@ -4,7 +4,7 @@
 // Every key that moves the cursor or changes the expression sets Changes.
 #include "terminal/session.h"
 #include "editor/editstate.h"
-#include "editor/edit.h"
+#include "syntax/edit.h"
 #include "editor/keyloop.h"
 #include "editor/params.h"
 #include "terminal/terminal.h"

@@ -12,7 +12,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "editor/params.h"
+#include "syntax/display.h"
+#include "syntax/stacks.h"
 #include "syntax/syntax.h"
 
 PrintState pps = {nullptr, 0, 130, 0, 1};

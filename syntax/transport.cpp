@@ -4,7 +4,7 @@
 // bit 0 moved so that the atom rule (w & 5) == 5 on the top word holds again).
 // None of them recurse: transport keeps its open constructors on M, rtransp and edtransp on M
 // and M1.
-#include "editor/stacks.h"
+#include "syntax/stacks.h"
 #include <cstdio>
 #include <vector>
 
