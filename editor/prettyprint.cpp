@@ -58,6 +58,7 @@ bool write_listing(FILE *file, int page, int flags)
     return answer == 0 && closed;
 }
 
+// The end of every print that got past the question: with PP_WAIT the user reads the message.
 int finish(int result, int flags)
 {
     if ((flags & PP_WAIT) && !batch) {
@@ -77,8 +78,8 @@ int prettyprint(const char *name, const char *mode, int page, int flags, int kin
     bool append = mode[0] == 'a';
     std::string base = without_io_extension(name);
     const char *path = chkfilname(base.c_str(), kind);
-    if (path == nullptr) {
-        dspstr2(MSG_ROW, TEXT_COL, "Can't open ", base.c_str());
+    if (path == nullptr) {      // the completed name does not fit
+        dspstr2(MSG_ROW, TEXT_COL, "Can't open ", name ? name : "");
         return finish(-1, flags);
     }
     std::string file = path;
