@@ -187,6 +187,11 @@ int digit_eq(uint32_t a, uint32_t b)
 
 int digit_lt(uint32_t a, uint32_t b)
 {
+    if (dig_n(a) == 1 && dig_n(b) == 1 && dig_exp(a) == dig_exp(b)) {
+        // One digit each at the same position, the common case of small integers.
+        const int64_t da = heap_at(dig_data(a))[0], db = heap_at(dig_data(b))[0];
+        return (dig_sign(a) != 0 ? -da : da) < (dig_sign(b) != 0 ? -db : db);
+    }
     const DigitView va = digit_view(a), vb = digit_view(b);
     if (va.zero() || vb.zero())
         return va.zero() ? (!vb.zero() && !vb.neg) : va.neg;

@@ -113,6 +113,25 @@ TEST_F(DigitTest, SmallIntegerSumsAndDifferencesAreInNormalForm)
     EXPECT_EQ(heap_live_descs(), 0);
 }
 
+TEST_F(DigitTest, OneDigitComparisonsFollowTheSigns)
+{
+    const struct {
+        const char *a, *b;
+        int lt;
+    } cases[] = {
+        {"2.", "3.", 1}, {"3.", "2.", 0}, {"3.", "3.", 0}, {"-3.", "2.", 1}, {"2.", "-3.", 0},
+        {"-3.", "-2.", 1}, {"-2.", "-3.", 0}, {"-2.", "-2.", 0}, {"0.5", "0.7", 1}, {"-0.5", "0.25", 1},
+    };
+    for (const auto &c : cases) {
+        const uint32_t a = num(c.a), b = num(c.b);
+        EXPECT_EQ(digit_lt(a, b), c.lt) << c.a << " lt " << c.b;
+        EXPECT_EQ(digit_le(b, a), 1 - c.lt) << c.b << " le " << c.a;
+        ref_release(a);
+        ref_release(b);
+    }
+    EXPECT_EQ(heap_live_descs(), 0);
+}
+
 TEST_F(DigitTest, DivisionAndRemainderByZeroAnswerNull)
 {
     const uint32_t a = num("5."), zero = num("0.");
