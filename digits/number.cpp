@@ -65,15 +65,20 @@ bool digit_small_integer(uint32_t x, uint64_t *value)
 uint32_t digit_make_integer(uint64_t value, bool neg)
 {
     const uint32_t base = uint32_t(_base);
-    int32_t low = 0;
-    while (value % base == 0) {
-        value /= base;
-        ++low;
-    }
     uint32_t digits[4];
-    uint32_t n = 0;
-    for (; value != 0; value /= base)
-        digits[n++] = uint32_t(value % base);
+    uint32_t top = 0;
+    if (value <= UINT32_MAX) {
+        // A 32-bit division is several times quicker than a 64-bit one.
+        for (uint32_t v = uint32_t(value); v != 0; v /= base)
+            digits[top++] = v % base;
+    } else {
+        for (; value != 0; value /= base)
+            digits[top++] = uint32_t(value % base);
+    }
+    uint32_t low = 0;
+    while (digits[low] == 0)
+        ++low;
+    const uint32_t n = top - low;
     const uint32_t x = new_desc_with(make_header(1, C_DIGIT, TY_DIGIT));
     if (x == 0)
         return 0;
@@ -82,8 +87,8 @@ uint32_t digit_make_integer(uint64_t value, bool neg)
         return 0;
     }
     desc_at(x).w1 = pack16(neg ? 1 : 0, n);
-    set_dig_exp(x, low + int32_t(n) - 1);
-    std::copy(digits, digits + n, heap_at(dig_data(x)));
+    set_dig_exp(x, int32_t(top) - 1);
+    std::copy(digits + low, digits + top, heap_at(dig_data(x)));
     return x;
 }
 
