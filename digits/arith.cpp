@@ -192,6 +192,11 @@ int digit_lt(uint32_t a, uint32_t b)
         const int64_t da = heap_at(dig_data(a))[0], db = heap_at(dig_data(b))[0];
         return (dig_sign(a) != 0 ? -da : da) < (dig_sign(b) != 0 ? -db : db);
     }
+    uint64_t small_a, small_b;
+    if (digit_small_integer(a, &small_a) && digit_small_integer(b, &small_b)) {
+        const int64_t sa = int64_t(small_a), sb = int64_t(small_b);
+        return (dig_sign(a) != 0 ? -sa : sa) < (dig_sign(b) != 0 ? -sb : sb);
+    }
     const DigitView va = digit_view(a), vb = digit_view(b);
     if (va.zero() || vb.zero())
         return va.zero() ? (!vb.zero() && !vb.neg) : va.neg;

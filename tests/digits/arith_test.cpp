@@ -113,7 +113,7 @@ TEST_F(DigitTest, SmallIntegerSumsAndDifferencesAreInNormalForm)
     EXPECT_EQ(heap_live_descs(), 0);
 }
 
-TEST_F(DigitTest, OneDigitComparisonsFollowTheSigns)
+TEST_F(DigitTest, SmallIntegerComparisonsFollowTheSigns)
 {
     const struct {
         const char *a, *b;
@@ -121,6 +121,8 @@ TEST_F(DigitTest, OneDigitComparisonsFollowTheSigns)
     } cases[] = {
         {"2.", "3.", 1}, {"3.", "2.", 0}, {"3.", "3.", 0}, {"-3.", "2.", 1}, {"2.", "-3.", 0},
         {"-3.", "-2.", 1}, {"-2.", "-3.", 0}, {"-2.", "-2.", 0}, {"0.5", "0.7", 1}, {"-0.5", "0.25", 1},
+        {"9999.", "10000.", 1}, {"-10000.", "-9999.", 1}, {"-20000.", "10000.", 1}, {"20001.", "20001.", 0},
+        {"0.", "-10000.", 0}, {"-10000.", "0.", 1}, {"999999999999.", "1000000000000.", 1},
     };
     for (const auto &c : cases) {
         const uint32_t a = num(c.a), b = num(c.b);
