@@ -15,6 +15,7 @@
 #include "syntax/parser.h"
 #include "syntax/printexpr.h"
 #include "syntax/stacks.h"
+#include "syntax/words.h"
 #include "terminal/session.h"
 #include "terminal/terminal.h"
 #include <cerrno>
@@ -186,9 +187,40 @@ void blank_controls(std::string &text)
             c = ' ';
 }
 
-// Reads the text into the empty expression on E; false after the parser's message. The parser
+// The listing of the expression at the cursor without the blank lines that end a listing in a
+// file.
+std::string listing(int width)
+{
+    std::string text = pp_text(width, 0);
+    text.erase(text.find_last_not_of('\n') + 1);
+    return text + '\n';
+}
+
+// True when the expression at the top of st holds a hole: text that ran out before an
+// expression was complete, or an empty place such as `[ ]`.
+bool has_hole(const edstack *st)
+{
+    edstack copy{};
+    asgnst(&copy, st);
+    for (long due = 1; due > 0; --due) {
+        edword w = popnf(&copy);
+        if (w == 0)
+            return false;
+        if (ishole(w))
+            return true;
+        if (isconstr(w))
+            due += arity(w);
+        else if (ischarword(w))
+            while ((w & BIT0) != 0 && (w = popnf(&copy)) != 0) {
+            }
+    }
+    return false;
+}
+
+// Reads the text into the empty expression on E; false after the parser's message, or after
+// the listing of an incomplete program. The parser
 // works on U, so the expression read waits on U3.
-bool parse_program(std::string text, const std::string &name)
+bool parse_program(std::string text, const std::string &name, int width)
 {
     blank_controls(text);
     if (text.find_first_not_of(' ') == std::string::npos) {
@@ -205,9 +237,16 @@ bool parse_program(std::string text, const std::string &name)
     bool inserted = insert(&U3, &U2, 0) == 1;
     clearstack(&U3);
     clearstack(&U2);
-    if (!inserted)
+    if (!inserted) {
         std::fprintf(stderr, "%s:1: the text is no expression\n", name.c_str());
-    return inserted;
+        return false;
+    }
+    if (has_hole(&E)) {
+        std::fprintf(stderr, "%s: the program is incomplete; # marks what is missing:\n%s",
+                     name.c_str(), listing(width).c_str());
+        return false;
+    }
+    return true;
 }
 
 // From here on the batch messages of the layers below (written on standard output) are
@@ -225,13 +264,10 @@ FILE *result_stream()
     return fdopen(result_fd, "w");
 }
 
-// Writes the listing of the result without the blank lines that end a listing in a file.
+// Writes the listing of the result.
 bool write_result(FILE *out, int width)
 {
-    std::string text = pp_text(width, 0);
-    size_t end = text.find_last_not_of('\n');
-    text.erase(end == std::string::npos ? 0 : end + 1);
-    text += '\n';
+    std::string text = listing(width);
     bool written = std::fputs(text.c_str(), out) >= 0;
     return std::fclose(out) == 0 && written;
 }
@@ -272,7 +308,7 @@ int velmor_run(int argc, char **argv)
         Parms.truncation = *opt.truncation;
     int budget = opt.steps.value_or(Parms.redcount);
     push(&E, EMPTY_EXPRESSION);
-    if (!parse_program(*text, source_name(opt)))
+    if (!parse_program(*text, source_name(opt), opt.width))
         return RUN_FAILED;
     if (batch_initred() < 0) {
         std::fprintf(stderr, "%s: %s\n", PROGRAM, Parms.errmes);

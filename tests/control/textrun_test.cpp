@@ -69,6 +69,7 @@ TEST(TextRun, FailuresAndTheirStatuses)
         {{"bad.txt"}, 1, "bad.txt:25: Too many characters or missing '[', '{' or '=' ?\n"},
         {{"missing.txt"}, 1, "velmor-run: can't read missing.txt: No such file or directory\n"},
         {{"-e", "  \n "}, 1, "-e:1: no program text\n"},
+        {{"-e", "( 1 +"}, 1, "-e: the program is incomplete; # marks what is missing:\n( 1 + # )\n"},
         {{"-i", "tiny.init", "-e", deep}, 1, "velmor-run: IS_SPACE: Stackoverflow on Stack e\n"},
     };
     for (const Case &c : cases) {
