@@ -43,6 +43,7 @@ struct RunOptions {
     std::optional<int> steps;           // -s
     std::optional<int> div_precision;   // -d
     std::optional<int> truncation;      // -t
+    bool own_init = false;              // -i: the init file must be readable
     bool verbose = false;               // -v
     bool help = false;                  // -h
 };
@@ -119,6 +120,7 @@ bool read_options(int argc, char **argv, RunOptions &opt)
             if (std::strlen(arg) >= sizeof initfile)
                 return usage_error("init file name too long: ", arg);
             std::strcpy(initfile, arg);
+            opt.own_init = true;
             continue;
         case 'w': n = number(arg, MIN_WIDTH); break;
         case 's': n = number(arg, 1); break;
@@ -285,6 +287,10 @@ int velmor_run(int argc, char **argv)
     if (opt.help) {
         usage(stdout);
         return RUN_DONE;
+    }
+    if (opt.own_init && access(initfile, R_OK) != 0) {
+        std::fprintf(stderr, "%s: can't read %s: %s\n", PROGRAM, initfile, std::strerror(errno));
+        return RUN_FAILED;
     }
     std::optional<std::string> text = program_text(opt);
     if (!text)
