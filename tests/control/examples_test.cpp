@@ -22,7 +22,6 @@ namespace fs = std::filesystem;
 
 // Examples whose language feature is not built yet, with what they wait for.
 const std::map<std::string, std::string> PENDING = {
-    {"cases", "pattern matching"},
     {"transcendental", "sin, ln and exp of digit numbers"},
 };
 
