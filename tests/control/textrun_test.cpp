@@ -84,6 +84,10 @@ TEST(TextRun, FailuresAndTheirStatuses)
     RunResult r = run_text(dir, {"-e", deep});
     EXPECT_EQ(r.status, 0) << "the same program with the default stacks: " << r.err;
     EXPECT_EQ(r.out, "4501500\n");
+
+    r = run_program("/bin/sh", "sh", dir, {"-c", "exec \"$0\" -e '( 1 + 2 )' > /dev/full", VELMOR_RUN_BIN});
+    EXPECT_EQ(r.status, 1) << "a result that cannot be written is no success";
+    EXPECT_EQ(r.err, "velmor-run: can't write the result: No space left on device\n");
 }
 
 TEST(TextRun, BudgetRunsOutWithThePartialResultPrinted)
