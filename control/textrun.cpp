@@ -44,6 +44,7 @@ struct RunOptions {
     std::optional<int> div_precision;   // -d
     std::optional<int> truncation;      // -t
     bool own_init = false;              // -i: the init file must be readable
+    bool explicit_form = false;         // -x
     bool verbose = false;               // -v
     bool help = false;                  // -h
 };
@@ -62,6 +63,8 @@ void usage(FILE *out)
         " -s N:    allow N reduction steps [default: redcount of the init file]\n"
         " -d N:    division precision of N digits [default: div_precision]\n"
         " -t N:    truncation N [default: truncation]\n"
+        " -x:      print the result in the explicit form, without labelled sections,\n"
+        "          to be read back whole\n"
         " -v:      the step count and the times on standard error\n"
         " -h:      show usage\n"
         "exit status: 0 done, 3 the step budget ran out, 1 no parse, no file or a fatal\n"
@@ -104,8 +107,8 @@ bool read_options(int argc, char **argv, RunOptions &opt)
             opt.help = true;
             return true;
         }
-        if (letter == 'v') {
-            opt.verbose = true;
+        if (letter == 'v' || letter == 'x') {
+            (letter == 'v' ? opt.verbose : opt.explicit_form) = true;
             continue;
         }
         if (!std::strchr("eiwsdt", letter))
@@ -191,9 +194,9 @@ void blank_controls(std::string &text)
 
 // The listing of the expression at the cursor without the blank lines that end a listing in a
 // file.
-std::string listing(int width)
+std::string listing(int width, int flags = 0)
 {
-    std::string text = pp_text(width, 0);
+    std::string text = pp_text(width, flags);
     text.erase(text.find_last_not_of('\n') + 1);
     return text + '\n';
 }
@@ -266,10 +269,11 @@ FILE *result_stream()
     return fdopen(result_fd, "w");
 }
 
-// Writes the listing of the result.
-bool write_result(FILE *out, int width)
+// Writes the listing of the result: in the normal form, or in the explicit form, which has no
+// labelled sections and so is read back whole.
+bool write_result(FILE *out, const RunOptions &opt)
 {
-    std::string text = listing(width);
+    std::string text = listing(opt.width, opt.explicit_form ? PP_EXPLICIT : 0);
     bool written = std::fputs(text.c_str(), out) >= 0;
     return std::fclose(out) == 0 && written;
 }
@@ -334,7 +338,7 @@ int velmor_run(int argc, char **argv)
         std::fprintf(stderr, "%s: %d reduction steps; times in seconds: pre-processing %.3f, "
                      "processing %.3f, post-processing %.3f, total %.3f\n", PROGRAM,
                      budget - Parms.redcount, Parms.tpre, Parms.tpro, Parms.tpos, Parms.tges);
-    if (!write_result(out, opt.width)) {
+    if (!write_result(out, opt)) {
         std::fprintf(stderr, "%s: can't write the result: %s\n", PROGRAM, std::strerror(errno));
         return RUN_FAILED;
     }

@@ -98,6 +98,17 @@ TEST(TextRun, BudgetRunsOutWithThePartialResultPrinted)
     EXPECT_NE(r.out.find("( 30 * "), std::string::npos) << r.out;
     EXPECT_EQ(r.err, "");
 
+    // A long partial result in the normal form defers parts under labels; the explicit form
+    // keeps it whole, so it can be run again to go on.
+    r = run_text(dir, {"-s", "3", "-w", "30", "-e", FACTORIAL});
+    EXPECT_NE(r.out.find("?_001:"), std::string::npos) << r.out;
+    r = run_text(dir, {"-x", "-s", "3", "-w", "30", "-e", FACTORIAL});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.out.find("?_"), std::string::npos) << r.out;
+    r = run_text(dir, {}, r.out);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "265252859812191058636308480000000\n");
+
     write_file(dir / "red.init", init_file(10000, 1));
     r = run_text(dir, {"-e", FACTORIAL});
     EXPECT_EQ(r.status, 3) << "the init file's redcount is the default budget: " << r.out;
