@@ -23,10 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -151,28 +148,39 @@ bool read_options(int argc, char **argv, RunOptions &opt)
     return true;
 }
 
+// The whole of an open file; false (errno set) when a read fails, a directory included.
+bool read_all(int fd, std::string &text)
+{
+    char block[65536];
+    for (;;) {
+        ssize_t n = read(fd, block, sizeof block);
+        if (n == 0)
+            return true;
+        if (n < 0 && errno != EINTR)
+            return false;
+        if (n > 0)
+            text.append(block, static_cast<size_t>(n));
+    }
+}
+
 // The program text: the argument of -e, the file, or standard input for "-".
 std::optional<std::string> program_text(const RunOptions &opt)
 {
     if (opt.text)
         return *opt.text;
-    std::ostringstream text;
-    if (opt.file == "-") {
-        text << std::cin.rdbuf();
-        if (std::cin.bad()) {
-            std::fprintf(stderr, "%s: can't read standard input\n", PROGRAM);
-            return std::nullopt;
-        }
-        return text.str();
-    }
-    std::ifstream in(opt.file, std::ios::binary);
-    if (in)
-        text << in.rdbuf();
-    if (!in || in.bad()) {
-        std::fprintf(stderr, "%s: can't read %s: %s\n", PROGRAM, opt.file.c_str(), std::strerror(errno));
+    bool standard_input = opt.file == "-";
+    int fd = standard_input ? STDIN_FILENO : open(opt.file.c_str(), O_RDONLY);
+    std::string text;
+    bool read_whole = fd >= 0 && read_all(fd, text);
+    int why = errno;
+    if (fd >= 0 && !standard_input)
+        close(fd);
+    if (!read_whole) {
+        std::fprintf(stderr, "%s: can't read %s: %s\n", PROGRAM,
+                     standard_input ? "standard input" : opt.file.c_str(), std::strerror(why));
         return std::nullopt;
     }
-    return text.str();
+    return text;
 }
 
 // The name of the program text in messages.

@@ -68,6 +68,7 @@ TEST(TextRun, FailuresAndTheirStatuses)
         {{"-e", "( 1 + ) )"}, 1, "-e:9: Too many characters or missing '[', '{' or '=' ?\n"},
         {{"bad.txt"}, 1, "bad.txt:25: Too many characters or missing '[', '{' or '=' ?\n"},
         {{"missing.txt"}, 1, "velmor-run: can't read missing.txt: No such file or directory\n"},
+        {{"."}, 1, "velmor-run: can't read .: Is a directory\n"},
         {{"-i", "missing.init", "-e", "1"}, 1,
          "velmor-run: can't read missing.init: No such file or directory\n"},
         {{"-e", "  \n "}, 1, "-e:1: no program text\n"},
