@@ -58,6 +58,17 @@ int conv_digit_int(uint32_t x, int32_t *v);     // 1 and *v when x is a whole 32
 // A new number of the k most significant digits of x; out of heap is fatal.
 uint32_t sub_dig(uint32_t x, uint32_t k);
 
+// sin, cos, tan, ln and exp of digit number x to _prec10 decimals, by series: a new number.
+// Fatal ends: no heap for the computation ("rbibfunc : Heap out of space"), ln of x <= 0, tan
+// where the cosine is 0, and the interrupt key.
+uint32_t digit_sin(uint32_t x);
+uint32_t digit_cos(uint32_t x);
+uint32_t digit_tan(uint32_t x);
+uint32_t digit_ln(uint32_t x);
+uint32_t digit_exp(uint32_t x);
+// The first static _digPI, _digLN2 and _digRG of a new heap, at the current _prec10.
+void digit_make_constants();
+
 // Sets _prec10, _prec10_mult, _formated, _base, _maxnum, _prec, _prec_mult and _trunc from the
 // parameter fields; the driver calls it for every request and format change.
 void digit_set_format(int32_t div_precision, int32_t mult_precision, int32_t truncation,

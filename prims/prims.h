@@ -74,6 +74,14 @@ int red_min(uint32_t a, uint32_t b, uint32_t, uint32_t);
 int red_f_eq(uint32_t a, uint32_t b, uint32_t, uint32_t);
 int red_f_ne(uint32_t a, uint32_t b, uint32_t, uint32_t);
 
+// sin, cos, tan, ln and exp of a scalar (in double precision) or a digit number (to
+// div_precision decimals).
+int red_sin(uint32_t x, uint32_t, uint32_t, uint32_t);
+int red_cos(uint32_t x, uint32_t, uint32_t, uint32_t);
+int red_tan(uint32_t x, uint32_t, uint32_t, uint32_t);
+int red_ln(uint32_t x, uint32_t, uint32_t, uint32_t);
+int red_exp(uint32_t x, uint32_t, uint32_t, uint32_t);
+
 // String comparisons (string descriptors; 1 or 0; nothing is released).
 int str_eq(uint32_t a, uint32_t b);
 int str_lt(uint32_t a, uint32_t b);

@@ -88,11 +88,11 @@ const RedHandler red_func_tab1[RED_FUNC_TAB_SIZE] = {
     red_dummy,   // 77 ldim: refused until the list and string primitives are built
     red_dummy,   // 78 cons: no handler
     red_dummy,   // 79 quot: no handler
-    red_dummy,   // 80 sin: refused until the transcendental functions are built
-    red_dummy,   // 81 cos: refused until the transcendental functions are built
-    red_dummy,   // 82 tan: refused until the transcendental functions are built
-    red_dummy,   // 83 ln: refused until the transcendental functions are built
-    red_dummy,   // 84 exp: refused until the transcendental functions are built
+    red_sin,    // 80 sin
+    red_cos,    // 81 cos
+    red_tan,    // 82 tan
+    red_ln,     // 83 ln
+    red_exp,    // 84 exp
     red_dummy,   // 85 mcut: refused until the vector and matrix primitives are built
     red_dummy,   // 86 mselect: refused until the vector and matrix primitives are built
     red_dummy,   // 87 mrotate: refused until the vector and matrix primitives are built
