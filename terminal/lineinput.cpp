@@ -2,10 +2,9 @@
 // line, and the small readers built on it. The window over the text always starts at a multiple
 // of half its width h and shows the text from `start` to `start` + w; the cursor's window column
 // is always pos - start. Insert mode starts off at every call: typing overwrites.
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 
-#include "control/control.h"
-#include "editor/terminal.h"
+#include "terminal/session.h"
 
 #include <algorithm>
 #include <cctype>
