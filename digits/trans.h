@@ -46,7 +46,8 @@ bool to_int64(const Num &a, int64_t *v);         // an integer below 2^62 in mag
 // Decimal digits of the integer part of |a| (0 below one), counted from its top base digit.
 int64_t integer_decimals(const Num &a);
 
-// Sets _prec and _prec_mult for a computation of `decimals` decimal places (at least one).
+// Sets _prec for a computation of `decimals` decimal places (at least one) and _prec_mult one
+// base digit above it.
 void set_working_precision(int32_t decimals);
 
 // What every digit computation of these functions saves and restores: _prec, _prec_mult and

@@ -145,11 +145,13 @@ int64_t integer_decimals(const Num &a)
     return int64_t(std::ceil((double(d.exp) + 1.0) * std::log10(double(_base))));
 }
 
+// A product cut to _prec_mult + 1 digits forms no partial product below them, so its last
+// digit misses their carries; one more base digit keeps every digit of _prec right.
 void set_working_precision(int32_t decimals)
 {
     const int32_t places = std::max(decimals, 1);
     _prec = digit_precision(places, _base);
-    _prec_mult = digit_precision(places, _base);
+    _prec_mult = _prec + 1;
 }
 
 TransFrame::TransFrame() : prec(_prec), prec_mult(_prec_mult), recycling(_digit_recycling)
