@@ -9,8 +9,8 @@
 // - a free descriptor has ref_count 0 and is on deslist (linked through w3); one in use has a
 //   ref_count of at least 1, and descnt counts them;
 // - a sub-list's or shared matrix's w3 is derived from its parent's and repaired after moves.
+#include "reduce/callouts.h"
 #include "reduce/heap.h"
-#include "digits/digits.h"
 #include "reduce/fatal.h"
 #include "reduce/globals.h"
 #include "reduce/heapcheck.h"
@@ -199,9 +199,9 @@ void make_statics()
     heap_at(dig_data(_work))[0] = 10;
     ++stdesccnt;
 
-    _dig0 = sts_dec("0", 0);
-    _dig1 = sts_dec("1", 0);
-    digit_make_constants();
+    _dig0 = red_digits.sts_dec("0", 0);
+    _dig1 = red_digits.sts_dec("1", 0);
+    red_digits.digit_make_constants();
 
     make_static_empty(_nilmat, C_MATRIX, TY_NIL);
     make_static_empty(_nilvect, C_VECTOR, TY_NIL);

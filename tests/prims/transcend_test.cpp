@@ -54,8 +54,8 @@ struct Precision {
     int32_t base;
 };
 
-// Checks every call at one precision and base; answers the largest distance from bc's value in
-// units of the last place.
+// Checks every call at one precision and base: each result lies less than one unit of its last
+// place from bc's value.
 void check_against_bc(Precision p)
 {
     PrimUnit unit(0, p.decimals, p.decimals);
