@@ -31,12 +31,12 @@ const RedHandler red_func_tab1[RED_FUNC_TAB_SIZE] = {
     red_floor,   // 20 floor
     red_ceil,    // 21 ceil
     red_frac,    // 22 frac
-    red_dummy,   // 23 empty: refused until the list and string primitives are built
+    red_empty,   // 23 empty
     red_ip,      // 24 ip
-    red_dummy,   // 25 class: refused until the list and string primitives are built
-    red_dummy,   // 26 type: refused until the list and string primitives are built
+    red_class,   // 25 class
+    red_type,    // 26 type
     red_dummy,   // 27 rank: no handler
-    red_dummy,   // 28 dim: refused until the list and string primitives are built
+    red_dim,     // 28 dim
     red_dummy,   // 29 transpose: refused until the vector and matrix primitives are built
     red_dummy,   // 30 cut: refused until the vector and matrix primitives are built
     red_dummy,   // 31 transform: refused until the vector and matrix primitives are built
@@ -67,9 +67,9 @@ const RedHandler red_func_tab1[RED_FUNC_TAB_SIZE] = {
     red_dummy,   // 56 vselect: refused until the vector and matrix primitives are built
     red_dummy,   // 57 vreplace: refused until the vector and matrix primitives are built
     red_dummy,   // 58 vunite: refused until the vector and matrix primitives are built
-    red_dummy,   // 59 vdim: refused until the list and string primitives are built
-    red_dummy,   // 60 mdim: refused until the list and string primitives are built
-    red_dummy,   // 61 substr: refused until the list and string primitives are built
+    red_vdim,    // 59 vdim
+    red_mdim,    // 60 mdim
+    red_substr,  // 61 substr
     red_dummy,   // 62 lgen: no handler
     red_dummy,   // 63 unify: no handler
     red_dummy,   // 64 to_vect: refused until the type conversions are built
@@ -78,14 +78,14 @@ const RedHandler red_func_tab1[RED_FUNC_TAB_SIZE] = {
     red_dummy,   // 67 to_scal: refused until the type conversions are built
     red_dummy,   // 68 hd: no handler
     red_dummy,   // 69 tl: no handler
-    red_dummy,   // 70 lcut: refused until the list and string primitives are built
-    red_dummy,   // 71 lselect: refused until the list and string primitives are built
-    red_dummy,   // 72 lrotate: refused until the list and string primitives are built
-    red_dummy,   // 73 lunite: refused until the list and string primitives are built
-    red_dummy,   // 74 lreplace: refused until the list and string primitives are built
-    red_dummy,   // 75 reverse: refused until the list and string primitives are built
-    red_dummy,   // 76 ltransform: refused until the list and string primitives are built
-    red_dummy,   // 77 ldim: refused until the list and string primitives are built
+    red_lcut,    // 70 lcut
+    red_lselect, // 71 lselect
+    red_lrotate, // 72 lrotate
+    red_lunite,  // 73 lunite
+    red_lreplace, // 74 lreplace
+    red_reverse, // 75 reverse
+    red_ltransform, // 76 ltransform
+    red_ldim,    // 77 ldim
     red_dummy,   // 78 cons: no handler
     red_dummy,   // 79 quot: no handler
     red_sin,    // 80 sin
@@ -98,7 +98,7 @@ const RedHandler red_func_tab1[RED_FUNC_TAB_SIZE] = {
     red_dummy,   // 87 mrotate: refused until the vector and matrix primitives are built
     red_dummy,   // 88 munite: refused until the vector and matrix primitives are built
     red_dummy,   // 89 mreplace: refused until the vector and matrix primitives are built
-    red_dummy,   // 90 repstr: refused until the list and string primitives are built
+    red_repstr,  // 90 repstr
     red_dummy,   // 91 to_list: refused until the type conversions are built
     red_dummy,   // 92 to_field: refused until the type conversions are built
     red_dummy,   // 93 internal translator word: no handler

@@ -1,0 +1,64 @@
+// Building blocks of the handlers on lists, strings, matrices, vectors and transposed vectors:
+// new structures and lists, their element blocks, the value of one element, the whole-number
+// argument and number results. Every builder leaves its new descriptor in _desc as well, so that
+// a shortage later in the same handler (which jumps to the interrupt point) releases it; element
+// blocks are zeroed, and a release stops at the first empty element (forwards for structures,
+// backwards for lists), so a structure fills first to last and a list last to first.
+#pragma once
+#include <cstdint>
+#include "reduce/heap.h"
+#include "reduce/share.h"
+
+// Rows, columns and lengths are 16-bit fields.
+constexpr uint32_t MAX_DIM = 0xFFFF;
+
+// Elements of a structure.
+inline uint32_t mvt_size(uint32_t x) { return mvt_rows(x) * mvt_cols(x); }
+inline uint32_t *mvt_words(uint32_t x) { return heap_at(mvt_data(x)); }
+inline double *mvt_reals(uint32_t x) { return heap_doubles(mvt_data(x)); }
+// Words per element of a type: a real takes two.
+constexpr uint32_t words_per_element(int type) { return type == TY_REAL ? 2 : 1; }
+
+// A new structure rows x cols (both at most MAX_DIM, product non-zero) with its zeroed block;
+// a shortage jumps to the interrupt point.
+uint32_t new_mvt(int cls, int type, uint32_t rows, uint32_t cols);
+// The static empty structure of a class, its count raised.
+uint32_t empty_mvt(int cls);
+// The value of element i of structure x: a new integer or real scalar, a boolean constant word,
+// or the element itself with its count raised.
+uint32_t element_value(uint32_t x, uint32_t i);
+// Copies n elements of x from index from to index to of y (both of x's type); pointer elements
+// get their counts raised.
+void copy_elements(uint32_t x, uint32_t from, uint32_t y, uint32_t to, uint32_t n);
+
+// Elements of a list (own vector or sub-list).
+inline uint32_t *list_words(uint32_t l) { return heap_at(list_data(l)); }
+// The edit field a list built from l carries: l's own, or its parent's for a sub-list.
+uint32_t list_edit_of(uint32_t l);
+// A new list of type and edit field with n (1 .. MAX_DIM) zeroed elements; a shortage jumps to
+// the interrupt point.
+uint32_t new_list(int type, uint32_t edit, uint32_t n);
+// The empty list of a type: _nilstring for strings, _nil otherwise, its count raised.
+uint32_t empty_list(int type);
+// A sub-list through gen_id; a shortage jumps to the interrupt point.
+uint32_t sub_list(uint32_t from, uint32_t to, uint32_t list);
+// A sharing structure through gen_many_id; a shortage jumps to the interrupt point.
+uint32_t shared_mvt(int target_class, uint32_t source);
+
+// The whole-number argument: an integer scalar, a real scalar of whole single-precision value or
+// a digit number of 32-bit whole value gives true and *v; anything else false.
+bool whole_number(uint32_t w, int32_t *v);
+// A length or dimension as a number: an integer scalar in fixed format, else a digit number.
+uint32_t number_result(int32_t v);
+
+// The answers of these handlers: the result carries a reference of its own (a new descriptor,
+// a constant word, or an argument passed through `keep_arg`), goes to _desc, and one reference is
+// given up on every argument, in argument order (0 places are skipped). answer_value answers 1,
+// answer_expression 2 (the result is to be evaluated further).
+inline uint32_t keep_arg(uint32_t w)
+{
+    ref_inc_word(w);
+    return w;
+}
+int answer_value(uint32_t result, uint32_t a1, uint32_t a2 = 0, uint32_t a3 = 0, uint32_t a4 = 0);
+int answer_expression(uint32_t result, uint32_t a1, uint32_t a2 = 0, uint32_t a3 = 0, uint32_t a4 = 0);
