@@ -36,6 +36,10 @@
 uint32_t digit_add(uint32_t a, uint32_t b);   // sign(a) x (|a| + |b|), exact
 uint32_t digit_sub(uint32_t a, uint32_t b);   // |a| - |b|, exact, negative when |a| < |b|
 uint32_t digit_mul(uint32_t a, uint32_t b);   // a x b, cut to _prec_mult
+// a + b and a - b with the signs: built from digit_add and digit_sub (the sign of a zero means
+// nothing), exact.
+uint32_t digit_signed_add(uint32_t a, uint32_t b);
+uint32_t digit_signed_sub(uint32_t a, uint32_t b);
 uint32_t digit_div(uint32_t a, uint32_t b);   // a / b, cut per _prec; null when b is zero
 uint32_t digit_mod(uint32_t a, uint32_t b);   // a - trunc(a/b) x b, sign of a; null when b is zero
 

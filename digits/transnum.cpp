@@ -1,6 +1,5 @@
 // The digit temporaries of the transcendental functions and their signed arithmetic, the working
 // precision, the frame every computation saves and restores, and the stopping rule of the series.
-// Signs follow the rules of the primitives: equal signs add magnitudes, different ones subtract.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -51,16 +50,9 @@ uint32_t Num::take() { return std::exchange(d_, 0); }
 bool is_zero(const Num &a) { return digit_view(a.get()).zero(); }
 bool is_negative(const Num &a) { return !is_zero(a) && dig_sign(a.get()) != 0; }
 
-Num operator+(const Num &a, const Num &b)
-{
-    const bool na = is_negative(a), nb = is_negative(b);
-    if (na == nb)
-        return Num(digit_add(a.get(), b.get()));
-    return Num(na ? digit_sub(b.get(), a.get()) : digit_sub(a.get(), b.get()));
-}
-
+Num operator+(const Num &a, const Num &b) { return Num(digit_signed_add(a.get(), b.get())); }
+Num operator-(const Num &a, const Num &b) { return Num(digit_signed_sub(a.get(), b.get())); }
 Num operator-(const Num &a) { return Num(digit_neg(a.get())); }
-Num operator-(const Num &a, const Num &b) { return a + -b; }
 Num operator*(const Num &a, const Num &b) { return Num(digit_mul(a.get(), b.get())); }
 
 // Every divisor here is a constant or a value known not to be zero; a null quotient is a

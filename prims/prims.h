@@ -74,6 +74,12 @@ int red_min(uint32_t a, uint32_t b, uint32_t, uint32_t);
 int red_f_eq(uint32_t a, uint32_t b, uint32_t, uint32_t);
 int red_f_ne(uint32_t a, uint32_t b, uint32_t, uint32_t);
 
+// The constructor-wise operations: red_vc combines the elements of a vector or transposed vector
+// (vc_max .. vc_div), red_c the columns (d = 1) or rows (d = 2) of a matrix (c_max .. c_div);
+// the operation is the function word on top of E.
+int red_vc(uint32_t v, uint32_t, uint32_t, uint32_t);
+int red_c(uint32_t d, uint32_t m, uint32_t, uint32_t);
+
 // sin, cos, tan, ln and exp of a scalar (in double precision) or a digit number (to
 // div_precision decimals).
 int red_sin(uint32_t x, uint32_t, uint32_t, uint32_t);

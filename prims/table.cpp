@@ -47,18 +47,18 @@ const RedHandler red_func_tab1[RED_FUNC_TAB_SIZE] = {
     red_dummy,   // 36 mreplace_r: refused until the vector and matrix primitives are built
     red_dummy,   // 37 filter: no handler
     red_dummy,   // 38 unite: refused until the vector and matrix primitives are built
-    red_dummy,   // 39 vc_max: refused until the constructor-wise operations are built
-    red_dummy,   // 40 vc_min: refused until the constructor-wise operations are built
-    red_dummy,   // 41 vc_plus: refused until the constructor-wise operations are built
-    red_dummy,   // 42 vc_minus: refused until the constructor-wise operations are built
-    red_dummy,   // 43 vc_mult: refused until the constructor-wise operations are built
-    red_dummy,   // 44 vc_div: refused until the constructor-wise operations are built
-    red_dummy,   // 45 c_max: refused until the constructor-wise operations are built
-    red_dummy,   // 46 c_min: refused until the constructor-wise operations are built
-    red_dummy,   // 47 c_plus: refused until the constructor-wise operations are built
-    red_dummy,   // 48 c_minus: refused until the constructor-wise operations are built
-    red_dummy,   // 49 c_mult: refused until the constructor-wise operations are built
-    red_dummy,   // 50 c_div: refused until the constructor-wise operations are built
+    red_vc,      // 39 vc_max
+    red_vc,      // 40 vc_min
+    red_vc,      // 41 vc_plus
+    red_vc,      // 42 vc_minus
+    red_vc,      // 43 vc_mult
+    red_vc,      // 44 vc_div
+    red_c,       // 45 c_max
+    red_c,       // 46 c_min
+    red_c,       // 47 c_plus
+    red_c,       // 48 c_minus
+    red_c,       // 49 c_mult
+    red_c,       // 50 c_div
     red_f_eq,    // 51 f_eq
     red_f_ne,    // 52 f_ne
     red_neg,     // 53 neg
@@ -88,11 +88,11 @@ const RedHandler red_func_tab1[RED_FUNC_TAB_SIZE] = {
     red_ldim,    // 77 ldim
     red_dummy,   // 78 cons: no handler
     red_dummy,   // 79 quot: no handler
-    red_sin,    // 80 sin
-    red_cos,    // 81 cos
-    red_tan,    // 82 tan
-    red_ln,     // 83 ln
-    red_exp,    // 84 exp
+    red_sin,     // 80 sin
+    red_cos,     // 81 cos
+    red_tan,     // 82 tan
+    red_ln,      // 83 ln
+    red_exp,     // 84 exp
     red_dummy,   // 85 mcut: refused until the vector and matrix primitives are built
     red_dummy,   // 86 mselect: refused until the vector and matrix primitives are built
     red_dummy,   // 87 mrotate: refused until the vector and matrix primitives are built
