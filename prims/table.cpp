@@ -72,10 +72,10 @@ const RedHandler red_func_tab1[RED_FUNC_TAB_SIZE] = {
     red_substr,  // 61 substr
     red_dummy,   // 62 lgen: no handler
     red_dummy,   // 63 unify: no handler
-    red_dummy,   // 64 to_vect: refused until the type conversions are built
-    red_dummy,   // 65 to_tvect: refused until the type conversions are built
-    red_dummy,   // 66 to_mat: refused until the type conversions are built
-    red_dummy,   // 67 to_scal: refused until the type conversions are built
+    red_to_vect, // 64 to_vect
+    red_to_tvect, // 65 to_tvect
+    red_to_mat,  // 66 to_mat
+    red_to_scal, // 67 to_scal
     red_dummy,   // 68 hd: no handler
     red_dummy,   // 69 tl: no handler
     red_lcut,    // 70 lcut
@@ -99,10 +99,10 @@ const RedHandler red_func_tab1[RED_FUNC_TAB_SIZE] = {
     red_dummy,   // 88 munite: refused until the vector and matrix primitives are built
     red_dummy,   // 89 mreplace: refused until the vector and matrix primitives are built
     red_repstr,  // 90 repstr
-    red_dummy,   // 91 to_list: refused until the type conversions are built
-    red_dummy,   // 92 to_field: refused until the type conversions are built
+    red_to_list, // 91 to_list
+    red_to_field, // 92 to_field
     red_dummy,   // 93 internal translator word: no handler
-    red_dummy,   // 94 mkstring: refused until the type conversions are built
+    red_mk_string, // 94 mkstring
     red_dummy,   // 95 no handler
     red_dummy,   // 96 no handler
     red_dummy,   // 97 no handler
