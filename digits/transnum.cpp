@@ -134,7 +134,7 @@ int64_t integer_decimals(const Num &a)
     const DigitView d = digit_view(a.get());
     if (d.zero() || d.exp < 0)
         return 0;
-    return int64_t(std::ceil((double(d.exp) + 1.0) * std::log10(double(_base))));
+    return int64_t(std::floor(double(d.exp) * std::log10(double(_base)) + std::log10(double(d.d.back())))) + 1;
 }
 
 // A product cut to _prec_mult + 1 digits forms no partial product below them, so its last

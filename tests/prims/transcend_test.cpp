@@ -8,10 +8,11 @@
 #include <cmath>
 #include <csignal>
 #include <thread>
+#include <unistd.h>
 #include "../digits/bc_oracle.h"
 #include "prim_text.h"
 
-using primtext::app;
+using namespace primtext;
 
 namespace {
 
@@ -99,4 +100,154 @@ TEST(DigitTranscendental, AgreesWithBcToTheLastPlace)
     for (Precision p : {Precision{5, 10000}, {20, 10000}, {100, 10000}, {101, 10000},
                         {150, 10000}, {20, 10}, {20, 65535}})
         check_against_bc(p);
+}
+
+TEST(DigitTranscendental, EdgeCasesOfTheReductions)
+{
+    check_prim_cases({
+        {app("$sin", "0"), "0"},
+        {app("$cos", "0"), "1"},
+        {app("$exp", "0"), "1"},
+        {app("$ln", "1"), "0"},
+        {app("$tan", "0"), "0"},
+        // The argument keeps its sign: sin(-2) + -2.
+        {app("sub2 x " + app("$plus", app("$sin", "x"), "x"), "~2"), "~2.90929"},
+        // sin(pi + y) = -sin(y), with pi to more places than div_precision.
+        {app("$sin", "3.64159265358979323846"), "~0.47942"},
+        {app("$cos", "3.14159265358979323846"), "~0.99999"},
+        {app("$sin", "1000000"), "~0.34999"},
+        {app("$ln", "0.5"), "~0.69314"},
+        {app("$ln", "4"), "1.38629"},
+        {app("$exp", "~1"), "0.36787"},
+        // The constants and the argument of a bad application are left as they were.
+        {app("$sin", "true"), ""},
+        {app("$ln", str("a")), ""},
+        {app("$exp", vec(NUMBER_ELEMENTS, {"1"})), ""},
+    }, {.formated = 0});
+}
+
+TEST(DigitTranscendental, UndefinedResultsStopTheReductionWithTheirMessage)
+{
+    PrimUnit unit(0);
+    struct Case {
+        std::string expr;
+        const char *message;
+    } cases[] = {
+        {app("$ln", "0"), "the argument of ln(x) must be   gt  0"},
+        {app("$ln", "~0.5"), "the argument of ln(x) must be   gt  0"},
+        // At 5 decimals pi is held with 12: -pi/2 is exactly -1.5707963267945.
+        {app("$tan", "~1.5707963267945"), "the result of tan(x)  is undefined"},
+        // 2^n beyond the exponent a digit number can hold.
+        {app("$exp", "100000000000"), "rbibfunc : Heap out of space"},
+        {app("$exp", "~100000000000"), "rbibfunc : Heap out of space"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expr);
+        Answer r = unit.reduce_text(c.expr);
+        EXPECT_EQ(r.errorflag, 1);
+        EXPECT_EQ(r.errmes, c.message);
+        EXPECT_EQ(unit.reduce_text(app("$ln", "2")).text, "0.69314");
+        EXPECT_EQ(heap_check(), "");
+    }
+}
+
+// Every allocation of a series in turn fails: the request ends with a heap message or, when the
+// failure falls outside the computation, completes; the unit always goes on.
+TEST(DigitTranscendental, AnAllocationFailureInsideASeriesEndsTheRequestCleanly)
+{
+    for (int32_t decimals : {20, 110}) {
+        for (const std::string &e : {app("$sin", "7"), app("$ln", "0.3"), app("$exp", "~2.5")}) {
+            SCOPED_TRACE(e + " at " + std::to_string(decimals));
+            PrimUnit unit(0, 10, decimals);
+            const std::string expected = unit.reduce_text(e).text;
+            bool in_series = false;
+            for (int32_t n = 1;; ++n) {
+                heap_test.fail_countdown = n;
+                Answer a = unit.reduce_text(e);
+                const bool failed = heap_test.fail_countdown == 0;
+                heap_test.fail_countdown = 0;
+                if (a.errorflag != 0) {
+                    EXPECT_TRUE(failed);
+                    EXPECT_NE(a.errmes.find("Heap out of"), std::string::npos) << a.errmes;
+                    in_series = in_series || a.errmes == "rbibfunc : Heap out of space";
+                } else {
+                    EXPECT_EQ(a.text, expected) << "allocation " << n;
+                }
+                EXPECT_EQ(heap_check(), "");
+                EXPECT_EQ(unit.reduce_text(app("$cos", "0")).text, "1");
+                if (!failed)
+                    break;
+                ASSERT_LT(n, 100000);
+            }
+            EXPECT_TRUE(in_series);
+        }
+    }
+}
+
+TEST(DigitTranscendental, TheInterruptKeyStopsALongComputation)
+{
+    // Outside a request the signal must not end the test.
+    struct sigaction ignore {}, saved {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGINT, &ignore, &saved);
+    PrimUnit unit(0);
+    std::thread key([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        kill(getpid(), SIGINT);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    // exp(10^8) doubles a number 144 million times.
+    Answer r = unit.reduce_text(app("$exp", "100000000"));
+    key.join();
+    sigaction(SIGINT, &saved, nullptr);
+    EXPECT_EQ(r.errmes, "reduction process interrupted");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(unit.reduce_text(app("$exp", "0")).text, "1");
+    EXPECT_EQ(heap_check(), "");
+}
+
+TEST(DigitTranscendental, ANegativePrecisionStaysWithinTheStoredTexts)
+{
+    for (int32_t decimals : {-3, -50}) {
+        PrimUnit unit(0, 5, decimals);
+        for (const std::string &e : {app("$sin", "4"), app("$cos", "1"), app("$ln", "3"), app("$exp", "2")}) {
+            SCOPED_TRACE(e + " at " + std::to_string(decimals));
+            Answer r = unit.reduce_text(e);
+            EXPECT_EQ(r.errorflag, 0) << r.errmes;
+            EXPECT_EQ(heap_check(), "");
+        }
+    }
+}
+
+// Scalars go through the C library in double precision and come back as single-precision reals;
+// there is no domain test.
+TEST(ScalarTranscendental, LibraryValuesWithoutADomainTest)
+{
+    struct Case {
+        const char *function;
+        double (*library)(double);
+        std::string argument;
+        double value;
+    } cases[] = {
+        {"$sin", [](double v) { return std::sin(v); }, "1", 1.0},
+        {"$cos", [](double v) { return std::cos(v); }, "~2.5", -2.5},
+        {"$tan", [](double v) { return std::tan(v); }, "0.5", 0.5},
+        {"$ln", [](double v) { return std::log(v); }, "7", 7.0},
+        {"$exp", [](double v) { return std::exp(v); }, "1.5", 1.5},
+    };
+    PrimUnit unit(1, 6);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.function);
+        Answer r = unit.reduce_text(app(c.function, c.argument));
+        ASSERT_EQ(r.errorflag, 0) << r.errmes;
+        ASSERT_NE(r.text.find('.'), std::string::npos) << r.text;  // a real
+        EXPECT_NEAR(std::stod(bc_text(r.text)), double(float(c.library(c.value))), 1e-6);
+    }
+    check_prim_cases({
+        {app("$lt", app("$ln", "0"), "~1000000"), "true"},
+        {app("sub2 x " + app("$ne", "x", "x"), app("$ln", "~1")), "true"},
+        {app("$sin", "true"), ""},
+    });
+    // Beyond single precision a real is an infinity, which has no text.
+    EXPECT_EQ(unit.reduce_text(app("$exp", "100")).errmes, "convr : number out of range");
 }
