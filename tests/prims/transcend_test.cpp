@@ -155,32 +155,34 @@ TEST(DigitTranscendental, UndefinedResultsStopTheReductionWithTheirMessage)
 // failure falls outside the computation, completes; the unit always goes on.
 TEST(DigitTranscendental, AnAllocationFailureInsideASeriesEndsTheRequestCleanly)
 {
-    for (int32_t decimals : {20, 110}) {
-        for (const std::string &e : {app("$sin", "7"), app("$ln", "0.3"), app("$exp", "~2.5")}) {
-            SCOPED_TRACE(e + " at " + std::to_string(decimals));
-            PrimUnit unit(0, 10, decimals);
-            const std::string expected = unit.reduce_text(e).text;
-            bool in_series = false;
-            for (int32_t n = 1;; ++n) {
-                heap_test.fail_countdown = n;
-                Answer a = unit.reduce_text(e);
-                const bool failed = heap_test.fail_countdown == 0;
-                heap_test.fail_countdown = 0;
-                if (a.errorflag != 0) {
-                    EXPECT_TRUE(failed);
-                    EXPECT_NE(a.errmes.find("Heap out of"), std::string::npos) << a.errmes;
-                    in_series = in_series || a.errmes == "rbibfunc : Heap out of space";
-                } else {
-                    EXPECT_EQ(a.text, expected) << "allocation " << n;
-                }
-                EXPECT_EQ(heap_check(), "");
-                EXPECT_EQ(unit.reduce_text(app("$cos", "0")).text, "1");
-                if (!failed)
-                    break;
-                ASSERT_LT(n, 100000);
+    // At 101 decimals pi and ln 2 come from their own series too.
+    const std::pair<int32_t, std::string> calls[] = {
+        {20, app("$sin", "7")}, {20, app("$ln", "0.3")}, {20, app("$exp", "~2.5")},
+        {101, app("$cos", "1")}, {101, app("$exp", "0.5")}};
+    for (const auto &[decimals, e] : calls) {
+        SCOPED_TRACE(e + " at " + std::to_string(decimals));
+        PrimUnit unit(0, 10, decimals);
+        const std::string expected = unit.reduce_text(e).text;
+        bool in_series = false;
+        for (int32_t n = 1;; ++n) {
+            heap_test.fail_countdown = n;
+            Answer a = unit.reduce_text(e);
+            const bool failed = heap_test.fail_countdown == 0;
+            heap_test.fail_countdown = 0;
+            if (a.errorflag != 0) {
+                EXPECT_TRUE(failed);
+                EXPECT_NE(a.errmes.find("Heap out of"), std::string::npos) << a.errmes;
+                in_series = in_series || a.errmes == "rbibfunc : Heap out of space";
+            } else {
+                EXPECT_EQ(a.text, expected) << "allocation " << n;
             }
-            EXPECT_TRUE(in_series);
+            EXPECT_EQ(heap_check(), "");
+            EXPECT_EQ(unit.reduce_text(app("$cos", "0")).text, "1");
+            if (!failed)
+                break;
+            ASSERT_LT(n, 100000);
         }
+        EXPECT_TRUE(in_series);
     }
 }
 
