@@ -5,17 +5,16 @@
 #include "control/startup.h"
 #include "terminal/session.h"
 #include "editor/editstate.h"
-#include "control/pending.h"
+#include "editor/pending.h"
 #include "editor/redcall.h"
 #include "editor/files.h"
 #include "editor/keyloop.h"
-#include "editor/edit.h"
+#include "syntax/edit.h"
 #include "terminal/terminal.h"
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
-const char *exednm = "velmor";
 const char *helpfile = "../inc/cvelmor.h";
 
 namespace {

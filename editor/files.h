@@ -5,7 +5,7 @@
 // dialogues, and reading a plain text file through the parser.
 #pragma once
 #include <cstddef>
-#include "editor/stacks.h"
+#include "syntax/stacks.h"
 
 extern int edit_vers;                   // editor edition; 1 ("Function") in this system
 
@@ -59,3 +59,5 @@ int scanfile(const char *name);
 int rdfile(const char *name);
 int cmdline_load(const char *name);     // load an expression file into E (rdfile)
 void save_result(const char *outfile);  // save E in the Input/Output format and report it
+// Gives the translation's file inclusions this layer's loader; called at start-up.
+void files_install();

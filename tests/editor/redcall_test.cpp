@@ -1,0 +1,190 @@
+// The reduction call run in-process in batch mode: the expression at the cursor sent, reduced
+// and replaced by its result; results of several pages; the size limit; the unchanged-expression
+// word; the refusals and failures with their messages and the expression put back unchanged.
+#include "terminal/session.h"
+#include "editor/editstate.h"
+#include "editor/redcall.h"
+#include "transl/transl_fixture.h"
+
+namespace {
+
+using trfix::hex;
+using trfix::unmarked;
+using trfix::words_of;
+
+class Call : public trfix::Transl {
+protected:
+    ParmRecord saved;
+
+    void SetUp() override
+    {
+        trfix::Transl::SetUp();
+        saved = Parms;
+        initialize = 1;
+        Parms.debug_info = 0;
+        Parms.add_par1 = 0;
+    }
+    void TearDown() override
+    {
+        std::free(Bottom);
+        Bottom = nullptr;
+        Parms = saved;
+        trfix::Transl::TearDown();
+    }
+
+    // The whole expression as typed, to compare with E.
+    std::string expect(const char *text) { return hex(typed(text)); }
+    std::string now() { return hex(unmarked(words_of(&E))); }
+
+    int reduce_typed(const char *text, int steps = 1000)
+    {
+        load(text);
+        Changes = 1;
+        return redc(steps, 0, 0, 1, 0, RS_NORMAL);
+    }
+};
+
+TEST_F(Call, TheResultReplacesTheExpressionAndTheStepsAreReported)
+{
+    std::string three = expect("3");
+    EXPECT_EQ(reduce_typed("ap sub [ X, Y ] in ( X + Y ) to [ 1, 2 ]"), 0);
+    EXPECT_EQ(now(), three);
+    EXPECT_STREQ(msg, "Performed 2 reduction steps ");
+    EXPECT_EQ(etype(topof(&E)), ET_EXPR_OR_DEF);    // the whole expression again
+    EXPECT_EQ(Bottom, nullptr);                     // the buffer lives until the fetch only
+    EXPECT_EQ(reduce_typed("( 3 * 4 )"), 0);
+    EXPECT_STREQ(msg, "Performed 1 reduction step  ");
+}
+
+TEST_F(Call, AResultOfSeveralPagesIsReassembledInOrder)
+{
+    const char *text = "< 12345, ~6, 7.5, 12345, ~6, 7.5 >";
+    std::string result = expect(text);
+    EXPECT_EQ(reduce_typed("ap sub [ X, Y, Z ] in < X, Y, Z, X, Y, Z > to [ 12345, ~6, 7.5 ]"), 0);
+    EXPECT_EQ(now(), result);
+}
+
+TEST_F(Call, AnExpressionOfQstacksizeWordsIsRefused)
+{
+    std::string before = expect("< 1, 2 >");    // seven words
+    EXPECT_EQ(reduce_typed("1"), 0);            // the unit is initialised with the default sizes
+    Parms.qstacksize = 7;
+    EXPECT_EQ(reduce_typed("< 1, 2 >"), -1);
+    EXPECT_STREQ(msg, "Expression is too big for velmor (qstacksize) !");
+    EXPECT_EQ(now(), before);
+    Parms.qstacksize = 8;
+    EXPECT_EQ(reduce_typed("< 1, 2 >"), 0);
+    EXPECT_EQ(now(), before);
+}
+
+TEST_F(Call, AnUnchangedExpressionIsContinuedUnlessEveryRequestTranslates)
+{
+    std::string three = expect("3"), ten = expect("10");
+    EXPECT_EQ(reduce_typed("( 1 + 2 )"), 0);
+    EXPECT_EQ(Changes, 0);
+    load("( 5 + 5 )");      // behind the change flag's back: the unit's own result comes back
+    Changes = 0;
+    EXPECT_EQ(redc(1000, 0, 0, 1, 0, RS_NORMAL), 0);
+    EXPECT_EQ(now(), three);
+    EXPECT_STREQ(msg, "Performed 0 reduction steps ");
+    Parms.add_par1 = 2;
+    load("( 5 + 5 )");
+    Changes = 0;
+    EXPECT_EQ(redc(1000, 0, 0, 1, 0, RS_NORMAL), 0);
+    EXPECT_EQ(now(), ten);
+}
+
+TEST_F(Call, FailuresShowTheirMessageAndPutTheExpressionBack)
+{
+    struct Case {
+        const char *typed;
+        int answer;
+        const char *message;
+    } cases[] = {
+        {"ap sub [ X ] in X to [ # ]", -1, "Can't reduce #"},
+        {"def F [ ] = 1, F [ ] = 2 in F", -1, "Double-defined function"},
+    };
+    for (const Case &c : cases) {
+        std::string before = expect(c.typed);
+        EXPECT_EQ(reduce_typed(c.typed), c.answer) << c.typed;
+        EXPECT_STREQ(msg, c.message) << c.typed;
+        EXPECT_EQ(now(), before) << c.typed;
+        EXPECT_EQ(Changes, 1) << c.typed;
+        EXPECT_TRUE(isempty(&R)) << c.typed;
+    }
+}
+
+TEST_F(Call, AMissingFileIsAWarningAndTheReductionGoesOn)
+{
+    EXPECT_EQ(reduce_typed("ap sub [ X ] in X to [ $missing ]"), 0);
+    EXPECT_EQ(now(), "00240005 004D0005 00690005 00730005 00730005 00690005 006E0005 00670004");
+}
+
+TEST_F(Call, AStopOrErrorWithoutChangesIsNotSentAgain)
+{
+    struct Case {
+        int32_t debug_info;
+        const char *message;
+    } cases[] = {
+        {DEBUG_STOP_OCCURRED | DEBUG_STOP_AT_STOP, "STOP occurred and no changes: -> No Reduction"},
+        {DEBUG_ERROR_OCCURRED | DEBUG_STOP_AT_IRREDUCIBLE,
+         "ERROR occurred and no changes: -> No Reduction"},
+    };
+    for (const Case &c : cases) {
+        load("( 1 + 2 )");
+        std::string before = now();
+        Changes = 0;
+        Parms.debug_info = c.debug_info;
+        EXPECT_EQ(redc(1000, 0, 0, 1, 0, RS_NORMAL), -1);
+        EXPECT_STREQ(msg, c.message);
+        EXPECT_EQ(now(), before);   // neither lost nor doubled
+    }
+}
+
+TEST_F(Call, OnlyExpressionsAreReducible)
+{
+    load("sub [ X ] in ( X + 1 )");
+    edfix::enter();                 // the cursor on the parameter X
+    EXPECT_EQ(redc(1000, 0, 0, 1, 0, RS_NORMAL), -2);
+    EXPECT_STREQ(msg, "No reducible Expression !");
+    EXPECT_EQ(edfix::whole(), "38[X,28[X,+,1]]");
+}
+
+TEST_F(Call, ACallIsSentWholeFromItsFunctionName)
+{
+    std::string three = expect("3");
+    load("abs(~3)");
+    edfix::enter();                 // the cursor on abs, which stands for the call
+    EXPECT_EQ(redc(1000, 0, 0, 1, 0, RS_NORMAL), 0);
+    EXPECT_TRUE(isempty(&M));
+    EXPECT_EQ(now(), three);
+}
+
+TEST_F(Call, ASubexpressionResultKeepsItsPositionsType)
+{
+    load("< ( 1 + 2 ), 5 >");
+    edfix::enter();                 // the cursor on the first element
+    int t = etype(topof(&E));
+    EXPECT_EQ(redc(1000, 0, 0, 1, 0, RS_NORMAL), 0);
+    EXPECT_EQ(etype(topof(&E)), t);
+    EXPECT_EQ(edfix::whole(), "68[3,5]");
+}
+
+// The main loop's own path: the expression prepared (calL), reduced by the loop with command
+// 4, and fetched by a call with the fetch step only.
+TEST_F(Call, APreparedExpressionIsReducedByTheLoopAndFetchedLater)
+{
+    std::string seven = expect("7");
+    load("( 3 + 4 )");
+    Changes = 1;
+    EXPECT_EQ(redc(1000, 0, 0, 1, 0, RS_PREPARE | RS_FORMAT), 0);
+    ASSERT_NE(Bottom, nullptr);
+    EXPECT_TRUE(isempty(&E));       // off E until the fetch
+    Parms.redcmd = CMD_REDUCE;
+    reduce(Bottom, &Counter, &Parms);
+    EXPECT_EQ(redc(rca, 0, 0, 1, 0, RS_FETCH), 0);
+    EXPECT_EQ(now(), seven);
+    EXPECT_STREQ(msg, "Performed 1 reduction step  ");
+}
+
+} // namespace
