@@ -129,7 +129,7 @@ int mod_scalars(uint32_t a, uint32_t b)
 
 int plus_digits(uint32_t a, uint32_t b) { return answer_new(prim_digit_sum(a, b), a, b); }
 
-int minus_digits(uint32_t a, uint32_t b) { return answer_new(prim_digit(digit_signed_sub(a, b)), a, b); }
+int minus_digits(uint32_t a, uint32_t b) { return answer_new(prim_digit_difference(a, b), a, b); }
 
 int mult_digits(uint32_t a, uint32_t b) { return answer_new(prim_digit(digit_mul(a, b)), a, b); }
 

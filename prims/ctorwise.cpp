@@ -129,9 +129,9 @@ uint32_t digit_step(uint32_t acc, uint32_t e, uint32_t i, Op op)
     case Op::min:
         return digit_lt(e, acc) ? keep_arg(e) : 0;
     case Op::plus:
-        return prim_digit(digit_signed_add(acc, e));
+        return prim_digit_sum(acc, e);
     case Op::minus:
-        return prim_digit(i % 2 ? digit_signed_sub(acc, e) : digit_signed_add(acc, e));
+        return i % 2 ? prim_digit_difference(acc, e) : prim_digit_sum(acc, e);
     case Op::mult:
         return prim_digit(digit_mul(acc, e));
     case Op::div:

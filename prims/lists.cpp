@@ -22,13 +22,6 @@ void put(uint32_t *dst, const uint32_t *src, uint32_t n)
         ref_inc_word(dst[k]);
 }
 
-// The remainder of -k by n with the sign of -k, made non-negative: where old element 0 goes.
-uint32_t rotation(int32_t k, uint32_t n)
-{
-    int64_t r = -static_cast<int64_t>(k) % n;
-    return static_cast<uint32_t>(r < 0 ? r + n : r);
-}
-
 // A rotated copy of the n words at src in dst: old element j stands at (j + r) mod n.
 void put_rotated(uint32_t *dst, const uint32_t *src, uint32_t n, uint32_t r)
 {
@@ -231,17 +224,7 @@ int red_ltransform(uint32_t rows, uint32_t cols, uint32_t list, uint32_t)
     if (type == TY_UNDEF)
         return 0;
     uint32_t m = new_mvt(C_MATRIX, type, static_cast<uint32_t>(nr), static_cast<uint32_t>(nc));
-    const uint32_t *src = list_words(list);
-    for (uint32_t k = 0; k < n; ++k) {
-        uint32_t w = src[k];
-        if (type == TY_REAL)
-            mvt_reals(m)[k] = prim_value(w);
-        else if (type == TY_INTEGER)
-            mvt_words(m)[k] = static_cast<uint32_t>(scal_int(w));
-        else if (type == TY_BOOL)
-            mvt_words(m)[k] = rw_const_eq(w, TRUE_W) ? 1 : 0;
-        else
-            mvt_words(m)[k] = keep_arg(w);
-    }
+    for (uint32_t k = 0; k < n; ++k)
+        store_value(m, k, list_words(list)[k]);
     return answer_value(m, rows, cols, list);
 }

@@ -85,6 +85,8 @@ uint32_t prim_digit(uint32_t d)
 
 uint32_t prim_digit_sum(uint32_t a, uint32_t b) { return prim_digit(digit_signed_add(a, b)); }
 
+uint32_t prim_digit_difference(uint32_t a, uint32_t b) { return prim_digit(digit_signed_sub(a, b)); }
+
 bool prim_fits_int(double v)
 {
     // Both bounds are exact doubles; NaN fails both tests.

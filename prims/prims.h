@@ -124,6 +124,28 @@ int red_empty(uint32_t x, uint32_t, uint32_t, uint32_t);
 int red_class(uint32_t x, uint32_t, uint32_t, uint32_t);
 int red_type(uint32_t x, uint32_t, uint32_t, uint32_t);
 
+// Vectors and transposed vectors (a result keeps its source's class), matrices, transpose and
+// transform, and the generic five, which hand the work on by the class of their structure.
+int red_vcut(uint32_t k, uint32_t v, uint32_t, uint32_t);
+int red_vselect(uint32_t i, uint32_t v, uint32_t, uint32_t);
+int red_vreplace(uint32_t i, uint32_t x, uint32_t v, uint32_t);
+int red_vrotate(uint32_t k, uint32_t v, uint32_t, uint32_t);
+int red_vunite(uint32_t a, uint32_t b, uint32_t, uint32_t);
+int red_mcut(uint32_t r, uint32_t c, uint32_t m, uint32_t);
+int red_mselect(uint32_t r, uint32_t c, uint32_t m, uint32_t);
+int red_mreplace(uint32_t r, uint32_t c, uint32_t x, uint32_t m);
+int red_mre_c(uint32_t c, uint32_t t, uint32_t m, uint32_t);
+int red_mre_r(uint32_t r, uint32_t v, uint32_t m, uint32_t);
+int red_mrotate(uint32_t r, uint32_t c, uint32_t m, uint32_t);
+int red_munite(uint32_t d, uint32_t a, uint32_t b, uint32_t);
+int red_transpose(uint32_t x, uint32_t, uint32_t, uint32_t);
+int red_transform(uint32_t x, uint32_t, uint32_t, uint32_t);
+int red_cut(uint32_t d, uint32_t k, uint32_t s, uint32_t);
+int red_select(uint32_t d, uint32_t i, uint32_t s, uint32_t);
+int red_replace(uint32_t d, uint32_t i, uint32_t x, uint32_t s);
+int red_rotate(uint32_t d, uint32_t k, uint32_t s, uint32_t);
+int red_unite(uint32_t d, uint32_t a, uint32_t b, uint32_t);
+
 // Structure-wide operations on matrices, vectors and transposed vectors: a new result descriptor
 // (or an operand with its count raised), also left in _desc, or 0 when the operands do not fit.
 // They never release their operands. Arithmetic codes: 1 s+e, 2 s-e, 3 e-s, 4 s*e, 5 s/e,

@@ -57,9 +57,33 @@ uint32_t element_value(uint32_t x, uint32_t i)
     }
 }
 
+void store_value(uint32_t y, uint32_t i, uint32_t w)
+{
+    switch (desc_type(y)) {
+    case TY_REAL:
+        mvt_reals(y)[i] = prim_value(w);
+        break;
+    case TY_INTEGER:
+        mvt_words(y)[i] = static_cast<uint32_t>(scal_int(w));
+        break;
+    case TY_BOOL:
+        mvt_words(y)[i] = rw_const_eq(w, TRUE_W) ? 1 : 0;
+        break;
+    default:
+        mvt_words(y)[i] = keep_arg(w);
+    }
+}
+
 void copy_elements(uint32_t x, uint32_t from, uint32_t y, uint32_t to, uint32_t n)
 {
     int type = desc_type(x);
+    if (type != desc_type(y)) {
+        const int32_t *ints = reinterpret_cast<const int32_t *>(mvt_words(x)) + from;
+        double *reals = mvt_reals(y) + to;
+        for (uint32_t k = 0; k < n; ++k)
+            reals[k] = ints[k];
+        return;
+    }
     uint32_t width = words_per_element(type);
     const uint32_t *src = mvt_words(x) + width * from;
     uint32_t *dst = mvt_words(y) + width * to;
@@ -67,6 +91,65 @@ void copy_elements(uint32_t x, uint32_t from, uint32_t y, uint32_t to, uint32_t 
     if (owns_elements(type))
         for (uint32_t k = 0; k < n; ++k)
             ref_inc(dst[k]);
+}
+
+uint32_t rotation(int32_t k, uint32_t n)
+{
+    int64_t r = -static_cast<int64_t>(k) % n;
+    return static_cast<uint32_t>(r < 0 ? r + n : r);
+}
+
+void copy_rotated(uint32_t x, uint32_t from, uint32_t y, uint32_t to, uint32_t n, uint32_t r)
+{
+    copy_elements(x, from, y, to + r, n - r);
+    copy_elements(x, from + n - r, y, to, r);
+}
+
+int merged_type(int a, int b)
+{
+    bool numbers = (a == TY_INTEGER || a == TY_REAL) && (b == TY_INTEGER || b == TY_REAL);
+    if (numbers)
+        return a == TY_REAL || b == TY_REAL ? TY_REAL : TY_INTEGER;
+    return a == b ? a : TY_UNDEF;
+}
+
+namespace {
+
+// The element type of the copy when e takes a place among elements of type, or TY_UNDEF.
+int fitting_type(int type, uint32_t e, bool matrices)
+{
+    Operand k = prim_kind(e);
+    switch (type) {
+    case TY_INTEGER:
+        return k == Operand::integer ? TY_INTEGER : k == Operand::real ? TY_REAL : TY_UNDEF;
+    case TY_REAL:
+        return prim_scalar(k) ? TY_REAL : TY_UNDEF;
+    case TY_BOOL:
+        return k == Operand::boolean ? TY_BOOL : TY_UNDEF;
+    case TY_STRING:
+        return rw_desc(e) && desc_class(e) == C_LIST ? TY_STRING : TY_UNDEF;
+    case TY_DIGIT:
+        return k == Operand::digit ? TY_DIGIT : TY_UNDEF;
+    case TY_MATRIX:
+        return matrices && rw_desc(e) && desc_class(e) == C_MATRIX ? TY_MATRIX : TY_UNDEF;
+    default:
+        return TY_UNDEF;
+    }
+}
+
+} // namespace
+
+uint32_t replaced_copy(uint32_t x, uint32_t i, uint32_t e, bool matrices)
+{
+    int type = fitting_type(desc_type(x), e, matrices);
+    if (type == TY_UNDEF)
+        return 0;
+    uint32_t n = mvt_size(x);
+    uint32_t y = new_mvt(desc_class(x), type, mvt_rows(x), mvt_cols(x));
+    copy_elements(x, 0, y, 0, i);
+    copy_elements(x, i + 1, y, i + 1, n - i - 1);
+    store_value(y, i, e);
+    return y;
 }
 
 uint32_t list_edit_of(uint32_t l)

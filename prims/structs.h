@@ -27,9 +27,29 @@ uint32_t empty_mvt(int cls);
 // The value of element i of structure x: a new integer or real scalar, a boolean constant word,
 // or the element itself with its count raised.
 uint32_t element_value(uint32_t x, uint32_t i);
-// Copies n elements of x from index from to index to of y (both of x's type); pointer elements
-// get their counts raised.
+// Stores the value w as element i of y, the other way of element_value: a scalar's value (an
+// integer, or a double in a real structure), 1 or 0 for a boolean constant, else the pointer w
+// with its count raised.
+void store_value(uint32_t y, uint32_t i, uint32_t w);
+// Copies n elements of x from index from to index to of y, which has x's type or is real where
+// x is integer (the integers converted); pointer elements get their counts raised.
 void copy_elements(uint32_t x, uint32_t from, uint32_t y, uint32_t to, uint32_t n);
+// The element type of a structure made of elements of types a and b: integer for two integer
+// types, real for integer or real with real, otherwise the common type; TY_UNDEF when they differ.
+int merged_type(int a, int b);
+
+// Where old element 0 goes when n elements rotate by k places towards the front: the remainder
+// of -k by n with the sign of -k, made non-negative.
+uint32_t rotation(int32_t k, uint32_t n);
+// Copies n elements of x from index from to y at index to, rotated: old element j of the run
+// stands at (j + r) mod n, each element copied once.
+void copy_rotated(uint32_t x, uint32_t from, uint32_t y, uint32_t to, uint32_t n, uint32_t r);
+
+// A copy of structure x (its class and shape) with element i replaced by e, or 0 when e does not
+// suit x's element type: a scalar into integers (a real one makes every element real) or reals,
+// a boolean constant into booleans, a list into strings, a digit number into digits, a matrix
+// into matrices when matrices is set.
+uint32_t replaced_copy(uint32_t x, uint32_t i, uint32_t e, bool matrices);
 
 // Elements of a list (own vector or sub-list).
 inline uint32_t *list_words(uint32_t l) { return heap_at(list_data(l)); }

@@ -37,16 +37,16 @@ const RedHandler red_func_tab1[RED_FUNC_TAB_SIZE] = {
     red_type,    // 26 type
     red_dummy,   // 27 rank: no handler
     red_dim,     // 28 dim
-    red_dummy,   // 29 transpose: refused until the vector and matrix primitives are built
-    red_dummy,   // 30 cut: refused until the vector and matrix primitives are built
-    red_dummy,   // 31 transform: refused until the vector and matrix primitives are built
-    red_dummy,   // 32 rotate: refused until the vector and matrix primitives are built
-    red_dummy,   // 33 select: refused until the vector and matrix primitives are built
-    red_dummy,   // 34 replace: refused until the vector and matrix primitives are built
-    red_dummy,   // 35 mreplace_c: refused until the vector and matrix primitives are built
-    red_dummy,   // 36 mreplace_r: refused until the vector and matrix primitives are built
+    red_transpose, // 29 transpose
+    red_cut,     // 30 cut
+    red_transform, // 31 transform
+    red_rotate,  // 32 rotate
+    red_select,  // 33 select
+    red_replace, // 34 replace
+    red_mre_c,   // 35 mreplace_c
+    red_mre_r,   // 36 mreplace_r
     red_dummy,   // 37 filter: no handler
-    red_dummy,   // 38 unite: refused until the vector and matrix primitives are built
+    red_unite,   // 38 unite
     red_vc,      // 39 vc_max
     red_vc,      // 40 vc_min
     red_vc,      // 41 vc_plus
@@ -62,11 +62,11 @@ const RedHandler red_func_tab1[RED_FUNC_TAB_SIZE] = {
     red_f_eq,    // 51 f_eq
     red_f_ne,    // 52 f_ne
     red_neg,     // 53 neg
-    red_dummy,   // 54 vcut: refused until the vector and matrix primitives are built
-    red_dummy,   // 55 vrotate: refused until the vector and matrix primitives are built
-    red_dummy,   // 56 vselect: refused until the vector and matrix primitives are built
-    red_dummy,   // 57 vreplace: refused until the vector and matrix primitives are built
-    red_dummy,   // 58 vunite: refused until the vector and matrix primitives are built
+    red_vcut,    // 54 vcut
+    red_vrotate, // 55 vrotate
+    red_vselect, // 56 vselect
+    red_vreplace, // 57 vreplace
+    red_vunite,  // 58 vunite
     red_vdim,    // 59 vdim
     red_mdim,    // 60 mdim
     red_substr,  // 61 substr
@@ -93,11 +93,11 @@ const RedHandler red_func_tab1[RED_FUNC_TAB_SIZE] = {
     red_tan,     // 82 tan
     red_ln,      // 83 ln
     red_exp,     // 84 exp
-    red_dummy,   // 85 mcut: refused until the vector and matrix primitives are built
-    red_dummy,   // 86 mselect: refused until the vector and matrix primitives are built
-    red_dummy,   // 87 mrotate: refused until the vector and matrix primitives are built
-    red_dummy,   // 88 munite: refused until the vector and matrix primitives are built
-    red_dummy,   // 89 mreplace: refused until the vector and matrix primitives are built
+    red_mcut,    // 85 mcut
+    red_mselect, // 86 mselect
+    red_mrotate, // 87 mrotate
+    red_munite,  // 88 munite
+    red_mreplace, // 89 mreplace
     red_repstr,  // 90 repstr
     red_to_list, // 91 to_list
     red_to_field, // 92 to_field

@@ -3,19 +3,21 @@
 // into vectors and matrices, and strings into one-element strings; and the arguments of a
 // kind, shape or mixture they leave unreduced. Each table checks the heap after every case.
 #include <gtest/gtest.h>
+#include "mvt_text.h"
 #include "prim_text.h"
 
+using namespace mvttext;
 using namespace primtext;
 
 namespace {
 
-const std::string &N = NUMBER_ELEMENTS;
-const std::string &B = BOOL_ELEMENTS;
-const std::string &S = STRING_ELEMENTS;
+const std::string &N = NUM;
+const std::string &B = BOOLS;
+const std::string &S = STRS;
 
-const std::string NILMAT = "#03010003";
-const std::string NILVECT = "#04010003";
-const std::string NILTVECT = "#05010003";
+const std::string &NILMAT = E_MAT;
+const std::string &NILVECT = E_VECT;
+const std::string &NILTVECT = E_TVECT;
 const std::string V3 = vec(N, {"1", "2", "3"});
 const std::string T3 = tvec(N, {"4", "5", "6"});
 const std::string M22 = mat(N, {{"1", "2"}, {"3", "4"}});
@@ -76,8 +78,8 @@ TEST(Conversions, StructuresOfAnotherClassShareTheElements)
         {app("$to_mat", T3), mat(N, {{"4"}, {"5"}, {"6"}})},
         {app("$to_mat", NILVECT), NILMAT},
         // A matrix of matrices has no vector form.
-        {app("$to_vect", "#00020078 #09030003 list1 " + M22), ""},
-        {app("$to_tvect", "#00020078 #09030003 list1 " + M22), ""},
+        {app("$to_vect", mat(MATS, {{M22}})), ""},
+        {app("$to_tvect", mat(MATS, {{M22}})), ""},
     });
 }
 
@@ -108,7 +110,7 @@ TEST(Conversions, ListsOfValuesBecomeVectorsOrMatrices)
         {app("$to_field", "list2 list2 1 2 list2 3 4"), M22},
         {app("$to_field", "list1 list2 1 2.5"), mat(N, {{"1.0", "2.5"}})},
         {app("$to_field", "list2 list1 false list1 true"), mat(B, {{"false"}, {"true"}})},
-        {app("$to_field", "list1 list1 " + M22), "#00020078 #09030003 list1 " + M22},
+        {app("$to_field", "list1 list1 " + M22), mat(MATS, {{M22}})},
         {app("$to_field", "list1 nil"), NILMAT},
         {app("$to_field", "nil"), NILVECT},
         {app("$to_field", "list2 1 " + str("a")), ""},

@@ -2,19 +2,21 @@
 // c_ the columns or rows of a matrix, over every element type, and the arguments and element
 // types they leave unreduced. Each table runs in one unit and checks the heap after every case.
 #include <gtest/gtest.h>
+#include "mvt_text.h"
 #include "prim_text.h"
 
+using namespace mvttext;
 using namespace primtext;
 
 namespace {
 
-const std::string &N = NUMBER_ELEMENTS;
-const std::string &B = BOOL_ELEMENTS;
-const std::string &S = STRING_ELEMENTS;
+const std::string &N = NUM;
+const std::string &B = BOOLS;
+const std::string &S = STRS;
 
 const std::string M22 = mat(N, {{"1", "2"}, {"3", "4"}});
 const std::string STRINGS = vec(S, {str("b"), str("d"), str("a")});
-const std::string BOOLS = vec(B, {"false", "true"});
+const std::string BOOL_VECTOR = vec(B, {"false", "true"});
 
 void check_cases(int32_t formated, const std::vector<PrimCase> &cases)
 {
@@ -40,14 +42,14 @@ TEST(ConstructorWise, VectorsCombineIntoOneValue)
         // Integers wrap at 32 bits.
         {app("$vc_plus", vec(N, {"2000000000", "2000000000"})), "~294967296"},
         {app("$vc_mult", vec(N, {"65536", "65536"})), "0"},
-        {app("$vc_max", BOOLS), "true"},
-        {app("$vc_min", BOOLS), "false"},
+        {app("$vc_max", BOOL_VECTOR), "true"},
+        {app("$vc_min", BOOL_VECTOR), "false"},
         {app("$vc_min", vec(B, {"true", "true"})), "true"},
         {app("$vc_max", STRINGS), str("d")},
         {app("$vc_min", STRINGS), str("a")},
         // The empty vector gives the digit zero, whatever the operation.
         {app("$vc_mult", "#04010003"), "0"},
-        {app("$vc_plus", BOOLS), ""},
+        {app("$vc_plus", BOOL_VECTOR), ""},
         {app("$vc_div", STRINGS), ""},
         {app("$vc_plus", M22), ""},
         {app("$vc_plus", "3"), ""},

@@ -97,39 +97,6 @@ inline std::string app(const std::string &f, const std::vector<std::string> &arg
     return out + " " + f;
 }
 
-// Structure texts: a row of elements, vectors, transposed vectors and matrices of an element type.
-const std::string NUMBER_ELEMENTS = "#04030003";
-const std::string BOOL_ELEMENTS = "#01030003";
-const std::string STRING_ELEMENTS = "#05030003";
-
-inline std::string row(const std::vector<std::string> &elements)
-{
-    std::string out = "list" + std::to_string(elements.size());
-    for (const std::string &e : elements)
-        out += " " + e;
-    return out;
-}
-
-inline std::string vec(const std::string &type, const std::vector<std::string> &elements)
-{
-    return "#0002008c " + type + " " + row(elements);
-}
-
-inline std::string tvec(const std::string &type, const std::vector<std::string> &elements)
-{
-    return "#0002009c " + type + " " + row(elements);
-}
-
-inline std::string mat(const std::string &type, const std::vector<std::vector<std::string>> &rows)
-{
-    char head[16];
-    std::snprintf(head, sizeof head, "#%04zx0078", rows.size() + 1);
-    std::string out = std::string(head) + " " + type;
-    for (const auto &r : rows)
-        out += " " + row(r);
-    return out;
-}
-
 // A string of plain characters: str("ab") is "str2 #00610014 #00620014", str("") nilstring.
 inline std::string str(const std::string &letters)
 {
@@ -208,4 +175,10 @@ inline void check_prim_cases(const std::vector<PrimCase> &cases, PrimCheck how =
         }
         EXPECT_EQ(heap_check(), "");
     }
+}
+
+// Cases whose reduced results count one step each, compared as the unit writes them back.
+inline void check_one_step(const std::vector<PrimCase> &cases, int32_t formated = 1)
+{
+    check_prim_cases(cases, {.formated = formated, .result_as_sent = true, .one_step = true});
 }

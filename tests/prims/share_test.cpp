@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include "../reduce/unit_fixture.h"
 #include "digits/digits.h"
-#include "prims/structs.h"
+#include "descs.h"
 
 namespace {
 
@@ -20,13 +20,6 @@ protected:
         for (uint32_t w : words)
             list_words(l)[i++] = w;
         return l;
-    }
-    uint32_t int_structure(int cls, uint32_t rows, uint32_t cols)
-    {
-        uint32_t x = new_mvt(cls, TY_INTEGER, rows, cols);
-        for (uint32_t i = 0; i < rows * cols; ++i)
-            mvt_words(x)[i] = 10 + i;
-        return x;
     }
 };
 
@@ -76,7 +69,7 @@ TEST_F(Sharing, SubListsOfSubListsLinkToTheOwner)
 
 TEST_F(Sharing, StructuresSeenInAnotherClassOrShape)
 {
-    uint32_t v = int_structure(C_VECTOR, 1, 3);
+    uint32_t v = descs::ints(C_VECTOR, 1, 3);
     struct Case {
         int target;
         uint32_t source;
@@ -97,13 +90,13 @@ TEST_F(Sharing, StructuresSeenInAnotherClassOrShape)
         EXPECT_EQ(mvt_rows(x), c.rows);
         EXPECT_EQ(mvt_cols(x), c.cols);
         EXPECT_EQ(mvt_parent(x), v);
-        EXPECT_EQ(mvt_words(x)[2], 12u);
+        EXPECT_EQ(mvt_words(x)[2], 2u);
         EXPECT_EQ(idcnt, 2);
         ref_release(x);
     }
     ref_release(v);
     EXPECT_EQ(ref_count(v), 1u);  // t keeps v alive
-    EXPECT_EQ(mvt_words(t)[1], 11u);
+    EXPECT_EQ(mvt_words(t)[1], 1u);
     ref_release(t);
     EXPECT_EQ(idcnt, 0);
     EXPECT_EQ(heap_live_descs(), 0);
@@ -112,7 +105,7 @@ TEST_F(Sharing, StructuresSeenInAnotherClassOrShape)
 TEST_F(Sharing, NoDescriptorLeftAnswersNull)
 {
     uint32_t l = list_of(TY_NIL, {A, B});
-    uint32_t m = int_structure(C_MATRIX, 2, 2);
+    uint32_t m = descs::ints(C_MATRIX, 2, 2);
     heap_test.fail_countdown = 1;
     EXPECT_EQ(gen_id(1, 1, l), 0u);
     heap_test.fail_countdown = 1;

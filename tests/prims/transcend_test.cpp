@@ -122,7 +122,7 @@ TEST(DigitTranscendental, EdgeCasesOfTheReductions)
         // The constants and the argument of a bad application are left as they were.
         {app("$sin", "true"), ""},
         {app("$ln", str("a")), ""},
-        {app("$exp", vec(NUMBER_ELEMENTS, {"1"})), ""},
+        {app("$exp", "#0002008c #04030003 list1 1"), ""},
     }, {.formated = 0});
 }
 
