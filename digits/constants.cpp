@@ -4,6 +4,8 @@
 // _prec10 brings pi, ln 2 and the tolerance to it the next time a group needs them.
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 #include <limits>
 #include "digits/digits.h"
 #include "digits/trans.h"
@@ -111,6 +113,19 @@ void bring_ln2()
     trans.ln2_prec10 = _prec10;
 }
 
+// Makes the small numbers of a group once per heap (made is the group's flag); 2 is made by
+// whichever group comes first.
+void make_group(int32_t &made, std::initializer_list<std::pair<uint32_t *, const char *>> numbers)
+{
+    if (made)
+        return;
+    if (!inittrigdesc && !initexpdesc)
+        trans.two = sts_dec("2", 0);
+    for (const auto &[slot, text] : numbers)
+        *slot = sts_dec(text, 0);
+    made = 1;
+}
+
 } // namespace
 
 void digit_make_constants()
@@ -132,29 +147,15 @@ void digit_make_constants()
 
 void inittrig()
 {
-    if (!inittrigdesc) {
-        if (!initexpdesc)
-            trans.two = sts_dec("2", 0);
-        trans.six = sts_dec("6", 0);
-        trans.n42 = sts_dec("42", 0);
-        trans.n5040 = sts_dec("5040", 0);
-        trans.n11_factorial = sts_dec("39916800", 0);
-        inittrigdesc = 1;
-    }
+    make_group(inittrigdesc, {{&trans.six, "6"}, {&trans.n42, "42"}, {&trans.n5040, "5040"},
+                              {&trans.n11_factorial, "39916800"}});
     bring_tolerance();
     bring_pi();
 }
 
 void initexp()
 {
-    if (!initexpdesc) {
-        if (!inittrigdesc)
-            trans.two = sts_dec("2", 0);
-        trans.three = sts_dec("3", 0);
-        trans.low_ln = sts_dec("0.707", 0);
-        trans.high_ln = sts_dec("1.414", 0);
-        initexpdesc = 1;
-    }
+    make_group(initexpdesc, {{&trans.three, "3"}, {&trans.low_ln, "0.707"}, {&trans.high_ln, "1.414"}});
     bring_tolerance();
     bring_ln2();
 }

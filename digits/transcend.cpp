@@ -101,44 +101,48 @@ Num exptrans(const Num &x)
     return pow2(Num::shared(_dig1), n) * e;
 }
 
+// sin x with the sign the reduction found, for the reduction to_quadrant (sintrans or costrans).
+Num signed_sine(const Num &x, Num (*to_quadrant)(const Num &, bool &))
+{
+    bool neg = false;
+    const Num y = to_quadrant(x, neg);
+    return signed_value(sinfkt(y), neg);
+}
+
+// The frame of sin, cos and tan: their constants, _prec10 + 2 decimals.
+struct TrigFrame : TransFrame {
+    TrigFrame()
+    {
+        inittrig();
+        set_working_precision(_prec10 + 2);
+    }
+};
+
 } // namespace
 
 uint32_t digit_sin(uint32_t x)
 {
-    TransFrame frame;
-    inittrig();
-    set_working_precision(_prec10 + 2);
-    bool neg = false;
-    const Num y = sintrans(Num::shared(x), neg);
-    return signed_value(sinfkt(y), neg).take();
+    TrigFrame frame;
+    return signed_sine(Num::shared(x), sintrans).take();
 }
 
 uint32_t digit_cos(uint32_t x)
 {
-    TransFrame frame;
-    inittrig();
-    if (is_zero(Num::shared(x))) {
-        ref_inc(_dig1);
-        return _dig1;
-    }
-    set_working_precision(_prec10 + 2);
-    bool neg = false;
-    const Num y = costrans(Num::shared(x), neg);
-    return signed_value(sinfkt(y), neg).take();
+    TrigFrame frame;
+    const Num arg = Num::shared(x);
+    if (is_zero(arg))
+        return Num::shared(_dig1).take();
+    return signed_sine(arg, costrans).take();
 }
 
 uint32_t digit_tan(uint32_t x)
 {
-    TransFrame frame;
-    inittrig();
-    set_working_precision(_prec10 + 2);
+    TrigFrame frame;
     const Num arg = Num::shared(x);
-    bool neg_c = false, neg_s = false;
-    const Num c = sinfkt(costrans(arg, neg_c));
+    const Num c = signed_sine(arg, costrans);
     if (is_zero(c))
         post_mortem("the result of tan(x)  is undefined");
-    const Num s = sinfkt(sintrans(arg, neg_s));
-    return (signed_value(s, neg_s) / signed_value(c, neg_c)).take();
+    return (signed_sine(arg, sintrans) / c).take();
 }
 
 uint32_t digit_ln(uint32_t x)
