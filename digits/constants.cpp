@@ -81,7 +81,7 @@ void bring_pi()
         trans.pi_places = copy_prefix(pic, piv, int64_t{_prec10} + 6);
         _digPI = sts_dec(piv, 0);
     } else {
-        replace_static(_digPI, pi_series(_prec10));
+        replace_static(_digPI, pi(_prec10));
         trans.pi_places = _prec10 + 3;
     }
     trans.pi_prec10 = _prec10;
@@ -171,5 +171,5 @@ Num pi_to(int64_t decimals)
     }
     if (decimals > std::numeric_limits<int32_t>::max() - 16)
         trans_out_of_space();
-    return pi_series(int32_t(decimals));
+    return pi(int32_t(decimals));
 }

@@ -3,10 +3,24 @@
 // arctangent formula for pi. Each series runs until its next term is below tolerance x the
 // running sum and answers the sum with that term; every step may be interrupted.
 #include <array>
+#include <limits>
 #include "digits/digits.h"
 #include "digits/trans.h"
 #include "reduce/globals.h"
 #include "reduce/heap.h"
+
+namespace {
+
+// (k+4)(k+5)(k+6)(k+7), the step of (k+3)! to (k+7)!, as one number.
+Num next_four_factors(int64_t k)
+{
+    const int64_t low = (k + 4) * (k + 5), high = (k + 6) * (k + 7);
+    if (low > std::numeric_limits<int64_t>::max() / high)
+        return integer(low) * integer(high);
+    return integer(low * high);
+}
+
+} // namespace
 
 // sin y = y (P0 + P1 + ...), P_j = y^4j ((4j+2)(4j+3) - y^2) / (4j+3)!, two terms in each P_j.
 Num sinfkt(const Num &y)
@@ -29,7 +43,7 @@ Num sinfkt(const Num &y)
         t = std::move(next);
         a += 8 * k + 36;
         p = p * y4;
-        f = f * integer((k + 4) * (k + 5)) * integer((k + 6) * (k + 7));
+        f = f * next_four_factors(k);
         k += 4;
     }
     return cut(y * (s + t), _prec);
@@ -155,7 +169,7 @@ Num pair_term(const Powers &powers, int64_t k)
 
 } // namespace
 
-Num pi_series(int32_t decimals)
+Num pi(int32_t decimals)
 {
     const int32_t saved_prec = _prec, saved_mult = _prec_mult;
     set_working_precision(decimals + 9);

@@ -72,7 +72,7 @@ Num sinfkt(const Num &y);                              // sin y, 0 <= y <= pi/2
 Num lnfkt(const Num &x, const Num &tolerance);         // ln x, 0.707 <= x <= 1.414 or x = 2
 Num expfkt(const Num &r);                              // e^r, 0 <= r < ln 2
 Num pow2(Num p, int64_t n);                            // p x 2^n, n >= 0, by doubling
-Num pi_series(int32_t decimals);                       // pi to decimals + 3 places
+Num pi(int32_t decimals);                              // pi to decimals + 3 places, by Gauss
 
 // The constants. inittrig and initexp make their group's small numbers once per heap and bring
 // pi or ln 2 and the tolerance 10^-_prec10 to the current _prec10.
