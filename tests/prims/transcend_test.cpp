@@ -119,6 +119,8 @@ TEST(DigitTranscendental, EdgeCasesOfTheReductions)
         {app("$ln", "0.5"), "~0.69314"},
         {app("$ln", "4"), "1.38629"},
         {app("$exp", "~1"), "0.36787"},
+        // exp(10^6) doubles a number 1442695 times; its exponent still fits.
+        {app("$gt", app("$exp", "1000000"), "1"), "true"},
         // The constants and the argument of a bad application are left as they were.
         {app("$sin", "true"), ""},
         {app("$ln", str("a")), ""},
