@@ -43,8 +43,8 @@ Num exact_sum(const Num &a, const Num &b);       // a + b of two positive number
 Num exact_half(const Num &a);                    // a / 2 with one digit more than a
 Num cut(const Num &a, int32_t digits);           // the top digits of a
 bool to_int64(const Num &a, int64_t *v);         // an integer below 2^62 in magnitude
-// Decimal digits of the integer part of |a| (0 below one).
-int64_t integer_decimals(const Num &a);
+// The power of ten of a's first digit, floor(log10 |a|); 0 for zero.
+int64_t decimal_exponent(const Num &a);
 
 // Sets _prec for a computation of `decimals` decimal places (at least one) and _prec_mult one
 // base digit above it.

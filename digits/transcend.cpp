@@ -1,7 +1,8 @@
 // sin, cos, tan, ln and exp of digit numbers to _prec10 decimals: the argument reductions (modulo
 // 2 pi into [0, pi/2] with a sign; by powers of two into [0.707, 1.414] or below ln 2) around the
 // series. Pi for the reduction carries as many more places as the argument has integer digits,
-// so that a large argument keeps every promised place.
+// so that a large argument keeps every promised place, and tan near a pole more places still.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include "digits/digits.h"
@@ -12,11 +13,16 @@
 
 namespace {
 
-// y in [0, pi/2] with sin y = +-sin x (neg: minus), for x >= 0 with its sign in neg already.
-Num reduce_to_quadrant(const Num &x, bool &neg)
+// Pi for reducing x: _prec10 + 3 places, one more for each integer digit of x beyond the first,
+// and `extra` more.
+Num pi_for(const Num &x, int64_t extra)
 {
-    const int64_t digits = integer_decimals(x);
-    const Num pi = pi_to(int64_t{_prec10} + 3 + (digits > 1 ? digits - 1 : 0));
+    return pi_to(int64_t{_prec10} + 3 + std::max<int64_t>(decimal_exponent(x), 0) + extra);
+}
+
+// y in [0, pi/2] with sin y = +-sin x (neg: minus), for x >= 0 with its sign in neg already.
+Num reduce_to_quadrant(const Num &x, bool &neg, const Num &pi)
+{
     const Num half_pi = exact_half(pi);
     Num y = Num(digit_mod(x.get(), exact_sum(pi, pi).get()));
     if (!(y < pi)) {
@@ -28,20 +34,19 @@ Num reduce_to_quadrant(const Num &x, bool &neg)
     return y;
 }
 
-Num sintrans(const Num &x, bool &neg)
+Num sintrans(const Num &x, bool &neg, int64_t extra)
 {
     neg = is_negative(x);
-    return reduce_to_quadrant(neg ? -x : x, neg);
+    return reduce_to_quadrant(neg ? -x : x, neg, pi_for(x, extra));
 }
 
 // cos x = sin(x + pi/2).
-Num costrans(const Num &x, bool &neg)
+Num costrans(const Num &x, bool &neg, int64_t extra)
 {
-    const int64_t digits = integer_decimals(x);
-    const Num pi = pi_to(int64_t{_prec10} + 3 + (digits > 1 ? digits - 1 : 0));
+    const Num pi = pi_for(x, extra);
     const Num y = x + exact_half(pi);
     neg = is_negative(y);
-    return reduce_to_quadrant(neg ? -y : y, neg);
+    return reduce_to_quadrant(neg ? -y : y, neg, pi);
 }
 
 Num signed_value(Num v, bool neg) { return neg ? -v : v; }
@@ -101,11 +106,12 @@ Num exptrans(const Num &x)
     return pow2(Num::shared(_dig1), n) * e;
 }
 
-// sin x with the sign the reduction found, for the reduction to_quadrant (sintrans or costrans).
-Num signed_sine(const Num &x, Num (*to_quadrant)(const Num &, bool &))
+// sin x with the sign the reduction found, for the reduction to_quadrant (sintrans or costrans)
+// with pi to `extra` more places.
+Num signed_sine(const Num &x, Num (*to_quadrant)(const Num &, bool &, int64_t), int64_t extra = 0)
 {
     bool neg = false;
-    const Num y = to_quadrant(x, neg);
+    const Num y = to_quadrant(x, neg, extra);
     return signed_value(sinfkt(y), neg);
 }
 
@@ -117,6 +123,14 @@ struct TrigFrame : TransFrame {
         set_working_precision(_prec10 + 2);
     }
 };
+
+Num nonzero_cosine(const Num &x, int64_t extra)
+{
+    Num c = signed_sine(x, costrans, extra);
+    if (is_zero(c))
+        post_mortem("the result of tan(x)  is undefined");
+    return c;
+}
 
 } // namespace
 
@@ -135,14 +149,20 @@ uint32_t digit_cos(uint32_t x)
     return signed_sine(arg, costrans).take();
 }
 
+// A cosine near zero holds fewer significant places than the quotient needs: it is made again,
+// with pi and the working precision as many places longer as it has zeros after the point.
 uint32_t digit_tan(uint32_t x)
 {
     TrigFrame frame;
     const Num arg = Num::shared(x);
-    const Num c = signed_sine(arg, costrans);
-    if (is_zero(c))
-        post_mortem("the result of tan(x)  is undefined");
-    return (signed_sine(arg, sintrans) / c).take();
+    Num c = nonzero_cosine(arg, 0);
+    const int64_t zeros = -decimal_exponent(c) - 1;
+    const int64_t extra = zeros > 0 ? zeros : 0;
+    if (extra > 0) {
+        set_working_precision(int32_t(std::min<int64_t>(int64_t{_prec10} + 2 + extra, INT32_MAX)));
+        c = nonzero_cosine(arg, extra);
+    }
+    return (signed_sine(arg, sintrans, extra) / c).take();
 }
 
 uint32_t digit_ln(uint32_t x)

@@ -129,12 +129,12 @@ bool to_int64(const Num &a, int64_t *v)
     return true;
 }
 
-int64_t integer_decimals(const Num &a)
+int64_t decimal_exponent(const Num &a)
 {
     const DigitView d = digit_view(a.get());
-    if (d.zero() || d.exp < 0)
+    if (d.zero())
         return 0;
-    return int64_t(std::floor(double(d.exp) * std::log10(double(_base)) + std::log10(double(d.d.back())))) + 1;
+    return int64_t(std::floor(double(d.exp) * std::log10(double(_base)) + std::log10(double(d.d.back()))));
 }
 
 // A product cut to _prec_mult + 1 digits forms no partial product below them, so its last

@@ -33,12 +33,12 @@ struct Call {
     std::vector<std::string> arguments;
 };
 
-// Signs, arguments beyond 2 pi and near pi/2, each branch of ln's argument reduction (0.5
+// Signs, arguments beyond 2 pi and near pi/2 (and near a pole of tan), each branch of ln's argument reduction (0.5
 // doubles, 4 halves, 1.2 goes straight to the series), exp of negative and large arguments.
 const Call CALLS[] = {
     {"$sin", "s(%x)", {"0.5", "1", "-1", "4", "7", "-20.5", "1.5707963", "0.001", TEN_TO_50}},
     {"$cos", "c(%x)", {"1", "-2", "7", "3.14159", TEN_TO_50}},
-    {"$tan", "s(%x)/c(%x)", {"1", "-0.5", "1.5", "100"}},
+    {"$tan", "s(%x)/c(%x)", {"1", "-0.5", "1.5", "100", "1.5707963", "-4.71238898"}},
     {"$ln", "l(%x)", {"0.5", "4", "1.2", "0.1", "1000", "0.000123", "2", "1.0001", "0.9"}},
     {"$exp", "e(%x)", {"-1", "1", "0.5", "10", "-10", "100", "0.000001", "2.5"}},
 };
