@@ -67,7 +67,7 @@ void bring_tolerance()
     if (trans.rg_prec10 == _prec10)
         return;
     drop_static(_digRG);
-    _digRG = sts_dec("1", -_prec10);
+    _digRG = sts_dec("1", -places(_prec10));
     trans.rg_prec10 = _prec10;
 }
 
@@ -82,7 +82,7 @@ void bring_pi()
         _digPI = sts_dec(piv, 0);
     } else {
         replace_static(_digPI, pi(_prec10));
-        trans.pi_places = _prec10 + 3;
+        trans.pi_places = int64_t{_prec10} + 3;
     }
     trans.pi_prec10 = _prec10;
 }
@@ -91,8 +91,8 @@ void bring_pi()
 Num ln2()
 {
     const int32_t saved_prec = _prec, saved_mult = _prec_mult;
-    set_working_precision(_prec10 + 9);
-    const Num tolerance = decimal("1", -(_prec10 + 7));
+    set_working_precision(int64_t{_prec10} + 9);
+    const Num tolerance = decimal("1", -places(int64_t{_prec10} + 7));
     Num value = lnfkt(Num::shared(trans.two), tolerance);
     _prec = saved_prec;
     _prec_mult = saved_mult;
@@ -141,7 +141,7 @@ void digit_make_constants()
         trans.pi_places = -1;
         trans.pi_prec10 = trans.ln2_prec10 = NO_VALUE;
     }
-    _digRG = sts_dec("1", -_prec10);
+    _digRG = sts_dec("1", -places(_prec10));
     trans.rg_prec10 = _prec10;
 }
 
@@ -169,7 +169,5 @@ Num pi_to(int64_t decimals)
         copy_prefix(pic, text, decimals + 2);
         return decimal(text, 0);
     }
-    if (decimals > std::numeric_limits<int32_t>::max() - 16)
-        trans_out_of_space();
-    return pi(int32_t(decimals));
+    return pi(decimals);
 }

@@ -169,11 +169,11 @@ Num pair_term(const Powers &powers, int64_t k)
 
 } // namespace
 
-Num pi(int32_t decimals)
+Num pi(int64_t decimals)
 {
     const int32_t saved_prec = _prec, saved_mult = _prec_mult;
     set_working_precision(decimals + 9);
-    const Num tolerance = decimal("1", -(decimals + 3));
+    const Num tolerance = decimal("1", -places(decimals + 3));
     const Num one = Num::shared(_dig1);
     Powers powers(one);
     Num s = pair_term(powers, 0);

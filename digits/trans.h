@@ -46,9 +46,14 @@ bool to_int64(const Num &a, int64_t *v);         // an integer below 2^62 in mag
 // The power of ten of a's first digit, floor(log10 |a|); 0 for zero.
 int64_t decimal_exponent(const Num &a);
 
+// The most decimal places a computation here works with (more than any number can hold), and
+// decimals clamped to -MAX_PLACES .. MAX_PLACES, so that no sum of precisions can overflow.
+constexpr int64_t MAX_PLACES = 5 * 65535;
+int32_t places(int64_t decimals);
+
 // Sets _prec for a computation of `decimals` decimal places (at least one) and _prec_mult one
 // base digit above it.
-void set_working_precision(int32_t decimals);
+void set_working_precision(int64_t decimals);
 
 // What every digit computation of these functions saves and restores: _prec, _prec_mult and
 // _digit_recycling, which is 0 while it runs (no operand is changed in place).
@@ -72,7 +77,7 @@ Num sinfkt(const Num &y);                              // sin y, 0 <= y <= pi/2
 Num lnfkt(const Num &x, const Num &tolerance);         // ln x, 0.707 <= x <= 1.414 or x = 2
 Num expfkt(const Num &r);                              // e^r, 0 <= r < ln 2
 Num pow2(Num p, int64_t n);                            // p x 2^n, n >= 0, by doubling
-Num pi(int32_t decimals);                              // pi to decimals + 3 places, by Gauss
+Num pi(int64_t decimals);                              // pi to decimals + 3 places, by Gauss
 
 // The constants. inittrig and initexp make their group's small numbers once per heap and bring
 // pi or ln 2 and the tolerance 10^-_prec10 to the current _prec10.
@@ -80,7 +85,7 @@ struct TransConstants {
     uint32_t two;                          // 2, made by whichever group comes first
     uint32_t six, n42, n5040, n11_factorial;   // the sine series: 6, 42, 5040, 11!
     uint32_t three, low_ln, high_ln;       // the logarithm: 3, 0.707, 1.414
-    int32_t pi_places;        // decimals of _digPI that are right (< 0: no value yet)
+    int64_t pi_places;        // decimals of _digPI that are right (< 0: no value yet)
     int32_t pi_prec10;        // the _prec10 _digPI was made for
     int32_t ln2_prec10;       // the _prec10 _digLN2 was made for
     int32_t rg_prec10;        // the _prec10 _digRG was made for

@@ -54,7 +54,7 @@ Num signed_value(Num v, bool neg) { return neg ? -v : v; }
 // ln x + n ln 2 for x in [0.707, 1.414], at the precision of _prec10 + 2.
 Num ln_reduced(const Num &x, int64_t n)
 {
-    set_working_precision(_prec10 + 2);
+    set_working_precision(int64_t{_prec10} + 2);
     const Num a = integer(n) * Num::shared(_digLN2);
     if (digit_eq(x.get(), _dig1))
         return a;
@@ -99,7 +99,7 @@ Num exptrans(const Num &x)
     if (!to_int64(Num(digit_trunc((x / ln2).get())), &n) || n > largest_power_of_two())
         trans_out_of_space();
     const Num r = x - integer(n) * ln2;
-    set_working_precision(_prec10 + 2);
+    set_working_precision(int64_t{_prec10} + 2);
     const Num e = expfkt(r);
     if (n == 0)
         return e;
@@ -120,7 +120,7 @@ struct TrigFrame : TransFrame {
     TrigFrame()
     {
         inittrig();
-        set_working_precision(_prec10 + 2);
+        set_working_precision(int64_t{_prec10} + 2);
     }
 };
 
@@ -159,7 +159,7 @@ uint32_t digit_tan(uint32_t x)
     const int64_t zeros = -decimal_exponent(c) - 1;
     const int64_t extra = zeros > 0 ? zeros : 0;
     if (extra > 0) {
-        set_working_precision(int32_t(std::min<int64_t>(int64_t{_prec10} + 2 + extra, INT32_MAX)));
+        set_working_precision(int64_t{_prec10} + 2 + extra);
         c = nonzero_cosine(arg, extra);
     }
     return (signed_sine(arg, sintrans, extra) / c).take();
@@ -172,7 +172,7 @@ uint32_t digit_ln(uint32_t x)
     if (is_zero(arg) || is_negative(arg))
         post_mortem("the argument of ln(x) must be   gt  0");
     initexp();
-    set_working_precision(_prec10 + 9);
+    set_working_precision(int64_t{_prec10} + 9);
     if (digit_eq(x, _dig1)) {
         ref_inc(_dig0);
         return _dig0;
@@ -188,7 +188,7 @@ uint32_t digit_exp(uint32_t x)
 {
     TransFrame frame;
     initexp();
-    set_working_precision(_prec10 + 9);
+    set_working_precision(int64_t{_prec10} + 9);
     const Num arg = Num::shared(x);
     if (is_zero(arg)) {
         ref_inc(_dig1);

@@ -139,10 +139,11 @@ int64_t decimal_exponent(const Num &a)
 
 // A product cut to _prec_mult + 1 digits forms no partial product below them, so its last
 // digit misses their carries; one more base digit keeps every digit of _prec right.
-void set_working_precision(int32_t decimals)
+int32_t places(int64_t decimals) { return int32_t(std::clamp(decimals, -MAX_PLACES, MAX_PLACES)); }
+
+void set_working_precision(int64_t decimals)
 {
-    const int32_t places = std::max(decimals, 1);
-    _prec = digit_precision(places, _base);
+    _prec = digit_precision(std::max(places(decimals), 1), _base);
     _prec_mult = _prec + 1;
 }
 

@@ -210,14 +210,19 @@ TEST(DigitTranscendental, TheInterruptKeyStopsALongComputation)
     EXPECT_EQ(heap_check(), "");
 }
 
-TEST(DigitTranscendental, ANegativePrecisionStaysWithinTheStoredTexts)
+// A negative precision never copies outside the stored texts; one too large for any number ends
+// the request with the heap message. Neither leaves anything behind.
+TEST(DigitTranscendental, PrecisionsBeyondTheUsualRangeEndCleanly)
 {
-    for (int32_t decimals : {-3, -50}) {
+    for (int32_t decimals : {-3, -50, 2147483647}) {
         PrimUnit unit(0, 5, decimals);
         for (const std::string &e : {app("$sin", "4"), app("$cos", "1"), app("$ln", "3"), app("$exp", "2")}) {
             SCOPED_TRACE(e + " at " + std::to_string(decimals));
             Answer r = unit.reduce_text(e);
-            EXPECT_EQ(r.errorflag, 0) << r.errmes;
+            if (decimals > 0)
+                EXPECT_EQ(r.errmes, "rbibfunc : Heap out of space");
+            else
+                EXPECT_EQ(r.errorflag, 0) << r.errmes;
             EXPECT_EQ(heap_check(), "");
         }
     }
