@@ -2,8 +2,10 @@
 // c_ the columns or rows of a matrix, over every element type, and the arguments and element
 // types they leave unreduced. Each table runs in one unit and checks the heap after every case.
 #include <gtest/gtest.h>
+#include "../reduce/unit_fixture.h"
 #include "mvt_text.h"
 #include "prim_text.h"
+#include "prims/prims.h"
 
 using namespace mvttext;
 using namespace primtext;
@@ -91,4 +93,21 @@ TEST(ConstructorWise, MatricesCombineColumnsOrRows)
         {app("$c_mult", "1", mat(NUM, {{"1.5", "2"}, {"~2", "0.5"}})), vec(NUM, {"~3", "1"})},
         {app("$c_div", "2", mat(NUM, {{"1", "4"}, {"9", "0"}})), ""},
     });
+}
+
+class ConstructorWiseCalls : public SmallUnit {};
+
+// Each handler serves the six words of its own family only.
+TEST_F(ConstructorWiseCalls, AFunctionWordOfAnotherOperationIsAnInternalError)
+{
+    for (uint32_t word : {0x00010021u, 0x002F0021u, 0x002D0011u}) {
+        push_stack(S_e, word);
+        EXPECT_EQ(fatal_message([] { red_vc(_nilvect, 0, 0, 0); }), "red_c: Unknown operation");
+        pop_stack(S_e);
+    }
+    for (uint32_t word : {0x00010021u, 0x00290011u, 0x00330021u}) {
+        push_stack(S_e, word);
+        EXPECT_EQ(fatal_message([] { red_c(_dig1, _nilmat, 0, 0); }), "red_c: Unknown operation");
+        pop_stack(S_e);
+    }
 }
