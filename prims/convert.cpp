@@ -11,7 +11,6 @@
 
 namespace {
 
-bool is_structure(uint32_t x) { return prim_kind(x) == Operand::structure; }
 bool is_general_list(uint32_t w) { return prim_kind(w) == Operand::list && desc_type(w) == TY_NIL; }
 
 // The element type of a 1 x 1 structure holding the single value x, or TY_UNDEF when x is none.

@@ -212,7 +212,7 @@ int result_type(int type, Op op) { return type == TY_INTEGER && op == Op::div ? 
 int red_vc(uint32_t v, uint32_t, uint32_t, uint32_t)
 {
     const Op op = operation(VC_MAX);
-    if (!rw_desc(v) || (desc_class(v) != C_VECTOR && desc_class(v) != C_TVECTOR))
+    if (!is_vector(v))
         return 0;
     const uint32_t k = desc_class(v) == C_VECTOR ? mvt_cols(v) : mvt_rows(v);
     if (k == 0)
@@ -226,8 +226,7 @@ int red_c(uint32_t d, uint32_t m, uint32_t, uint32_t)
 {
     const Op op = operation(C_MAX);
     int32_t direction = 0;
-    if (!whole_number(d, &direction) || (direction != 1 && direction != 2) || !rw_desc(m)
-        || desc_class(m) != C_MATRIX)
+    if (!whole_number(d, &direction) || (direction != 1 && direction != 2) || !of_class(m, C_MATRIX))
         return 0;
     const int type = desc_type(m);
     const uint32_t rows = mvt_rows(m), cols = mvt_cols(m);

@@ -9,7 +9,7 @@
 
 namespace {
 
-bool is_list(uint32_t w) { return rw_desc(w) && desc_class(w) == C_LIST; }
+bool is_list(uint32_t w) { return of_class(w, C_LIST); }
 
 // A new list of l's type and edit field holding n elements; fill it with put.
 uint32_t list_like(uint32_t l, int type, uint32_t n) { return new_list(type, list_edit_of(l), n); }
@@ -59,15 +59,10 @@ int red_substr(uint32_t i, uint32_t n, uint32_t list, uint32_t)
 int red_lcut(uint32_t k, uint32_t list, uint32_t, uint32_t)
 {
     int32_t cut;
-    if (!whole_number(k, &cut) || !is_list(list))
+    uint32_t first, n;
+    if (!whole_number(k, &cut) || !is_list(list) || !cut_run(cut, list_dim(list), &first, &n))
         return 0;
-    int64_t len = list_dim(list);
-    int64_t drop = cut < 0 ? -int64_t{cut} : cut;
-    if (drop > len)
-        return 0;
-    uint32_t n = static_cast<uint32_t>(len - drop);
-    uint32_t from = cut > 0 ? static_cast<uint32_t>(cut) + 1 : 1;
-    uint32_t result = n == 0 ? empty_list(desc_type(list)) : sub_list(from, from + n - 1, list);
+    uint32_t result = n == 0 ? empty_list(desc_type(list)) : sub_list(first + 1, first + n, list);
     return answer_value(result, k, list);
 }
 

@@ -8,11 +8,7 @@
 
 namespace {
 
-bool is_matrix(uint32_t w) { return rw_desc(w) && desc_class(w) == C_MATRIX; }
-bool is_structure(uint32_t w) { return rw_desc(w) && is_mvt_class(desc_class(w)); }
-bool of_class(uint32_t w, int cls) { return rw_desc(w) && desc_class(w) == cls; }
-
-int64_t magnitude(int32_t k) { return k < 0 ? -int64_t{k} : k; }
+bool is_matrix(uint32_t w) { return of_class(w, C_MATRIX); }
 
 // A whole number in 1 .. limit as a 0-based place, or false.
 bool place_in(uint32_t w, uint32_t limit, uint32_t *place)
@@ -50,7 +46,7 @@ uint32_t line_replaced(uint32_t m, uint32_t place, uint32_t line, bool by_row)
     bool numbers = tl == TY_INTEGER || tl == TY_REAL;
     if (single && (tm == tl || numbers))
         return shared_mvt(C_MATRIX, line);
-    int type = tm == tl ? tm : merged_type(tm, tl);
+    int type = merged_type(tm, tl);
     if (type == TY_UNDEF)
         return 0;
     uint32_t rows = mvt_rows(m);
@@ -114,20 +110,17 @@ uint32_t rotated(uint32_t m, uint32_t kr, uint32_t kc)
 int red_mcut(uint32_t r, uint32_t c, uint32_t m, uint32_t)
 {
     int32_t dr, dc;
-    if (!whole_number(r, &dr) || !whole_number(c, &dc) || !is_matrix(m))
-        return 0;
-    int64_t rows = int64_t{mvt_rows(m)} - magnitude(dr);
-    int64_t cols = int64_t{mvt_cols(m)} - magnitude(dc);
-    if (rows < 0 || cols < 0)
+    uint32_t first_row, rows, first_col, cols;
+    if (!whole_number(r, &dr) || !whole_number(c, &dc) || !is_matrix(m) ||
+        !cut_run(dr, mvt_rows(m), &first_row, &rows) || !cut_run(dc, mvt_cols(m), &first_col, &cols))
         return 0;
     if (rows * cols == 0)
         return answer_value(empty_mvt(C_MATRIX), r, c, m);
     uint32_t width = mvt_cols(m);
-    uint32_t kept = static_cast<uint32_t>(cols);
-    uint32_t result = new_mvt(C_MATRIX, desc_type(m), static_cast<uint32_t>(rows), kept);
-    uint32_t from = (dr > 0 ? static_cast<uint32_t>(dr) * width : 0) + (dc > 0 ? static_cast<uint32_t>(dc) : 0);
+    uint32_t result = new_mvt(C_MATRIX, desc_type(m), rows, cols);
+    uint32_t from = first_row * width + first_col;
     for (uint32_t i = 0; i < rows; ++i, from += width)
-        copy_elements(m, from, result, i * kept, kept);
+        copy_elements(m, from, result, i * cols, cols);
     return answer_value(result, r, c, m);
 }
 

@@ -22,8 +22,6 @@ constexpr uint32_t TYPE_USERFUNC = 0x0B030003;
 constexpr uint32_t TYPE_PRIMFUNC = 0x08030003;
 constexpr int TY_FUNCTION = 9;  // the other type of a user function
 
-bool of_class(uint32_t w, int cls) { return rw_desc(w) && desc_class(w) == cls; }
-bool vector_like(uint32_t w) { return of_class(w, C_VECTOR) || of_class(w, C_TVECTOR); }
 
 int answer_count(uint32_t n, uint32_t a1, uint32_t a2 = 0)
 {
@@ -95,7 +93,7 @@ int red_ldim(uint32_t list, uint32_t, uint32_t, uint32_t)
 
 int red_vdim(uint32_t x, uint32_t, uint32_t, uint32_t)
 {
-    if (!vector_like(x))
+    if (!is_vector(x))
         return 0;
     return answer_count(vector_length(x), x);
 }
@@ -117,7 +115,7 @@ int red_dim(uint32_t k, uint32_t x, uint32_t, uint32_t)
         return red_mdim(k, x, 0, 0);
     if (which != 0)
         return 0;
-    if (vector_like(x))
+    if (is_vector(x))
         return answer_count(vector_length(x), k, x);
     if (of_class(x, C_LIST))
         return answer_count(list_dim(x), k, x);
@@ -128,7 +126,7 @@ int red_empty(uint32_t x, uint32_t, uint32_t, uint32_t)
 {
     if (of_class(x, C_LIST))
         return answer_value(list_dim(x) == 0 ? TRUE_W : FALSE_W, x);
-    if (rw_desc(x) && is_mvt_class(desc_class(x)))
+    if (is_structure(x))
         return answer_value(desc_type(x) == TY_NIL ? TRUE_W : FALSE_W, x);
     return 0;
 }

@@ -7,10 +7,6 @@
 
 namespace {
 
-constexpr uint32_t LIST_EDIT = 0x68;  // the edit field of a list made by transform
-
-bool is_structure(uint32_t w) { return rw_desc(w) && is_mvt_class(desc_class(w)); }
-
 // dst(j, i) = src(i, j) for a rows x cols source of elements of type T.
 template <typename T>
 void transpose_block(const T *src, T *dst, uint32_t rows, uint32_t cols)
@@ -70,7 +66,8 @@ int red_transform(uint32_t x, uint32_t, uint32_t, uint32_t)
     // A list's length field holds fewer elements than a large matrix has.
     if (n > MAX_DIM)
         return 0;
-    uint32_t list = new_list(TY_NIL, LIST_EDIT, n);
+    // Its edit field is the list constructor code, as a typed list has it.
+    uint32_t list = new_list(TY_NIL, LIST, n);
     // Filled last to first: a shortage on the way releases exactly the elements made so far.
     for (uint32_t k = n; k > 0; --k) {
         uint32_t e = element_value(x, k - 1);

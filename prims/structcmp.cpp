@@ -55,8 +55,16 @@ uint32_t numbers_compared(const A &a, const B &b, uint32_t shape, int result_typ
     return y;
 }
 
+// dst[k] = f(first(k), second(k)) for the n places of a new structure.
+template <typename First, typename Second, typename F>
+void pointer_loop(uint32_t *dst, uint32_t n, First first, Second second, F f)
+{
+    for (uint32_t k = 0; k < n; ++k)
+        dst[k] = f(first(k), second(k));
+}
+
 // Relations and selections of pointer elements (strings or digit numbers) through le and lt:
-// first(k) and second(k) are the two elements at place k.
+// first(k) and second(k) are the two elements at place k; a selected element is shared.
 template <typename First, typename Second>
 uint32_t pointers_compared(uint32_t shape, int type, First first, Second second, int (*le)(uint32_t, uint32_t),
                            int (*lt)(uint32_t, uint32_t), int code)
@@ -64,29 +72,25 @@ uint32_t pointers_compared(uint32_t shape, int type, First first, Second second,
     uint32_t n = mvt_size(shape);
     uint32_t y = new_mvt(desc_class(shape), relation_code(code) ? TY_BOOL : type, mvt_rows(shape), mvt_cols(shape));
     uint32_t *dst = mvt_words(y);
-    for (uint32_t k = 0; k < n; ++k) {
-        uint32_t s = first(k);
-        uint32_t e = second(k);
-        switch (code) {
-        case 3:
-            dst[k] = le(s, e) ? 0 : 1;
-            break;
-        case 4:
-            dst[k] = lt(s, e) ? 0 : 1;
-            break;
-        case 5:
-            dst[k] = le(s, e) ? 1 : 0;
-            break;
-        case 6:
-            dst[k] = lt(s, e) ? 1 : 0;
-            break;
-        case 7:
-            dst[k] = keep_arg(le(s, e) ? e : s);
-            break;
-        default:
-            dst[k] = keep_arg(le(s, e) ? s : e);
-            break;
-        }
+    switch (code) {
+    case 3:
+        pointer_loop(dst, n, first, second, [le](uint32_t s, uint32_t e) { return le(s, e) ? 0u : 1u; });
+        break;
+    case 4:
+        pointer_loop(dst, n, first, second, [lt](uint32_t s, uint32_t e) { return lt(s, e) ? 0u : 1u; });
+        break;
+    case 5:
+        pointer_loop(dst, n, first, second, [le](uint32_t s, uint32_t e) { return le(s, e) ? 1u : 0u; });
+        break;
+    case 6:
+        pointer_loop(dst, n, first, second, [lt](uint32_t s, uint32_t e) { return lt(s, e) ? 1u : 0u; });
+        break;
+    case 7:
+        pointer_loop(dst, n, first, second, [le](uint32_t s, uint32_t e) { return keep_arg(le(s, e) ? e : s); });
+        break;
+    default:
+        pointer_loop(dst, n, first, second, [le](uint32_t s, uint32_t e) { return keep_arg(le(s, e) ? s : e); });
+        break;
     }
     return y;
 }

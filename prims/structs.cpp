@@ -93,6 +93,16 @@ void copy_elements(uint32_t x, uint32_t from, uint32_t y, uint32_t to, uint32_t 
             ref_inc(dst[k]);
 }
 
+bool cut_run(int32_t cut, uint32_t n, uint32_t *first, uint32_t *kept)
+{
+    int64_t drop = cut < 0 ? -int64_t{cut} : cut;
+    if (drop > n)
+        return false;
+    *first = cut > 0 ? static_cast<uint32_t>(cut) : 0;
+    *kept = n - static_cast<uint32_t>(drop);
+    return true;
+}
+
 uint32_t rotation(int32_t k, uint32_t n)
 {
     int64_t r = -static_cast<int64_t>(k) % n;

@@ -9,6 +9,11 @@
 #include "reduce/heap.h"
 #include "reduce/share.h"
 
+// Descriptor words of one class; of any structure class; of a vector or transposed vector.
+inline bool of_class(uint32_t w, int cls) { return rw_desc(w) && desc_class(w) == cls; }
+inline bool is_structure(uint32_t w) { return rw_desc(w) && is_mvt_class(desc_class(w)); }
+inline bool is_vector(uint32_t w) { return of_class(w, C_VECTOR) || of_class(w, C_TVECTOR); }
+
 // Rows, columns and lengths are 16-bit fields.
 constexpr uint32_t MAX_DIM = 0xFFFF;
 
@@ -38,6 +43,9 @@ void copy_elements(uint32_t x, uint32_t from, uint32_t y, uint32_t to, uint32_t 
 // types, real for integer or real with real, otherwise the common type; TY_UNDEF when they differ.
 int merged_type(int a, int b);
 
+// The run of n elements a cut keeps: cut >= 0 drops the first cut, cut < 0 the last -cut;
+// *first (0-based) and *kept, or false when more than n would go.
+bool cut_run(int32_t cut, uint32_t n, uint32_t *first, uint32_t *kept);
 // Where old element 0 goes when n elements rotate by k places towards the front: the remainder
 // of -k by n with the sign of -k, made non-negative.
 uint32_t rotation(int32_t k, uint32_t n);

@@ -152,41 +152,33 @@ uint32_t numeric_pair(uint32_t a, uint32_t b, int code)
     return ib ? real_pair<double, int32_t>(a, b, code) : real_pair<double, double>(a, b, code);
 }
 
-// One digit operation a op b for codes 1 to 8 (3, 6 and 8 with the operands exchanged); null
-// when it has no result.
-uint32_t digit_op(uint32_t a, uint32_t b, int code)
-{
-    switch (code) {
-    case 1:
-        return prim_digit_sum(a, b);
-    case 2:
-        return prim_digit_difference(a, b);
-    case 3:
-        return prim_digit_difference(b, a);
-    case 4:
-        return prim_digit(digit_mul(a, b));
-    case 5:
-        return prim_digit(digit_div(a, b));
-    case 6:
-        return prim_digit(digit_div(b, a));
-    case 7:
-        return prim_digit(digit_mod(a, b));
-    default:
-        return prim_digit(digit_mod(b, a));
-    }
-}
+uint32_t digit_plus(uint32_t a, uint32_t b) { return prim_digit_sum(a, b); }
+uint32_t digit_minus(uint32_t a, uint32_t b) { return prim_digit_difference(a, b); }
+uint32_t digit_minus_from(uint32_t a, uint32_t b) { return prim_digit_difference(b, a); }
+uint32_t digit_times(uint32_t a, uint32_t b) { return prim_digit(digit_mul(a, b)); }
+uint32_t digit_over(uint32_t a, uint32_t b) { return prim_digit(digit_div(a, b)); }
+uint32_t digit_under(uint32_t a, uint32_t b) { return prim_digit(digit_div(b, a)); }
+uint32_t digit_rem(uint32_t a, uint32_t b) { return prim_digit(digit_mod(a, b)); }
+uint32_t digit_rem_of(uint32_t a, uint32_t b) { return prim_digit(digit_mod(b, a)); }
+
+// The digit operation a op b of codes 1 to 8 (3, 6 and 8 with the operands exchanged); a null
+// result (a zero divisor, no heap) jumps to the interrupt point.
+using DigitOp = uint32_t (*)(uint32_t, uint32_t);
+constexpr DigitOp DIGIT_OPS[] = {digit_plus, digit_minus, digit_minus_from, digit_times,
+                                 digit_over, digit_under, digit_rem, digit_rem_of};
 
 // Digit elements built one by one into a new digit structure shaped like shape; element k is
-// digit_op(first(k), second(k), code). A failed element abandons the structure, whose release
-// stops at the first element not yet made.
+// first(k) op second(k). A failed element abandons the structure, whose release stops at the
+// first element not yet made.
 template <typename First, typename Second>
 uint32_t digit_elements(uint32_t shape, First first, Second second, int code)
 {
+    DigitOp op = DIGIT_OPS[code - 1];
     uint32_t n = mvt_size(shape);
     uint32_t y = new_mvt(desc_class(shape), TY_DIGIT, mvt_rows(shape), mvt_cols(shape));
     _digit_recycling = 0;
     for (uint32_t k = 0; k < n; ++k) {
-        uint32_t e = digit_op(first(k), second(k), code);
+        uint32_t e = op(first(k), second(k));
         mvt_words(y)[k] = e;
     }
     _digit_recycling = 1;

@@ -7,11 +7,6 @@
 
 namespace {
 
-bool is_vector(uint32_t w)
-{
-    return rw_desc(w) && (desc_class(w) == C_VECTOR || desc_class(w) == C_TVECTOR);
-}
-
 // A new structure of v's class and the given type holding m elements.
 uint32_t vector_like(uint32_t v, int type, uint32_t m)
 {
@@ -42,17 +37,13 @@ int red_vselect(uint32_t i, uint32_t v, uint32_t, uint32_t)
 int red_vcut(uint32_t k, uint32_t v, uint32_t, uint32_t)
 {
     int32_t cut;
-    if (!whole_number(k, &cut) || !is_vector(v))
+    uint32_t first, m;
+    if (!whole_number(k, &cut) || !is_vector(v) || !cut_run(cut, mvt_size(v), &first, &m))
         return 0;
-    int64_t drop = cut < 0 ? -int64_t{cut} : cut;
-    int64_t n = mvt_size(v);
-    if (drop > n)
-        return 0;
-    uint32_t m = static_cast<uint32_t>(n - drop);
     if (m == 0)
         return answer_value(empty_mvt(desc_class(v)), k, v);
     uint32_t result = vector_like(v, desc_type(v), m);
-    copy_elements(v, cut > 0 ? static_cast<uint32_t>(cut) : 0, result, 0, m);
+    copy_elements(v, first, result, 0, m);
     return answer_value(result, k, v);
 }
 

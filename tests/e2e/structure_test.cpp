@@ -43,6 +43,11 @@ TEST_P(Structures, TypedReducedAndLaidOut)
         {"( tvect< 1.5, 2 > * 2 )", "tvect< 3,|       4 >"},
         {"let V = vect< 1, 2, 3 > in ( V + vrotate(1, V) )", "vect< 3 , 5 , 4 >"},
         {"ap sub [ L ] in lunite(L, reverse(L)) to [ < 1, 2 > ]", "< 1 , 2 , 2 , 1 >"},
+        {"vunite(svect< 'a` >, svect< 'b` >)", "svect< 'a` , 'b` >"},
+        {"mselect(1, 1, mmat < mat < 1 >., mat < 2 >. >.)", "mat|< 1 >."},
+        {"class(sub [ X ] in X)", "function"},
+        {"not(bmat < true, false >.)", "bmat|< false , true >."},
+        {"transpose(svect< 'a`, 'b` >)", "stvect< 'a`,|        'b` >"},
         {"vcut(4, vect< 1, 2, 3 >)", "vcut( 4 , vect< 1 , 2 , 3 > )"},  // stays unreduced
     };
     for (const Case &c : cases)

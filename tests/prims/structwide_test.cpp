@@ -165,6 +165,8 @@ TEST(StructureComparison, OrderAndSelection)
     check_one_step({
         {app("$lt", "1.5", vec(NUM, {"1", "2"})), vec(BOOLS, {"false", "true"})},
         {app("$max", vec(NUM, {"1", "5"}), "1.5"), vec(NUM, {"1.5", "5"})},
+        {app("$min", vec(NUM, {"1", "5"}), vec(NUM, {"2", "0.5"})), vec(NUM, {"1", "0.5"})},
+        {app("$ge", vec(NUM, {"1", "5"}), vec(NUM, {"2", "0.5"})), vec(BOOLS, {"false", "true"})},
     }, 0);
 }
 
