@@ -32,26 +32,6 @@ int single_type(uint32_t x)
     }
 }
 
-// Stores the value w as element i of m, whose element type w fits: a boolean as 1 or 0, a
-// scalar as its value (a real widened to double), a pointer with its count raised.
-void store_value(uint32_t m, uint32_t i, uint32_t w)
-{
-    switch (desc_type(m)) {
-    case TY_BOOL:
-        mvt_words(m)[i] = rw_const_eq(w, TRUE_W) ? 1 : 0;
-        break;
-    case TY_INTEGER:
-        mvt_words(m)[i] = uint32_t(scal_int(w));
-        break;
-    case TY_REAL:
-        mvt_reals(m)[i] = prim_value(w);
-        break;
-    default:
-        mvt_words(m)[i] = keep_arg(w);
-        break;
-    }
-}
-
 // The 1 x 1 structure of class cls holding x: a digit number or string passes its reference
 // into it, a scalar is released. 0 when x is no single value.
 int single(int cls, uint32_t x)
