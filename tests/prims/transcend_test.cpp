@@ -260,3 +260,15 @@ TEST(ScalarTranscendental, LibraryValuesWithoutADomainTest)
     // Beyond single precision a real is an infinity, which has no text.
     EXPECT_EQ(unit.reduce_text(app("$exp", "100")).errmes, "convr : number out of range");
 }
+
+// A continued expression keeps its heap; a new div_precision brings pi to it all the same.
+TEST(DigitTranscendental, AContinuationAtAnotherPrecisionBringsPiToIt)
+{
+    PrimUnit unit(0, 30, 5);
+    EXPECT_EQ(unit.reduce_text(app("$cos", "1"), 0).text, as_sent(app("$cos", "1")));
+    unit.parms.div_precision = 30;
+    Answer r = unit.send({0x04000003}, 10);  // the unchanged-expression word
+    EXPECT_EQ(r.errorflag, 0) << r.errmes;
+    EXPECT_EQ(r.text, "0.540302305868139717400936607442");
+    EXPECT_EQ(heap_check(), "");
+}
