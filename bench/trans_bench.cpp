@@ -1,5 +1,6 @@
 // ln 2, exp 1 and sin 1 to 1000 and 2000 decimals, side by side: velmor's series (each on a
-// fresh heap, so pi and ln 2 are computed too, as for a new expression), `bc -l` (the process's
+// fresh heap, so pi and ln 2 are computed too, as for a new expression; and warm, with them
+// made already), `bc -l` (the process's
 // time less that of a bc that computes nothing), and Python's decimal module (its own ln and
 // exp, the Taylor sine of its documentation; timed inside Python). Skips a tool that is missing.
 #include <benchmark/benchmark.h>
@@ -25,21 +26,29 @@ const char *const BC_CALL[] = {"l(2)", "e(1)", "s(1)"};
 const char *const PYTHON_CALL[] = {"D(2).ln()", "D(1).exp()", "taylor_sin(D(1))"};
 const char *const NAME[] = {"ln2", "exp1", "sin1"};
 
-void velmor(benchmark::State &state, Function f)
+// fresh: every run on a new heap, pi and ln 2 made by their series as for a new expression;
+// otherwise they are made once before the runs, which time the function's own series alone.
+void velmor(benchmark::State &state, Function f, bool fresh)
 {
     const int32_t decimals = int32_t(state.range(0));
     _errmes = errmes;
     digit_set_format(decimals, -1, decimals, 0, 10000);
     InitStackmanagement(1000, 1000, 1000);
     InitHeapManagement(4 * 1024 * 1024, 20000);
+    const uint32_t x = sts_dec(ARGUMENT[f], 0);
+    ref_release(DIGIT_FUNCTION[f](x));
     for (auto _ : state) {
-        ReInitHeap();
-        const uint32_t x = sts_dec(ARGUMENT[f], 0);
-        const uint32_t r = DIGIT_FUNCTION[f](x);
+        if (fresh)
+            ReInitHeap();
+        const uint32_t arg = fresh ? sts_dec(ARGUMENT[f], 0) : x;
+        const uint32_t r = DIGIT_FUNCTION[f](arg);
         benchmark::DoNotOptimize(r);
         ref_release(r);
     }
 }
+
+void velmor_fresh(benchmark::State &state, Function f) { velmor(state, f, true); }
+void velmor_warm(benchmark::State &state, Function f) { velmor(state, f, false); }
 
 // Wall time of a shell command, in seconds; negative when it failed.
 double seconds_of(const std::string &command)
@@ -101,7 +110,9 @@ void register_all()
 {
     for (Function f : {LN2, EXP1, SIN1}) {
         const std::string name = NAME[f];
-        benchmark::RegisterBenchmark(("Trans/" + name + "/velmor").c_str(), velmor, f)
+        benchmark::RegisterBenchmark(("Trans/" + name + "/velmor").c_str(), velmor_fresh, f)
+            ->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Trans/" + name + "/velmor_warm").c_str(), velmor_warm, f)
             ->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Trans/" + name + "/bc").c_str(), bc, f)
             ->Arg(1000)->Arg(2000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
