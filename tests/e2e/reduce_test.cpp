@@ -3,7 +3,9 @@
 // a failed translation shows its message with the expression put back as it was.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "e2e/session_fixture.h"
 
@@ -110,6 +112,10 @@ TEST(ReduceKey, TheInterruptKeyStopsALongComputation)
     ed.enter("exp(100000000)");
     const std::string before = ed.expression();
     ed.key("F1");
+    // The key counts as an interrupt once the reduction runs, after the unit's first start.
+    EXPECT_TRUE(ed.wait([&] { return ed.screen().find("Reduction Unit: ok") != std::string::npos; }))
+        << ed.screen();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ed.key("C-c");
     EXPECT_TRUE(ed.wait_row(0, "Message : reduction process interrupted (Hit <return>)")) << ed.screen();
     ed.key("Enter");
