@@ -40,12 +40,17 @@ void red_restore_signals()
     red_sigint = 0;
 }
 
-void red_answer_signal(const char *interrupt_message)
+void red_poll_interrupt_key()
 {
     if (red_sigint) {
         red_sigint = 0;
         post_mortem("reduction process interrupted");
     }
+}
+
+void red_answer_signal(const char *interrupt_message)
+{
+    red_poll_interrupt_key();
     if (_interrupt) {
         _interrupt = 0;
         post_mortem(interrupt_message);

@@ -2,15 +2,10 @@
 // at an empty expression and saved by the editor's own saveexpr as an Input/Output file in the
 // directory given as the only argument.
 #include "control/install.h"
-#include "control/startup.h"
-#include "editor/files.h"
-#include "syntax/parser.h"
-#include "terminal/session.h"
-#include "terminal/terminal.h"
+#include "tests/support/typed_save.h"
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -31,25 +26,6 @@ const struct {
               "in Loop [ 0, 10000000 ]"},
 };
 
-bool save_text(const std::string &path, const std::string &text)
-{
-    for (edstack *st : {&E, &A, &M, &M1, &B, &U, &S0})
-        clearstack(st);
-    push(&E, EMPTY_EXPRESSION);
-    std::vector<char> line(text.begin(), text.end());
-    line.resize(LBUF_SIZE, '\0');
-    lpos = lmxpos = static_cast<int>(text.size());
-    if (input(line.data(), LBUF_SIZE, 1) != 1) {
-        std::fprintf(stderr, "does not parse: %s\n", text.c_str());
-        return false;
-    }
-    if (saveexpr(&E, path.c_str(), 1, FK_IO) != 0) {
-        std::fprintf(stderr, "cannot save %s\n", path.c_str());
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -59,11 +35,12 @@ int main(int argc, char **argv)
         return 2;
     }
     install_layers();
-    batch = 1;
-    if (createstacks() != 1)
-        return 1;
-    for (const auto &p : programs)
-        if (!save_text(std::string(argv[1]) + "/" + p.name + ".ed", p.text))
+    for (const auto &p : programs) {
+        const std::string file = std::string(argv[1]) + "/" + p.name + ".ed";
+        if (save_typed(file.c_str(), p.text) != TypedSave::saved) {
+            std::fprintf(stderr, "cannot type and save %s: %s\n", file.c_str(), p.text);
             return 1;
+        }
+    }
     return 0;
 }
