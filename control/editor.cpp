@@ -1,10 +1,13 @@
 // The editor's entry and its one way out on a fatal fault. `editor` starts a run (mode 1) or
 // resumes after a reduction that the main loop performed (mode 2); `error` ends the program
-// with status 1 after showing its text and restoring the terminal.
+// with status 1 after showing its text, keeping a changed expression and restoring the terminal.
 #include "control/control.h"
+#include "editor/recover.h"
 #include "editor/terminal.h"
 #include "syntax/screen.h"
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -42,9 +45,16 @@ int editor(editstate *st)
 void error(const char *text)
 {
     message(MSG_ROW, TEXT_COL, text);
-    if (!batch)
+    std::string recovery;
+    if (!batch) {
         readchar();             // a key pushed back with unget counts as the key pressed
+        recovery = recover_write();
+    }
     switchterm(0);
+    std::string held = take_held_message();     // the text, when there was no screen yet
+    if (!held.empty())
+        std::printf("%s\n", held.c_str());
     std::fflush(stdout);
+    recover_report(recovery);
     std::exit(1);
 }

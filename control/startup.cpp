@@ -211,8 +211,10 @@ int interactive_mode(editstate *st, char **files, int k)
     if (k == 1)
         std::printf("Please wait\n");
     push(&E, EMPTY_EXPRESSION);
-    if (k == 1 && (cmdline_load(files[0]) & 0xF))
+    if (k == 1 && (cmdline_load(files[0]) & 0xF)) {
+        std::printf("%s\n", take_held_message().c_str());    // there is no screen to show it on
         return -1;
+    }
     if (!switchterm(1) && isatty(STDIN_FILENO)) {
         std::fprintf(stderr, "%s: can't switch terminal\nStop\n", exednm);
         std::exit(8);

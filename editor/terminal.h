@@ -20,6 +20,7 @@ struct TermCaps {
     std::string ks, ke;                 // keypad transmit on and off
     std::string ml, mu;                 // memory lock and unlock
     std::string so, se, us, ue;         // standout and underline on and off
+    std::string be, bd;                 // bracketed paste on and off
     bool has_ic = false;                // the entry itself gives ic (not only its fallback)
     bool has_dc = false;                // the entry itself gives dc
 };
@@ -27,7 +28,18 @@ extern TermCaps Tcap;               // the loaded capabilities
 
 int termcaps(int verbose);          // 1 when the terminal is usable, else 0 after a message
 int switchterm(int on);             // 1 raw mode, 0 the saved mode; 0 when a terminal call failed
+// Line mode for a reduction: raw mode on the editor's screen, but the interrupt key raises
+// SIGINT; 0 goes back to raw mode, dropping the keys typed meanwhile. 0 when a call failed.
+int linemode(int on);
+// 1 once SIGHUP or SIGTERM asked the session to end; from then on there are no more keys.
+int session_ended();
+// 1 when the window changed its size since the last call; li and co then hold the new size.
+int take_size_change();
+// Called while a key is awaited after the window changed its size (li and co already new):
+// the editor redraws its screen. Null: nothing is redrawn.
+extern void (*on_resize)();
 int getkey();                       // one key code
+int key_was_pasted();               // 1 when the last key of getkey came from a bracketed paste
 void unget(int c);                  // the next getkey reads c first
 int keypressed();                   // always 0
 int readchar();                     // one byte from standard input (pushed-back bytes first)
@@ -45,6 +57,7 @@ void defkeys();                     // interactive key definition
 constexpr int KEYCODE_NEWLINE = 13;     // a newline byte arrives as 13
 constexpr int KEYCODE_ESCAPE = 999;     // an escape that starts no known sequence
 constexpr int KEYCODE_EOF = 3;          // end of input (or a read error) arrives as the interrupt key
+constexpr int KEYCODE_UNKNOWN = 998;    // an escape sequence that names no key, read to its end
 
 // The key table: 21 rows of name, code and the byte sequence the key sends.
 constexpr int keytablen = 21;
@@ -53,7 +66,6 @@ struct KeyRow {
     const char *name;               // name in listings and in the init file
     int code;                       // the key code getkey answers
     const char *cap;                // termcap capability giving the sequence
-    const char *cap_nok0;           // capability used instead when the entry has no k0
     unsigned char seq[KEYSEQ_MAX + 1]; // the sequence, NUL-terminated
     int len;                        // its length; 0 when no sequence is known
 };

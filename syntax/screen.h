@@ -3,6 +3,7 @@
 // and the word readers on it, the ruler (row 2); the expression is shown from row 3 on.
 // In batch mode nothing is positioned: every message becomes a line on standard output.
 #pragma once
+#include <string>
 
 constexpr int MSG_ROW = 0;          // the message line, "Message :"
 constexpr int INPUT_ROW = 1;        // the input line, "Input   :"
@@ -41,6 +42,19 @@ void dspstr2(int row, int col, const char *text1, const char *text2);
 void iclrmsg(int row, int col);     // clear from (row, col) to the end of the line
 void clrmsg(int row, int col);      // the same, forget the message, cursor to (srow, scol)
 void clrmsg2(int row, int col, int crow, int ccol);    // the same, cursor to (crow, ccol)
+// A status field at column col of the message line, then the cursor to (crow, ccol). Written
+// only when it lies right of every message text there and fits the window; 1 when written.
+int status_field(int col, const char *text, int crow, int ccol);
+// Clears the message line from col (status fields only: nothing when text lies there).
+void status_clear(int col, int crow, int ccol);
+// After a redraw of the whole screen: the message that was on the screen before, again.
+void reshow_message();
+// The last message given before the frame was first drawn (and forgets it); "" when none.
+std::string take_held_message();
+
+// The editor's redraw of the whole screen after the window changed its size (frame,
+// expression, the message that was shown); the line editor redraws its line after it.
+extern void (*redraw_screen)();
 
 // The line editor: edits buf[0..len) on screen row `row` from column `col` in a window of w
 // columns, cursor at pos. size is the whole buffer, so the text holds at most size - 1
@@ -56,4 +70,5 @@ int readword(char *buf, int size, char **word);
 int scanword(const char **p, char *out, int max);
 int scanword(char **p, char *out, int max);
 void getunget();                    // wait for a key and give it back to the next getkey
+void getdismiss();                  // the same, but the interrupt key only dismisses
 int waitkey();                      // one key; the interrupt key ends the program
