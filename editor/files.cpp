@@ -4,13 +4,12 @@
 // Reduction) the edition, the version "2.3" and e or s (whole expression or subexpression).
 // A save writes beside the old file and renames over it only after the read-back check passed.
 #include "editor/files.h"
-#include "control/control.h"
+#include "terminal/session.h"
 #include "editor/edit.h"
 #include "editor/keyloop.h"
-#include "editor/terminal.h"
+#include "terminal/terminal.h"
 #include "syntax/display.h"
 #include "syntax/parser.h"
-#include "syntax/screen.h"
 #include "syntax/syntax.h"
 
 #include <fcntl.h>
@@ -27,6 +26,8 @@
 #include <new>
 #include <string>
 #include <vector>
+
+int edit_vers = 1;
 
 namespace {
 

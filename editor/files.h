@@ -8,6 +8,8 @@
 #include <vector>
 #include "editor/stacks.h"
 
+extern int edit_vers;                   // editor edition; 1 ("Function") in this system
+
 // Answers of saveexpr (0 or more: written, the count asked for less the number written).
 constexpr int SAVE_FAILED = -1;         // refused replacement, cannot open, write or check failed
 constexpr int SAVE_NOPAR = -2;          // the expression is the no-parameter mark
@@ -63,3 +65,5 @@ int scanfile(const char *name);
 // Loads an Input/Output file for the command line into E; answers the load code (low four
 // bits set: failed, already reported; a type conflict answers LOAD_WRONG_EXPR).
 int rdfile(const char *name);
+int cmdline_load(const char *name);     // load an expression file into E (rdfile)
+void save_result(const char *outfile);  // save E in the Input/Output format and report it

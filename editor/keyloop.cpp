@@ -4,16 +4,16 @@
 // Every key that moves the cursor or changes the expression sets Changes. Leaving the editing
 // for good keeps a changed expression in a recovery file; a change of the window's size while
 // a key is awaited redraws the screen; a pasted text is always an expression's text.
-#include "control/control.h"
+#include "terminal/session.h"
+#include "editor/editstate.h"
 #include "editor/edit.h"
 #include "editor/keyloop.h"
 #include "editor/params.h"
 #include "editor/recover.h"
 #include "editor/redcall.h"
-#include "editor/terminal.h"
+#include "terminal/terminal.h"
 #include "syntax/display.h"
 #include "syntax/parser.h"
-#include "syntax/screen.h"
 
 #include <cstdio>
 #include <cstring>
@@ -205,6 +205,7 @@ int editor_keyloop(editstate *st)
 {
     st->request = REQ_END;
     redraw_screen = redraw_resized;
+    keep_work = [] { return recover_note(recover_write()); };
     if (st->mode != 2) {
         std::string held = take_held_message();
         initscreen();

@@ -1,7 +1,7 @@
 // The editor driver: the key loop with its key table, the cursor-at-top test, the diagnostic
 // stack listing, and the entries of keys whose subsystems come later (pending_keys.cpp).
-// editor_keyloop itself is declared with the editor's entry in control/control.h.
 #pragma once
+#include "editor/editstate.h"
 #include "editor/stacks.h"
 
 // Key codes of the key loop (getkey answers plain bytes below 256 and the key table's codes).
@@ -20,6 +20,8 @@ constexpr int FKEY_BY_NUMBER[16] = {KEY_F1,       KEY_F2,       KEY_F3,       KE
                                     KEY_F5,       KEY_F6,       KEY_F7,       KEY_F8,
                                     KEY_SHIFT_F1, KEY_SHIFT_F2, KEY_SHIFT_F3, KEY_SHIFT_F4,
                                     KEY_SHIFT_F5, KEY_SHIFT_F6, KEY_SHIFT_F7, KEY_SHIFT_F8};
+
+int editor_keyloop(editstate *st);      // the key loop; draws the screen first in mode 1
 
 // 1 when the cursor stands on the whole expression (or on the name of a call that is it).
 int istop();

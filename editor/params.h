@@ -1,10 +1,10 @@
 // The editor's settings and the init file: display switches, print width, cursor modes, the
 // default step count, the news date, the seven file kinds' names, directories and extensions,
 // and the reading and writing of the init file (reduction parameters, news date, editor
-// parameters, key definitions). The parameter record itself is declared in editor/parms.h.
+// parameters, key definitions). The parameter record itself is declared in reduce/reduce.h.
 #pragma once
 #include <cstdio>
-#include "editor/parms.h"
+#include "reduce/reduce.h"
 
 constexpr const char *QRM_VERSION = "2.3";          // the version shown and written everywhere
 constexpr const char *EDITION_NAME = "Function";    // the one editor edition of this system

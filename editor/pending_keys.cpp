@@ -1,9 +1,8 @@
 // Keys whose subsystems are not built yet: reduction, expression files, help and the command
 // line. Each shows a plain message saying so and answers as the real call would after a
 // failure, so the key loop goes on. Whoever builds one replaces its body by the real call.
-#include "control/control.h"
 #include "editor/keyloop.h"
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 
 #include <cstdio>
 

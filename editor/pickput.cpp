@@ -4,11 +4,11 @@
 // constructor taken from M), and copies never carry display marks: those belong to the screen.
 #include <utility>
 #include <vector>
-#include "control/control.h"
+#include "terminal/session.h"
 #include "editor/edit.h"
 #include "syntax/display.h"
 #include "syntax/parser.h"
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 
 namespace {
 

@@ -3,13 +3,14 @@
 // it and, when it differs, written into a file of a name no file has yet.
 #include "editor/recover.h"
 
-#include "control/control.h"
+#include "editor/editstate.h"
 #include "editor/files.h"
 #include "editor/keyloop.h"
 #include "syntax/display.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -74,11 +75,15 @@ std::string recover_write()
     return file;
 }
 
-void recover_report(const std::string &file)
+std::string recover_note(const std::string &file)
 {
     if (!file.empty())
-        std::printf("%s: the changed expression is saved in %s\n", exednm, file.c_str());
-    else if (lost)
-        std::printf("%s: the changed expression could not be saved\n", exednm);
+        return "velmor: the changed expression is saved in " + file + "\n";
+    return lost ? "velmor: the changed expression could not be saved\n" : "";
+}
+
+void recover_report(const std::string &file)
+{
+    std::fputs(recover_note(file).c_str(), stdout);
     std::fflush(stdout);
 }

@@ -15,3 +15,4 @@ std::string recover_write();
 // After the terminal is restored: says on standard output where the expression went (or
 // that it could not be written).
 void recover_report(const std::string &file);
+std::string recover_note(const std::string &file);     // what recover_report says

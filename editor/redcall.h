@@ -18,6 +18,9 @@ constexpr int RS_NORMAL = 71;       // prepare, number format, reduce, fetch
 constexpr edword UNCHANGED_EXPR = 0x04000003;
 
 extern int trace;                   // trace switch of the last request
+extern char *ia_instream;           // -x source of interactions, or null
+extern char *ia_outstream;          // -y target of interactions, or null
+extern int compile_only;            // 1 after option -C
 
 // 0 success, -1 a reported failure, -2 the expression at the cursor is not reducible.
 int redc(int count, int trace_on, int display, int edition, int ftrace, int steps);
@@ -29,3 +32,5 @@ int init2();                        // command 16: 0, or -1 after showing the er
 int stopred();                      // command 8192: 0, or -1 after writing errmes
 // A request left between prepare and fetch gives the expression at the cursor back from S0.
 void release_request();
+int batch_initred();                // initialise the reduction unit in batch mode
+int reduce_request(int count, int steps);   // the reduction call with a step set (redc)

@@ -5,7 +5,7 @@
 #include "editor/params.h"
 #include "editor/keyloop.h"
 #include "editor/recover.h"
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 
 #include <algorithm>
 #include <cstdio>

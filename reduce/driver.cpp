@@ -28,15 +28,6 @@ namespace {
 
 bool unit_ready = false;  // command 1 has succeeded
 
-// Commands of a request (Parms.redcmd) and the answers of a paged result.
-constexpr int32_t CMD_INIT = 1;
-constexpr int32_t CMD_LOAD = 2;
-constexpr int32_t CMD_REDUCE = 4;
-constexpr int32_t CMD_SEND = 8;
-constexpr int32_t CMD_FORMAT = 16;
-constexpr int32_t CMD_DONE = 32;
-constexpr int32_t CMD_PREPROCESS = 64;
-
 double clock_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 void set_number_format(const ParmRecord *parms)

@@ -5,9 +5,7 @@
 // the four pairs in step; a call's constructor is never a resting place (its name stands for it).
 #include "syntax/display.h"
 
-#include "control/control.h"
-#include "editor/terminal.h"
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 
 namespace {
 

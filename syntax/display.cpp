@@ -5,10 +5,9 @@
 // What does not fit is elided to `?` (one expression) or `..` (the rest of a list).
 #include "syntax/display.h"
 
-#include "control/control.h"
+#include "terminal/session.h"
 #include "editor/params.h"
-#include "editor/terminal.h"
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 #include "syntax/syntax.h"
 
 #include <algorithm>

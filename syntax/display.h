@@ -29,6 +29,7 @@ extern int placeh;      // holes the cursor passed when scrollback put it back a
 void display(int redraw);       // from the expression at the cursor (its parent for a call name)
 void fdisplay(int redraw);      // the enclosing expression, sub-expressions before the cursor elided
 void dispfa();                  // after a change: as the last redraw did, cursor kept in place
+void redraw_expression();       // redraw the expression after a display switch
 // Draws the expression on top of E in a position of type t at (srow, scol): c0 is the column
 // after a line break, lim the last usable column, skip leading sub-expressions to elide,
 // depth the nesting levels still shown (negative: no limit).

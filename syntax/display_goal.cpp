@@ -4,9 +4,9 @@
 // Every step keeps E/A, M/M1 and the positions of the shown words in step, as cursor.cpp does.
 #include "syntax/display.h"
 
-#include "control/control.h"
+#include "terminal/session.h"
 #include "editor/params.h"
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 
 namespace {
 

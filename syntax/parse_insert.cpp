@@ -2,7 +2,7 @@
 // (which goes to S0), or, at the name of a declaration, binding or call, the enclosing construct
 // is rebuilt as the typed text asks. The arity of the enclosing constructor on M and its
 // remaining count on M1 grow by every item beyond the one that takes the cursor's place.
-#include "control/control.h"
+#include "terminal/session.h"
 #include "editor/edit.h"
 #include "syntax/parseint.h"
 

@@ -3,7 +3,7 @@
 // Every reader leaves exactly one expression per hole it attempted on B, mirrored (the words in
 // typed order), and every constructor it opens on M and M1 is closed again on every path.
 #include <algorithm>
-#include "control/control.h"
+#include "terminal/session.h"
 #include "editor/edit.h"
 #include "syntax/parser.h"
 

@@ -8,11 +8,10 @@
 #include <memory>
 #include <new>
 #include <string>
-#include "control/control.h"
-#include "editor/terminal.h"
+#include "terminal/session.h"
+#include "terminal/terminal.h"
 #include "syntax/display.h"
 #include "syntax/parseint.h"
-#include "syntax/screen.h"
 
 ParserState parser;
 int EXT_INPUT_MODE = 0;

@@ -5,7 +5,7 @@
 // stack whole and translated into one word vector, which goes onto the target in editor order.
 #include <cstdio>
 #include <string>
-#include "control/control.h"
+#include "terminal/session.h"
 #include "reduce/words.h"
 #include "syntax/syntax.h"
 #include "syntax/words.h"

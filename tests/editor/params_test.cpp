@@ -15,7 +15,7 @@
 
 #include "editor/params.h"
 #include "editor/stacks.h"
-#include "editor/terminal.h"
+#include "terminal/terminal.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "edit_fixture.h"
 #include "editor/keyloop.h"
 #include "editor/params.h"
-#include "editor/terminal.h"
+#include "terminal/terminal.h"
 #include "syntax/display.h"
 
 namespace {

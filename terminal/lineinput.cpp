@@ -4,10 +4,9 @@
 // is always pos - start. Insert mode starts off at every call: typing overwrites.
 // When the window changes its size while the line is edited, the editor's screen is redrawn
 // and the line fitted into the new width again.
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 
-#include "control/control.h"
-#include "editor/terminal.h"
+#include "terminal/session.h"
 
 #include <algorithm>
 #include <cctype>

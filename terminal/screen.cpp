@@ -6,11 +6,10 @@
 // held, not written, so nothing lands on the screen the editor's screen replaces.
 // In batch mode (`batch` not 0) messages are lines on standard output and clearing does nothing.
 // While NO_EXTERNAL_CMD is set every message and cursor placement is flushed at once.
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 
-#include "control/control.h"
+#include "terminal/session.h"
 #include "editor/stacks.h"
-#include "editor/terminal.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -6,7 +6,7 @@
 // and the function keys (the table wins where both name a sequence), waits only a short time
 // for the rest of a sequence, reads an escape sequence that names no key to its end, and takes
 // a bracketed paste as typed text whose line ends are blanks.
-#include "editor/terminal.h"
+#include "terminal/terminal.h"
 
 #include <poll.h>
 #include <termcap.h>

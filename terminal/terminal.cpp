@@ -15,7 +15,7 @@
 //   ic            insert character; 0x05             dc   delete character; none
 //   so se us ue   standout and underline; none       li co  lines, columns; 24 and 80
 //   BE BD         bracketed paste on/off; none
-#include "editor/terminal.h"
+#include "terminal/terminal.h"
 
 #include <termcap.h>
 #include <termios.h>
