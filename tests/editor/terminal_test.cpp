@@ -97,7 +97,9 @@ TEST(TerminalLoad, XtermFunctionKeysAreTheKeysTheirLabelsSay)
     EXPECT_EQ(Tcap.ic, "\x05");
 }
 
-TEST(TerminalLoad, WithK0TheFunctionKeysFollowTheTable)
+// An entry with k0 (vt100's is PF1's neighbour) still gives F1 its k1: every terminal in use
+// today sends k1 for the key labelled F1. The shifted keys take the entry's F13 to F20 only.
+TEST(TerminalLoad, K0IsNoLongerF1)
 {
     std::string dir = test_dir("terminal");
     install_entry(dir, entry_without("velmor-k0", {},
@@ -107,8 +109,8 @@ TEST(TerminalLoad, WithK0TheFunctionKeysFollowTheTable)
     ASSERT_EQ(result, 1) << text;
     EXPECT_EQ(text, "");
     struct { int row; const char *sequence; } rows[] = {
-        {5, "\x1b[10~"}, {6, "\x1b[11~"}, {12, "\x1b[17~"}, {13, "\x1b[18~"},
-        {14, "\x1b[19~"}, {15, "\x1b[90~"}, {16, ""}, {20, "\x1b[95~"},
+        {5, "\x1b[11~"}, {6, ""}, {11, "\x1b[17~"}, {12, "\x1b[18~"},
+        {13, "\x1b[13;2~"}, {14, ""}, {15, ""}, {20, ""},
     };
     for (auto &r : rows)
         EXPECT_EQ(seq(r.row), r.sequence) << keytab[r.row].name;
@@ -214,14 +216,14 @@ TEST(TerminalKeys, XtermKeysArriveWithTheirCodes)
     send_hex(p.pane, "1b 4f 48");               // xterm's home key
     send_keys(p.pane, {"Enter", "C-j", "C-c", "C-z", "BSpace", "Tab", "a", "~"});
     send_keys(p.pane, {"Escape", "x"});         // an escape that starts no known sequence
-    send_hex(p.pane, "1b 4f 5a 41");            // starts like F1 but differs: only 999 arrives
+    send_hex(p.pane, "1b 4f 5a 41");            // an escape sequence naming no key, then A
     send_hex(p.pane, "e4");
     send_keys(p.pane, {"q"});
     ASSERT_TRUE(eventually([&] { return file_contains(p.pane.dir + "/status", "0"); }));
     EXPECT_EQ(codes(p), "350 352 355 358 360 362 364 366 351 367 "
                         "28 11 12 8 30 "
                         "13 13 3 26 127 9 97 126 "
-                        "999 999 65 228 113");
+                        "999 120 998 65 228 113");
     stop_pane(p.pane);
 }
 
@@ -229,10 +231,10 @@ TEST(TerminalKeys, ScreenKeysArriveWithTheirCodes)
 {
     Probe p = start_probe("terminal", "screen", "keys");
     send_keys(p.pane, {"F1", "F4", "F8", "Home", "Up", "Left", "Enter"});
-    send_keys(p.pane, {"S-F1"});                // screen's entry names no shifted keys
+    send_keys(p.pane, {"S-F1"});                // not in screen's entry: tmux's own sequence
     send_keys(p.pane, {"q"});
     ASSERT_TRUE(eventually([&] { return file_contains(p.pane.dir + "/status", "0"); }));
-    EXPECT_EQ(codes(p), "350 358 366 30 28 8 13 999 50 80 113");
+    EXPECT_EQ(codes(p), "350 358 366 30 28 8 13 351 113");
     stop_pane(p.pane);
 }
 
