@@ -422,9 +422,11 @@ int key_was_pasted()
 int getkey()
 {
     last_key_pasted = false;
-    if (int c = next_pasted(); c >= 0) {
-        last_key_pasted = true;
-        return c;
+    if (pushback.empty()) {
+        if (int c = next_pasted(); c >= 0) {
+            last_key_pasted = true;
+            return c;
+        }
     }
     int b = read_byte();
     if (b < 0)

@@ -48,6 +48,7 @@ struct LineEdit {
     int col;                // cursor column in the window (pos - start)
     int w;                  // window width
     int asked_w;            // the width the caller asked for (w is cut to the screen)
+    bool whole_row;         // it was all the row had: the window follows the screen's width
     int h;                  // half the window width, rounded up
     int row;                // screen row of the line
     int left;               // screen column of the window's first character
@@ -263,7 +264,8 @@ void shift_window(LineEdit &e, int by)
 // line's start, the window starting at a multiple of half of it.
 void fit_window(LineEdit &e)
 {
-    e.w = std::clamp(e.asked_w, 1, std::max(co - 1 - e.left, 1));
+    int room = std::max(co - 1 - e.left, 1);
+    e.w = e.whole_row ? room : std::clamp(e.asked_w, 1, room);
     e.h = (e.w + 1) / 2;
     e.start = e.pos - e.pos % e.h;
     e.col = e.pos % e.h;
@@ -314,6 +316,7 @@ int getline(char *buf, int size, int pos, int len, int row, int col, int w)
     e.len = std::clamp(len, 0, e.cap);
     e.pos = std::clamp(pos, 0, e.cap);
     e.asked_w = w;
+    e.whole_row = w >= co - 1 - col;
     e.row = row;
     e.left = col;
     std::memset(buf + e.len, ' ', size_t(size - e.len));
