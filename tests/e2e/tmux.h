@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +77,26 @@ public:
     void type(const std::string &text) const { tmux("send-keys -t main -l " + shell_quote(text)); }
     // Raw bytes as hexadecimal numbers ("1e", "1b 5b 41").
     void bytes(const std::string &hex) const { tmux("send-keys -t main -H " + hex); }
+
+    // The window at a new size, as a user's terminal window resized.
+    void resize(int columns, int lines) const
+    {
+        tmux("resize-window -t main -x " + std::to_string(columns) + " -y " + std::to_string(lines));
+    }
+    // Text pasted as a terminal pastes it (line ends as carriage returns), bracketed when the
+    // program asked for bracketed paste.
+    void paste(const std::string &text) const
+    {
+        tmux("set-buffer -b paste " + shell_quote(text));
+        tmux("paste-buffer -p -b paste -t main");
+    }
+    // The process id of the program (the child of the pane's shell), or 0.
+    int pid() const
+    {
+        std::string shell = run_output("tmux -L " + shell_quote(socket_) +
+                                       " display-message -p -t main '#{pane_pid}'");
+        return std::atoi(run_output("pgrep -P " + shell.substr(0, shell.find('\n'))).c_str());
+    }
 
     std::string screen() const
     {
