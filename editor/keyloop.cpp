@@ -205,7 +205,10 @@ int editor_keyloop(editstate *st)
 {
     st->request = REQ_END;
     redraw_screen = redraw_resized;
-    keep_work = [] { return recover_note(recover_write()); };
+    keep_work = [] {
+        release_request();
+        return recover_note(recover_write());
+    };
     if (st->mode != 2) {
         std::string held = take_held_message();
         initscreen();

@@ -89,7 +89,8 @@ const char HEADER[] = "key definitions :";
 
 // One byte of standard input; -1 at its end, on a read error or once the session has ended;
 // NO_BYTE when wait_ms (not negative) passed without one. The screen is brought up to date
-// before the program waits; a change of the window's size is taken while a key is awaited.
+// before the program waits; a change of the window's size is taken while a key is awaited
+// where a redraw is in place (elsewhere it waits for such a wait).
 int read_byte(int wait_ms = -1)
 {
     if (!pushback.empty()) {
@@ -101,9 +102,8 @@ int read_byte(int wait_ms = -1)
     for (;;) {
         if (session_ended())
             return -1;
-        if (wait_ms < 0 && take_size_change()) {
-            if (on_resize != nullptr)
-                on_resize();
+        if (wait_ms < 0 && on_resize != nullptr && take_size_change()) {
+            on_resize();
             std::fflush(stdout);
             continue;
         }

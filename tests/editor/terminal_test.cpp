@@ -238,6 +238,29 @@ TEST(TerminalKeys, ScreenKeysArriveWithTheirCodes)
     stop_pane(p.pane);
 }
 
+// Whatever TERM says, the keys as tmux sends them, the Linux console's F1 and rxvt's F1 all
+// arrive with their codes.
+class KeysUnderTerm : public testing::TestWithParam<const char *> {};
+
+TEST_P(KeysUnderTerm, ArriveWithTheCodesOfTheirLabels)
+{
+    Probe p = start_probe("terminal", GetParam(), "keys");
+    send_keys(p.pane, {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8"});
+    send_keys(p.pane, {"S-F1", "S-F2", "S-F3", "S-F4", "S-F5", "S-F6", "S-F7", "S-F8"});
+    send_keys(p.pane, {"Home", "Up", "Down", "Right", "Left"});
+    send_hex(p.pane, "1b 5b 5b 41");            // the Linux console's F1
+    send_hex(p.pane, "1b 5b 31 31 7e");         // rxvt's F1
+    send_keys(p.pane, {"q"});
+    ASSERT_TRUE(eventually([&] { return file_contains(p.pane.dir + "/status", "0"); }));
+    EXPECT_EQ(codes(p), "350 352 355 358 360 362 364 366 "
+                        "351 353 356 359 361 363 365 367 "
+                        "30 28 11 12 8 350 350 113");
+    stop_pane(p.pane);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, KeysUnderTerm,
+                         testing::Values("xterm", "screen", "tmux-256color", "linux", "vt100"));
+
 TEST(TerminalKeys, SizesComeFromTheTerminal)
 {
     Probe p = start_probe("terminal", "xterm", "keys", 100, 30);
