@@ -9,7 +9,7 @@
 #include "editor/redcall.h"
 #include "editor/files.h"
 #include "editor/keyloop.h"
-#include "editor/edit.h"
+#include "syntax/edit.h"
 #include "terminal/terminal.h"
 #include <cstdlib>
 #include <cstring>

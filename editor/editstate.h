@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 #include "editor/params.h"
-#include "editor/stacks.h"
+#include "syntax/stacks.h"
 
 constexpr int SAVED_STACKS = 19;        // E A M M1 M2 B U U2 U3 V S0 S1 S2 S3 R R1 R2 EADR AADR
 

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <vector>
-#include "editor/stacks.h"
+#include "syntax/stacks.h"
 
 extern int edit_vers;                   // editor edition; 1 ("Function") in this system
 
@@ -67,3 +67,5 @@ int scanfile(const char *name);
 int rdfile(const char *name);
 int cmdline_load(const char *name);     // load an expression file into E (rdfile)
 void save_result(const char *outfile);  // save E in the Input/Output format and report it
+// Gives the translation's file inclusions this layer's loader; called at start-up.
+void files_install();

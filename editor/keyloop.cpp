@@ -6,7 +6,7 @@
 // a key is awaited redraws the screen; a pasted text is always an expression's text.
 #include "terminal/session.h"
 #include "editor/editstate.h"
-#include "editor/edit.h"
+#include "syntax/edit.h"
 #include "editor/keyloop.h"
 #include "editor/params.h"
 #include "editor/recover.h"

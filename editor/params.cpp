@@ -4,25 +4,18 @@
 // every value read before the fault; nothing here ever writes past a fixed-size field.
 #include "editor/params.h"
 #include "syntax/display.h"
-#include "editor/stacks.h"
+#include "syntax/stacks.h"
 #include "terminal/terminal.h"
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 
-int small = 0;
-int dmode = -1;
-int width = 130;
 int interact_in_subexpr = 0;
 int XUDI_up = 0;
 int XUDI_down = 0;
 int def_redcnt = 999999;
 long lastdate = 0;
 char initfile[256] = "red.init";
-char editfil[FILE_KINDS][EDITFIL_SIZE] = {"default.ed", "default.pp", "default.doc", "default.prt",
-                                          "default.asc", "default.red", "default.pre"};
-char editlib[FILE_KINDS][EDITLIB_SIZE] = {};
-char editext[FILE_KINDS][EDITEXT_SIZE] = {".ed", ".pp", ".doc", ".prt", ".asc", ".red", ".pre"};
 char protfil[EDITFIL_SIZE] = "";
 int protocoll = 132;
 int lastred = 0;

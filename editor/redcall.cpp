@@ -11,7 +11,7 @@
 #include <vector>
 #include "terminal/session.h"
 #include "editor/editstate.h"
-#include "editor/edit.h"
+#include "syntax/edit.h"
 #include "editor/files.h"
 #include "editor/keyloop.h"
 #include "editor/params.h"
@@ -21,7 +21,6 @@
 #include "syntax/display.h"
 #include "transl/transl.h"
 
-int trace = 0;
 char *ia_instream = nullptr;
 char *ia_outstream = nullptr;
 int compile_only = 0;

@@ -17,7 +17,6 @@ constexpr int RS_NORMAL = 71;       // prepare, number format, reduce, fetch
 // Sent instead of a translation when the expression is unchanged since the last request.
 constexpr edword UNCHANGED_EXPR = 0x04000003;
 
-extern int trace;                   // trace switch of the last request
 extern char *ia_instream;           // -x source of interactions, or null
 extern char *ia_outstream;          // -y target of interactions, or null
 extern int compile_only;            // 1 after option -C

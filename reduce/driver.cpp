@@ -2,12 +2,12 @@
 // the phases of one reduction with their timing, the paged transfer of results, and the one
 // place where a fatal error is caught: the stacks are emptied and the caller receives the
 // one-word result 0x04000003 with the message in errmes.
+#include "reduce/callouts.h"
 #include "reduce/reduce.h"
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <new>
-#include "digits/digits.h"
 #include "reduce/engine.h"
 #include "reduce/fatal.h"
 #include "reduce/globals.h"
@@ -32,7 +32,7 @@ double clock_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_S
 
 void set_number_format(const ParmRecord *parms)
 {
-    digit_set_format(parms->div_precision, parms->mult_precision, parms->truncation,
+    red_digits.digit_set_format(parms->div_precision, parms->mult_precision, parms->truncation,
                      parms->formated, parms->base);
     _heap_reserved = 0;
     _digit_recycling = 1;

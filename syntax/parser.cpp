@@ -173,7 +173,7 @@ bool parseline(const char *buf, int t, bool listmode, int backtrack, Failure &fa
 bool preset(char **buf, int *size, std::unique_ptr<char[]> &big, int t)
 {
     edword cur = topof(&E);
-    bool string = isconstr(cur) && constrcode(cur) == STRING_CONSTR &&
+    bool string = isconstr(cur) && constrcode(cur) == ED_STRING &&
                   (accepts(t)[0] & (CL_EXPR | CL_STRING | CL_STR_MAT_EL)) != 0;
     if (!ischarword(cur) && !string) {
         std::snprintf(*buf, static_cast<size_t>(*size), "%%");

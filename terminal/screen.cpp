@@ -9,7 +9,6 @@
 #include "terminal/terminal.h"
 
 #include "terminal/session.h"
-#include "editor/stacks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -35,11 +34,15 @@ std::string pending_text;               // the text of the message on the screen
 PendingMessage before_frame = {0, 0, 0};    // the message the last initscreen removed
 std::string before_frame_text;
 
+} // namespace
+
 void flush_if_interactive()
 {
     if (NO_EXTERNAL_CMD)
         std::fflush(stdout);
 }
+
+namespace {
 
 // A message in batch mode: the texts as one line, ended by a newline unless they end in one.
 void batch_line(const char *text1, const char *text2)
@@ -103,29 +106,6 @@ void initscreen()
     srow = EXPR_ROW;
     scol = 0;
     pendmsg.shown = 0;
-    flush_if_interactive();
-}
-
-void putcursor()
-{
-    int position = int(topof(&EADR) >> 16);
-    scol = position % co;
-    srow = position / co;
-    cursorxy(srow, scol);
-    flush_if_interactive();
-}
-
-// Rewriting the character under the cursor removes a standout highlight that putrev left.
-void setcursor()
-{
-    if (batch)
-        return;
-    cursorxy(srow, scol);
-    int shown = int(topof(&EADR) & 0xff);
-    if (shown != 0) {
-        putch(shown);
-        sendcap(Tcap.le);
-    }
     flush_if_interactive();
 }
 

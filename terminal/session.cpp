@@ -9,6 +9,10 @@ int batch = 2;
 int Changes = 1;
 char msg[81] = "";
 std::string (*keep_work)() = nullptr;
+char editfil[FILE_KINDS][EDITFIL_SIZE] = {"default.ed", "default.pp", "default.doc", "default.prt",
+                                          "default.asc", "default.red", "default.pre"};
+char editlib[FILE_KINDS][EDITLIB_SIZE] = {};
+char editext[FILE_KINDS][EDITEXT_SIZE] = {".ed", ".pp", ".doc", ".prt", ".asc", ".red", ".pre"};
 
 void error(const char *text)
 {

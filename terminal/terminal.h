@@ -57,6 +57,17 @@ int readkeys(FILE *file);           // the key section of the init file; 1 read,
 void showkeys(FILE *stream);        // the key table on the screen (stdout) or into a file
 void defkeys();                     // interactive key definition
 
+// Key codes of the key loop (getkey answers plain bytes below 256 and the key table's codes).
+constexpr int KEY_INTERRUPT_CODE = 3;   // ctrl-C, and the end of the input
+constexpr int KEY_CTRL_D = 4, KEY_CTRL_E = 5, KEY_CTRL_F = 6, KEY_CTRL_G = 7, KEY_LEFT = 8,
+              KEY_TAB = 9, KEY_DOWN = 11, KEY_RIGHT = 12,
+              KEY_RETURN = 13, KEY_CTRL_R = 18, KEY_SUSPEND = 26, KEY_UP = 28, KEY_HOME = 30,
+              KEY_DELETE = 127, KEY_IGNORED = 255;
+constexpr int KEY_F1 = 350, KEY_SHIFT_F1 = 351, KEY_F2 = 352, KEY_SHIFT_F2 = 353, KEY_F3 = 355,
+              KEY_SHIFT_F3 = 356, KEY_F4 = 358, KEY_SHIFT_F4 = 359, KEY_F5 = 360,
+              KEY_SHIFT_F5 = 361, KEY_F6 = 362, KEY_SHIFT_F6 = 363, KEY_F7 = 364,
+              KEY_SHIFT_F7 = 365, KEY_F8 = 366, KEY_SHIFT_F8 = 367;
+
 // Key codes that getkey answers besides plain bytes.
 constexpr int KEYCODE_NEWLINE = 13;     // a newline byte arrives as 13
 constexpr int KEYCODE_ESCAPE = 999;     // an escape that starts no known sequence
@@ -104,8 +115,7 @@ extern int lpos, lmxpos;            // edit position and length the line editor 
 
 // Frame and cursor.
 void initscreen();                  // clear, draw the two line titles and the ruler
-void putcursor();                   // cursor to the position on top of EADR
-void setcursor();                   // cursor to (srow, scol), rewriting the character there
+void flush_if_interactive();        // flush standard output while NO_EXTERNAL_CMD is set
 void putstr(const char *text);      // text unchanged
 void printstr(const char *text);    // text at the cursor, control characters as ^, moves scol
 

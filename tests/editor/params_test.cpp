@@ -14,7 +14,7 @@
 #include <string>
 
 #include "editor/params.h"
-#include "editor/stacks.h"
+#include "syntax/stacks.h"
 #include "terminal/terminal.h"
 
 namespace {

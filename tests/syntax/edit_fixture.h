@@ -12,7 +12,7 @@
 #include <vector>
 #include "terminal/session.h"
 #include "control/startup.h"
-#include "editor/edit.h"
+#include "syntax/edit.h"
 #include "syntax/parser.h"
 #include "terminal/terminal.h"
 

@@ -2,6 +2,7 @@
 // terminal, a message replacing a longer one at the same place, and batch-mode messages as
 // lines on standard output.
 #include "terminal/terminal.h"
+#include "syntax/display.h"
 #include "terminal/session.h"
 #include "editor/tmux_pane.h"
 

@@ -3,7 +3,8 @@
 // file named by PROBE_LOG ("ready" once raw mode is on). Doubles as a key-codes viewer:
 // `termprobe keys` logs the code of every key until q is typed.
 #include "terminal/session.h"
-#include "editor/stacks.h"
+#include "syntax/display.h"
+#include "syntax/stacks.h"
 #include "terminal/terminal.h"
 
 #include <unistd.h>

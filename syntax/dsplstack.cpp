@@ -2,7 +2,6 @@
 // syntax tables (or by the translator's word names), or read as a screen position. It pages by
 // screenfuls: a blank shows the next one, any other key ends the listing.
 #include "terminal/session.h"
-#include "editor/keyloop.h"
 #include "terminal/terminal.h"
 #include "syntax/display.h"
 #include "syntax/syntax.h"

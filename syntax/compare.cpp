@@ -4,7 +4,7 @@
 // open constructors on M above another, so both stacks are exactly as before afterwards.
 #include <cstdio>
 #include "terminal/session.h"
-#include "editor/edit.h"
+#include "syntax/edit.h"
 
 namespace {
 
