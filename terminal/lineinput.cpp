@@ -258,9 +258,11 @@ void fit_window(LineEdit &e)
 // The line being edited while getline runs.
 LineEdit *editing = nullptr;
 
+// Only the input line lies in the editor's frame; a line elsewhere (the help viewer's) gets
+// its own window fitted again.
 void line_resized()
 {
-    if (redraw_screen != nullptr)
+    if (redraw_screen != nullptr && editing->row == INPUT_ROW)
         redraw_screen();
     fit_window(*editing);
     redraw(*editing);

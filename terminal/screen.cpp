@@ -93,6 +93,7 @@ void initscreen()
 {
     if (batch)
         return;
+    take_size_change();                 // a frame drawn anyway needs no further redraw
     before_frame = pendmsg;
     before_frame_text = pending_text;
     frame_drawn = true;

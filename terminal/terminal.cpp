@@ -18,6 +18,7 @@
 #include "terminal/terminal.h"
 
 #include <termcap.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -325,12 +326,20 @@ int session_ended()
     return end_signal != 0;
 }
 
+// The window's own size is the truth after a change (LINES and COLUMNS, which the entry's
+// loader prefers, still tell the old one); the loader is asked only when the window says nothing.
 int take_size_change()
 {
     if (!size_changed)
         return 0;
     size_changed = 0;
-    getnew_termsizes(&co, &li);
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+        co = ws.ws_col;
+        li = ws.ws_row;
+    } else {
+        getnew_termsizes(&co, &li);
+    }
     return 1;
 }
 
