@@ -18,22 +18,16 @@ const std::string RULER_80 = "---------+---------+---------+---------+---------+
 struct Editor : e2e::EditorSession {
     using EditorSession::EditorSession;
 
-    std::string expression() const
-    {
-        std::string text;
-        for (int r = 3; r < 40; ++r) {
-            std::string line = row(r);
-            if (line.empty())
-                break;
-            text += (text.empty() ? "" : "|") + line;
-        }
-        return text;
-    }
-    bool wait_expression(const std::string &text) const
-    {
-        return wait([&] { return expression() == text; });
-    }
     bool exists(const std::string &file) const { return std::filesystem::exists(dir() + "/" + file); }
+
+    // A file key (F2 or S-F2) and the answer typed at its prompt.
+    void file_dialogue(const std::string &file_key, const std::string &answer)
+    {
+        key(file_key);
+        ASSERT_TRUE(wait_text(file_key == "F2" ? "Enter input-filename" : "Enter output-filename")) << screen();
+        type(answer);
+        key("Enter");
+    }
 };
 
 e2e::Options with_sum(int columns = 80, const std::string &term = "xterm")
@@ -112,10 +106,7 @@ TEST(Recovery, ASavedExpressionNeedsNoRecoveryAndAFileOfTheUserIsNeverReplaced)
     opt.files.push_back({"velmor-recover.ed", "mine\n"});
     Editor ed(opt);
     reduce_sum(ed);
-    ed.key("S-F2");
-    ASSERT_TRUE(ed.wait_text("Enter output-filename")) << ed.screen();
-    ed.type("out");
-    ed.key("Enter");
+    ed.file_dialogue("S-F2", "out");
     ASSERT_TRUE(ed.wait_text("Wrote 1 expression  to out.ed")) << ed.screen();
     ed.key("F3");
     ed.key("C-c");
@@ -275,26 +266,17 @@ TEST(Files, ElementsSavedWithACountLoadBackWhole)
     Editor ed;
     ed.enter("< 1, 2, 3 >");
     ed.key("Right");
-    ed.key("S-F2");
-    ASSERT_TRUE(ed.wait_text("Enter output-filename")) << ed.screen();
-    ed.type("two 2");
-    ed.key("Enter");
+    ed.file_dialogue("S-F2", "two 2");
     ASSERT_TRUE(ed.wait_text("Wrote 2 subexpressions to two.ed")) << ed.screen();
     ed.key("F3");
     ed.enter("< 9 >");
     ed.key("Right");
-    ed.key("F2");
-    ASSERT_TRUE(ed.wait_text("Enter input-filename")) << ed.screen();
-    ed.type("two");
-    ed.key("Enter");
+    ed.file_dialogue("F2", "two");
     EXPECT_TRUE(ed.wait_text("2 expressions read from two.ed")) << ed.screen();
     EXPECT_TRUE(ed.wait_expression("< 1 , 2 >")) << ed.screen();
     ed.key("F3");
     ed.bytes(e2e::HOME_KEY);
-    ed.key("F2");                       // the whole expression is no place for two
-    ASSERT_TRUE(ed.wait_text("Enter input-filename")) << ed.screen();
-    ed.type("two");
-    ed.key("Enter");
+    ed.file_dialogue("F2", "two");      // the whole expression is no place for two
     EXPECT_TRUE(ed.wait_text("Type conflict, cmd rejected !")) << ed.screen();
     EXPECT_TRUE(ed.wait_expression("< 1 , 2 >")) << ed.screen();
 }
