@@ -1,9 +1,9 @@
 // Translation between the editor and the reduction unit: `tored` turns the expression on top of
-// an editor stack into reduction words on R (surface constructs rewritten, each rewritten
-// constructor marked in its edit field), `fromred` turns a reduction result back into editor
-// words by reading those marks. Both leave the expression in prefix order, first word on top.
-// toreduce.cpp owns the way there, the messages and the word-vector helpers both use;
-// fromreduce.cpp the way back.
+// an editor stack into reduction words (surface constructs rewritten, each rewritten
+// constructor marked in its edit field, included files read in), `fromred` turns a reduction
+// result back into editor words by reading those marks. Both leave the expression in prefix
+// order, first word on top. toreduce.cpp owns the way there, the messages and the word-vector
+// helpers both use; fromreduce.cpp the way back.
 #pragma once
 #include <cstddef>
 #include <string>
