@@ -138,7 +138,7 @@ bool escape_complete(std::string_view s)
         return false;
     if (s[1] == '[' && s[2] == '[')
         return s.size() >= 4;
-    return is_final(static_cast<unsigned char>(s.back())) && (s.size() > 3 || s[2] != '[');
+    return is_final(static_cast<unsigned char>(s.back()));
 }
 
 // The escape character alone, or an escape sequence still missing its final byte.
