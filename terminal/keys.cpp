@@ -185,9 +185,9 @@ bool begins_known(std::string_view s)
     return begins(PASTE_START);
 }
 
-// Reads a bracketed paste up to its end mark into `pasted`: line ends and tabs become blanks
-// (a CR LF pair one blank), other control bytes and bytes beyond ASCII are dropped, and so are
-// leading blanks (a blank typed first asks for the text of the expression at the cursor).
+// Reads a bracketed paste up to its end mark into `pasted`: line ends and tabs become blanks,
+// other control bytes and bytes beyond ASCII are dropped, and so are leading blanks (a blank
+// typed first asks for the text of the expression at the cursor).
 void read_paste()
 {
     std::string raw;
@@ -202,10 +202,8 @@ void read_paste()
     }
     pasted.clear();
     pasted_next = 0;
-    for (size_t i = 0; i < raw.size(); ++i) {
-        unsigned char b = static_cast<unsigned char>(raw[i]);
-        if (b == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
-            continue;
+    for (char byte : raw) {
+        unsigned char b = static_cast<unsigned char>(byte);
         if (b == '\r' || b == '\n' || b == '\t')
             b = ' ';
         if (b < 0x20 || b >= 0x7F || (b == ' ' && pasted.empty()))

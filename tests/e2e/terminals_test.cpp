@@ -194,7 +194,8 @@ TEST(Frame, AReductionStaysOnTheEditorsScreen)
         ASSERT_TRUE(ed.wait_end());
         ASSERT_TRUE(ed.wait_text("velmor: the changed expression is saved in")) << ed.screen();
         std::string shell = ed.screen();
-        for (const char *text : {"Initialising", "read from", "Message", "Reducing", "Performed", "SUM"})
+        for (const char *text : {"Initialising", "read from", "Message", "Reducing", "Performed",
+                                 "Error stopping", "SUM", "Function- Version"})
             EXPECT_EQ(shell.find(text), std::string::npos) << text << "\n" << shell;
     }
 }

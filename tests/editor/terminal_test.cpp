@@ -10,6 +10,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <chrono>
 #include <unistd.h>
 
 namespace {
@@ -260,6 +262,23 @@ TEST_P(KeysUnderTerm, ArriveWithTheCodesOfTheirLabels)
 
 INSTANTIATE_TEST_SUITE_P(Terminals, KeysUnderTerm,
                          testing::Values("xterm", "screen", "tmux-256color", "linux", "vt100"));
+
+// The rest of a sequence is awaited only briefly: an escape alone is a key, a sequence cut
+// short names no key. A bracketed paste is typed text: line ends and tabs are blanks, leading
+// blanks and other control bytes are dropped.
+TEST(TerminalKeys, SequencesEndInTimeAndAPasteIsText)
+{
+    Probe p = start_probe("terminal", "xterm", "keys");
+    send_hex(p.pane, "1b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    send_hex(p.pane, "78 1b 5b 31");            // x, then a sequence cut short
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    send_hex(p.pane, "1b 5b 32 30 30 7e 20 0d 61 0d 62 09 01 63 0a 1b 5b 32 30 31 7e");
+    send_keys(p.pane, {"q"});
+    ASSERT_TRUE(eventually([&] { return file_contains(p.pane.dir + "/status", "0"); }));
+    EXPECT_EQ(codes(p), "999 120 998 97 32 98 32 99 32 113");
+    stop_pane(p.pane);
+}
 
 TEST(TerminalKeys, SizesComeFromTheTerminal)
 {
