@@ -109,7 +109,10 @@ bool command_key(editstate *st)
     }
     storeedst(0, st);
     st->request = k;
-    restore_terminal(recovery);
+    if (k == REQ_REDUCE)
+        linemode(1);            // the main loop reduces on the editor's screen
+    else
+        restore_terminal(recovery);
     return true;
 }
 
