@@ -178,15 +178,14 @@ void clrmsg2(int row, int col, int crow, int ccol)
     flush_if_interactive();
 }
 
-int status_field(int col, const char *text, int crow, int ccol)
+void status_field(int col, const char *text, int crow, int ccol)
 {
     if (batch || !frame_drawn || col < text_end || col + int(std::strlen(text)) > co)
-        return 0;
+        return;
     cursorxy(MSG_ROW, col);
     std::fputs(text, stdout);
     cursorxy(crow, ccol);
     flush_if_interactive();
-    return 1;
 }
 
 void status_clear(int col, int crow, int ccol)

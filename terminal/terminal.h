@@ -130,8 +130,8 @@ void iclrmsg(int row, int col);     // clear from (row, col) to the end of the l
 void clrmsg(int row, int col);      // the same, forget the message, cursor to (srow, scol)
 void clrmsg2(int row, int col, int crow, int ccol);    // the same, cursor to (crow, ccol)
 // A status field at column col of the message line, then the cursor to (crow, ccol). Written
-// only when it lies right of every message text there and fits the window; 1 when written.
-int status_field(int col, const char *text, int crow, int ccol);
+// only when it lies right of every message text there and fits the window.
+void status_field(int col, const char *text, int crow, int ccol);
 // Clears the message line from col (status fields only: nothing when text lies there).
 void status_clear(int col, int crow, int ccol);
 // After a redraw of the whole screen: the message that was on the screen before, again.
