@@ -13,6 +13,7 @@
 #include "terminal/terminal.h"
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 const char *helpfile = "../inc/cvelmor.h";
@@ -210,7 +211,9 @@ int interactive_mode(editstate *st, char **files, int k)
         std::printf("Please wait\n");
     push(&E, EMPTY_EXPRESSION);
     if (k == 1 && (cmdline_load(files[0]) & 0xF)) {
-        std::printf("%s\n", take_held_message().c_str());    // there is no screen to show it on
+        std::string held = take_held_message();     // there is no screen to show it on
+        if (!held.empty())
+            std::printf("%s\n", held.c_str());
         return -1;
     }
     if (!switchterm(1) && isatty(STDIN_FILENO)) {

@@ -18,6 +18,9 @@ char editext[FILE_KINDS][EDITEXT_SIZE] = {".ed", ".pp", ".doc", ".prt", ".asc", 
 void error(const char *text)
 {
     message(MSG_ROW, TEXT_COL, text);
+    std::string held = take_held_message();     // the text, when there is no screen yet
+    if (!held.empty())
+        std::printf("%s\n", held.c_str());
     std::string note;
     if (!batch) {
         readchar();             // a key pushed back with unget counts as the key pressed
@@ -25,9 +28,6 @@ void error(const char *text)
             note = keep_work();
     }
     switchterm(0);
-    std::string held = take_held_message();     // the text, when there was no screen yet
-    if (!held.empty())
-        std::printf("%s\n", held.c_str());
     std::fputs(note.c_str(), stdout);
     std::fflush(stdout);
     std::exit(1);
