@@ -5,9 +5,9 @@
 
 #include "editor/editstate.h"
 #include "editor/files.h"
-#include "editor/keyloop.h"
 #include "syntax/display.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -33,13 +33,16 @@ bool only_a_hole(const std::vector<edword> &words)
     return words.size() == 1 && ishole(words[0]);
 }
 
-// A new file of the recovery name in dir; its name, or "" when none could be written.
+// A new file of a recovery name in dir that no file has yet; its name, or "" when none could
+// be written.
 std::string write_into(const std::string &dir, const std::vector<edword> &words)
 {
     for (int n = 1; n <= RECOVERY_NAMES; ++n) {
         std::string name = dir + "/velmor-recover" + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".ed";
         if (write_new_file(name.c_str(), words))
             return name;
+        if (errno != EEXIST)
+            break;              // not for want of a free name: the next would fail alike
     }
     return "";
 }

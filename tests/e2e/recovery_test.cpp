@@ -83,6 +83,24 @@ TEST(Recovery, ASavedExpressionNeedsNoRecoveryAndAFileOfTheUserIsNeverReplaced)
     EXPECT_TRUE(again.wait_text("velmor-recover-2.ed")) << again.screen();
 }
 
+// Where the working directory takes no file (here it is gone), the home directory does.
+TEST(Recovery, TheHomeDirectoryTakesTheFileWhenTheWorkingDirectoryCannot)
+{
+    e2e::Options opt;
+    opt.args = "-c " + shell_quote("mkdir gone && cd gone && rmdir ../gone && exec " +
+                                   shell_quote(VELMOR_BIN));
+    e2e::Session ed(opt, "/bin/sh");
+    ASSERT_TRUE(ed.wait([&] { return ed.row(2).substr(0, 10) == "---------+"; })) << ed.screen();
+    ed.key("F3");
+    ed.type("( 1 + 2 )");
+    ed.key("Enter");
+    ASSERT_TRUE(ed.wait_expression("( 1 + 2 )")) << ed.screen();
+    ed.key("C-c");
+    ASSERT_TRUE(ed.wait_end()) << ed.screen();
+    EXPECT_NE(read_file(ed.dir() + "/velmor-recover.ed").find("1\n2.3\ne\n"), std::string::npos);
+    EXPECT_TRUE(ed.wait_text("velmor: the changed expression is saved in")) << ed.screen();
+}
+
 // A runaway reduction stopped with ctrl-C twice: the second ctrl-C dismisses the message and
 // the editing goes on; keys typed meanwhile are not echoed and not taken.
 TEST(Recovery, CtrlCTwiceStopsARunawayReductionAndKeepsEditing)
