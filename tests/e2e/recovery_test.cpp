@@ -94,7 +94,7 @@ TEST(Recovery, TheHomeDirectoryTakesTheFileWhenTheWorkingDirectoryCannot)
     ed.key("F3");
     ed.type("( 1 + 2 )");
     ed.key("Enter");
-    ASSERT_TRUE(ed.wait_expression("( 1 + 2 )")) << ed.screen();
+    ASSERT_TRUE(ed.wait_row(3, "( 1 + 2 )")) << ed.screen();
     ed.key("C-c");
     ASSERT_TRUE(ed.wait_end()) << ed.screen();
     EXPECT_NE(read_file(ed.dir() + "/velmor-recover.ed").find("1\n2.3\ne\n"), std::string::npos);

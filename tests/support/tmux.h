@@ -247,22 +247,6 @@ public:
         std::string line = screen_row(pane_, r);
         return line.erase(line.find_last_not_of(' ') + 1);
     }
-    // The expression display: rows 3 and on, up to the first empty row, joined by |.
-    std::string expression() const
-    {
-        std::string text;
-        for (int r = 3; r < 40; ++r) {
-            std::string line = row(r);
-            if (line.empty())
-                break;
-            text += (text.empty() ? "" : "|") + line;
-        }
-        return text;
-    }
-    bool wait_expression(const std::string &text) const
-    {
-        return wait([&] { return expression() == text; });
-    }
     // The cursor as "column row".
     std::string cursor() const { return pane_value(pane_, "#{cursor_x} #{cursor_y}"); }
 
