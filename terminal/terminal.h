@@ -1,5 +1,5 @@
-// The terminal layer: the termcap entry and the capabilities the editor uses, raw and normal
-// mode, the key reader with its 21-row key table and the key section of the init file
+// The terminal layer: the termcap entry and the capabilities the editor uses, raw, line and
+// normal mode, the key reader with its 21-row key table and the key section of the init file
 // (terminal.cpp, keys.cpp); the editor screen's fixed frame and its two text lines: the message
 // line (row 0, with the status fields at its right end), the input line (row 1) with the
 // one-line editor `getline` and the word readers on it, the ruler (row 2); the expression is
@@ -71,7 +71,7 @@ constexpr int KEY_F1 = 350, KEY_SHIFT_F1 = 351, KEY_F2 = 352, KEY_SHIFT_F2 = 353
 // Key codes that getkey answers besides plain bytes.
 constexpr int KEYCODE_NEWLINE = 13;     // a newline byte arrives as 13
 constexpr int KEYCODE_ESCAPE = 999;     // an escape that starts no known sequence
-constexpr int KEYCODE_EOF = 3;          // end of input (or a read error) arrives as the interrupt key
+constexpr int KEYCODE_EOF = 3;          // end of input, a read error or the session's end arrive as the interrupt key
 constexpr int KEYCODE_UNKNOWN = 998;    // an escape sequence that names no key, read to its end
 
 // The key table: 21 rows of name, code and the byte sequence the key sends.
