@@ -92,6 +92,16 @@ struct EditorSession : Velmor {
     }
 
     bool exists(const std::string &file) const { return std::filesystem::exists(dir() + "/" + file); }
+
+    // F1, then the report on the message line; a key ends the wait.
+    bool reduce_reports(const std::string &report)
+    {
+        key("F1");
+        bool seen = wait_row(0, "Message : " + report);
+        key("F3");
+        EXPECT_TRUE(wait_row(0, "Message :")) << screen();
+        return seen;
+    }
 };
 
 }  // namespace e2e
