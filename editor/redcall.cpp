@@ -358,7 +358,10 @@ int redfetch()
     else if (rca < 0 && msg[0] != '\0')
         show(msg);
     if (interactive()) {
+        void (*outer)() = on_resize;
+        on_resize = redraw_screen;      // the result is in place: a resize redraws it at once
         getdismiss();
+        on_resize = outer;
         clrmsg(MSG_ROW, TEXT_COL);
     }
     return answer;

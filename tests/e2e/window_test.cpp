@@ -27,6 +27,12 @@ TEST(Frame, AResizeRedrawsTheFrameAtTheNewSize)
     ed.type(" 2 )");
     ed.key("Enter");
     EXPECT_TRUE(ed.wait_expression("( 1 + 2 )")) << ed.screen();
+    ed.key("F1");                       // and while the report of a reduction waits
+    ASSERT_TRUE(ed.wait_row(0, "Message : Performed 1 reduction step")) << ed.screen();
+    ed.resize(50, 20);
+    EXPECT_TRUE(ed.wait_row(2, RULER_80.substr(0, 50))) << ed.screen();
+    EXPECT_TRUE(ed.wait_row(0, "Message : Performed 1 reduction step")) << ed.screen();
+    EXPECT_TRUE(ed.wait_expression("3")) << ed.screen();
 }
 
 // In 40 columns a long message is cut before the last column and the range field of the input
