@@ -1,6 +1,7 @@
-// The terminal layer: loading entries (messages, fallbacks, the function-key mapping with and
-// without k0), key codes read from a real terminal (tmux with TERM=xterm and TERM=screen), and
-// the terminal's mode given back on every way out: normal end, error, SIGTERM, SIGHUP.
+// The terminal layer: loading entries (messages, fallbacks, F1 as k1 with or without k0), key
+// codes read from a real terminal (tmux under five terminal types, escape sequences cut short,
+// a bracketed paste), and the terminal's mode given back on every way out: normal end, error,
+// SIGTERM, SIGHUP.
 #include "terminal/terminal.h"
 #include "terminal/session.h"
 #include "support/tmux.h"
@@ -81,7 +82,7 @@ TEST(TerminalLoad, ReportsAMissingOrUnknownTerminal)
     EXPECT_EQ(unknown_text, "Can't find termcap entry for \"velmor-no-such-terminal\". Stop.\n");
 }
 
-// Today's terminals have no k0 and send k1 for the key labelled F1.
+// The key labelled F1 sends k1.
 TEST(TerminalLoad, XtermFunctionKeysAreTheKeysTheirLabelsSay)
 {
     auto [result, text] = load("xterm");
