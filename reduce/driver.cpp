@@ -64,9 +64,11 @@ void set_run_parameters(const ParmRecord *parms, bool with_stops)
 }
 
 // Words an expression from outside may hold: pointers, variables and markers are the unit's
-// own and would make it read descriptors that do not exist.
+// own and would make it read descriptors or scopes that do not exist.
 bool outside_word(uint32_t w)
 {
+    if (rw_constructor(w))
+        return con_code(w) != SUBMARK;
     return !rw_pointer(w) && !rw_numvar(w) && !rw_tildevar(w) && !rw_return(w);
 }
 

@@ -570,7 +570,10 @@ void ae_retrieve()
 
 void ea_retrieve()
 {
-    free_lists();
+    // Lists left by a pass that a fatal error stopped name descriptors of a heap that has been
+    // laid out afresh since: they are forgotten, not released.
+    ilist.clear();
+    tlist.clear();
     push_stack(S_m, BOTTOM);
     for (;;) {
         red_poll("ea_retrieve: Interrupt received");

@@ -1,0 +1,35 @@
+// The batch-mode process of the fuzz targets and their scratch files.
+#include "fuzz_target.h"
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+#include "control/control.h"
+
+namespace fuzz {
+
+const std::string &batch_process()
+{
+    static const std::string folder = [] {
+        if (!std::freopen("/dev/null", "r", stdin) || !std::freopen("/dev/null", "w", stdout))
+            std::abort();
+        if (createstacks() != 1)
+            std::abort();
+        batch = 1;
+        char pattern[] = "/tmp/velmor-fuzz-XXXXXX";
+        if (!mkdtemp(pattern))
+            std::abort();
+        return std::string(pattern) + "/";
+    }();
+    return folder;
+}
+
+std::string input_file(const char *name, const uint8_t *data, size_t size)
+{
+    std::string path = batch_process() + name;
+    FILE *file = std::fopen(path.c_str(), "wb");
+    if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)
+        std::abort();
+    return path;
+}
+
+} // namespace fuzz

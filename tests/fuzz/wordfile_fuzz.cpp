@@ -1,0 +1,48 @@
+// Fuzz target of the word-file loader: the input is loaded as the command line loads a file, the
+// expression translated for the reduction unit, reduced with a small step budget and written
+// back, and the result saved (with its read-back check), as `velmor -o` does.
+#include "control/control.h"
+#include "editor/edit.h"
+#include "fuzz_target.h"
+
+namespace {
+
+constexpr int BUDGET = 300;
+
+void empty_stacks()
+{
+    for (edstack *st : {&E, &A, &V, &B, &U, &U2, &U3, &M, &M1, &M2, &S0, &S1, &S2, &S3, &S4,
+                        &S5, &R, &R1, &R2, &EADR, &AADR})
+        clearstack(st);
+}
+
+bool unit_ready()
+{
+    static const bool ready = [] {
+        fuzz::batch_process();
+        Parms.heapsize = 100000;
+        Parms.heapdes = 200;
+        return batch_initred() == 0;
+    }();
+    return ready;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (!unit_ready())
+        return 0;
+    std::string in = fuzz::input_file("in.ed", data, size);
+    empty_stacks();
+    init_back(0);
+    push(&E, EMPTY_EXPRESSION);
+    if ((cmdline_load(in.c_str()) & 0xF) == 0) {
+        Changes = 1;
+        Parms.redcount = BUDGET;
+        if (reduce_request(BUDGET, 71) == 0)
+            save_result((fuzz::batch_process() + "out.ed").c_str());
+    }
+    empty_stacks();
+    return 0;
+}
