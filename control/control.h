@@ -20,6 +20,10 @@ constexpr int32_t REQ_REDUCE = 3;       // reduce the prepared expression, then 
 constexpr int32_t REQ_SAVEGRAPH = 10;   // end the program; the expression is in the buffer
 constexpr int32_t REQ_EXITGRAPH = 11;   // end the program
 
+// Exit status of a batch run whose reduction was refused or stopped on a fatal error; what
+// the run writes is written all the same. 1, 8 and 9 are start-up and terminal failures.
+constexpr int EXIT_REDUCTION_FAILED = 3;
+
 // The empty expression of the editor's edition: a hole in the whole-expression position.
 constexpr uint32_t EMPTY_EXPRESSION = 0x02001E03;
 
@@ -61,6 +65,7 @@ extern int rca;                         // step count in use; -1 after a failed 
 extern int news;                        // 1 when the news section is shown at start
 extern const char *exednm;              // program name in messages
 extern int batch;                       // 2 undecided, 0 interactive editing, 1 batch mode
+extern int exit_status;                 // status of a normal end: 0, or EXIT_REDUCTION_FAILED
 extern char *ia_instream;               // -x source of interactions, or null
 extern char *ia_outstream;              // -y target of interactions, or null
 extern int compile_only;                // 1 after option -C

@@ -31,6 +31,6 @@ int main(int argc, char **argv)
         }
         if (st->request == REQ_END || st->request == REQ_SAVEGRAPH ||
             st->request == REQ_EXITGRAPH)
-            std::exit(0);
+            std::exit(exit_status);
     }
 }
