@@ -10,6 +10,7 @@
 #include "editor/files.h"
 #include "editor/params.h"
 #include "reduce/words.h"
+#include "syntax/syntax.h"
 #include "syntax/words.h"
 #include "transl/transl.h"
 
@@ -698,7 +699,12 @@ void tr_constr(edword w, const Words &v, size_t &i, Words &out)
     case ED_CALL1:
     case ED_CALL2:
     case ED_CALL3:
-    case ED_CALL4: application(con(AP, n, MK_PRED), subs(v, i, n), out); return;
+    case ED_CALL4:
+        // The translation back expects a predefined function of this very arity.
+        if (!isfuncword(at(v, i)) || (!checkf(at(v, i), con(code, n)) && !checkia(at(v, i), con(code, n))))
+            seterror(TR_FAULT);
+        application(con(AP, n, MK_PRED), subs(v, i, n), out);
+        return;
     case ED_LET: tr_let(con(AP, n, MK_LET), n, v, i, out); return;
     case ED_LETPAR: tr_let(con(ED_LETPAR, n), n, v, i, out); return;
     case ED_LETP: tr_letp(n, v, i, out); return;
