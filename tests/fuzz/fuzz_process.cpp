@@ -1,7 +1,8 @@
-// The batch-mode process of the fuzz targets and their scratch files.
+// The batch-mode process of the fuzz targets and their scratch files, removed at the end.
 #include "fuzz_target.h"
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <unistd.h>
 #include "control/control.h"
 
@@ -20,6 +21,10 @@ const std::string &batch_process()
             std::abort();
         return std::string(pattern) + "/";
     }();
+    static const bool removed_at_exit = [] {
+        return std::atexit([] { std::filesystem::remove_all(folder); }) == 0;
+    }();
+    (void)removed_at_exit;
     return folder;
 }
 

@@ -1,6 +1,6 @@
 // Fuzz target of the typed-text parser: the input is typed into the empty expression at the
-// cursor as a line of at most one input line's length; a text that parses is translated for the
-// reduction unit, saved and loaded back, and must come back word for word.
+// cursor as a line of at most one input line's length; a text that parses is saved and loaded
+// back, and must come back word for word, and is then translated for the reduction unit.
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -46,9 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     push(&E, EMPTY_EXPRESSION);
     lpos = lmxpos = static_cast<int>(n);
     if (input(line.data(), LBUF_SIZE, 1) == 1) {
-        doub_def = 0;
-        tored(&E, &R);
-        clearstack(&R);
         std::vector<edword> typed = expression_words();
         std::string file = folder + "typed.ed";
         if (saveexpr(&E, file.c_str(), 1, FK_IO) == 0) {
@@ -57,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (rdfile(file.c_str()) != LOAD_OK || expression_words() != typed)
                 std::abort();
         }
+        doub_def = 0;
+        tored(&E, &R);
     }
     empty_stacks();
     return 0;
