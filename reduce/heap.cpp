@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 uint32_t StHeapD = 0;
 uint32_t EnHeapD = 0;
@@ -222,7 +223,8 @@ void make_statics()
         _digPI = sts_dec("0", 0);
         _digLN2 = sts_dec("0", 0);
     }
-    _digRG = sts_dec("1", -_prec10);
+    // The rounding unit 10^-div_precision; the most negative precision has no negation in 32 bits.
+    _digRG = sts_dec("1", _prec10 == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -_prec10);
 
     make_static_empty(_nilmat, C_MATRIX, TY_NIL);
     make_static_empty(_nilvect, C_VECTOR, TY_NIL);
