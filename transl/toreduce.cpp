@@ -100,6 +100,7 @@ constexpr CaseCode casetb[] = {
 struct Run {
     int result;     // TR_OK, the warning, or the first error
     int depth;      // files being included
+    long included;  // words of every file included so far
 };
 Run run;
 
@@ -508,7 +509,10 @@ bool loadfile(const std::string &name, int kind, edstack *upright)
     edstack loaded{};
     crstack(&loaded, SEGMENT_CELLS);
     int code = loadexpr(&loaded, name.c_str(), 1, kind);
-    bool ok = code == LOAD_OK || code == LOAD_OTHER_VERSION;
+    // Inclusions that together bring in more words than the reduction unit accepts in one
+    // expression are refused, so that a file included twice in itself ends.
+    run.included += stacksize(&loaded);
+    bool ok = (code == LOAD_OK || code == LOAD_OTHER_VERSION) && run.included < Parms.qstacksize;
     if (ok)
         transport(&loaded, upright);
     killstack(&loaded);
@@ -820,7 +824,7 @@ int tored(edstack *src, edstack *dst)
     clearstack(&U2);
     static char names[FILE_KINDS][EDITFIL_SIZE];
     std::memcpy(names, editfil, sizeof names);
-    run = Run{TR_OK, 0};
+    run = Run{TR_OK, 0, 0};
     Words v = take_expr(src);
     Words out;
     size_t i = 0;

@@ -19,6 +19,9 @@ const std::string &batch_process()
         char pattern[] = "/tmp/velmor-fuzz-XXXXXX";
         if (!mkdtemp(pattern))
             std::abort();
+        // Inclusions of files by name ($x) resolve inside the folder, among the run's own files.
+        if (chdir(pattern) != 0)
+            std::abort();
         return std::string(pattern) + "/";
     }();
     static const bool removed_at_exit = [] {

@@ -1,6 +1,6 @@
 // What every fuzz target shares: the libFuzzer entry it defines, and a process set up the way
 // batch mode runs (standard input empty, standard output discarded, the editor stacks created)
-// with a private scratch folder for the files a run writes.
+// with a private scratch folder for the files a run writes, which is also the working folder.
 #pragma once
 #include <cstddef>
 #include <cstdint>
