@@ -22,9 +22,12 @@ void run_file(const std::filesystem::path &path)
 
 int main(int argc, char **argv)
 {
+    // The targets change the working folder, so the names are made absolute first.
+    std::vector<std::filesystem::path> paths;
+    for (int a = 1; a < argc; ++a)
+        paths.push_back(std::filesystem::absolute(argv[a]));
     int runs = 0;
-    for (int a = 1; a < argc; ++a) {
-        std::filesystem::path path(argv[a]);
+    for (const std::filesystem::path &path : paths) {
         if (!std::filesystem::is_directory(path)) {
             run_file(path);
             ++runs;
