@@ -309,8 +309,8 @@ bool well_formed_atom(const std::vector<edword> &words)
 }
 
 // The rest of a multi-word atom whose first word was already read (first alone when it is a
-// one-word atom).
-bool read_atom(FILE *f, edword first, edstack *target)
+// one-word atom); checked when it holds editor words.
+bool read_atom(FILE *f, edword first, edstack *target, bool editor_words)
 {
     std::vector<edword> words{first};
     for (edword w = first; (w & BIT0) != 0;) {
@@ -318,7 +318,7 @@ bool read_atom(FILE *f, edword first, edstack *target)
             return false;
         words.push_back(w);
     }
-    if (!well_formed_atom(words))
+    if (editor_words && !well_formed_atom(words))
         return false;
     push(target, first & ~BIT0);
     for (size_t k = 1; k < words.size(); ++k)
@@ -388,7 +388,7 @@ bool read_expression(FILE *f, edstack *target, bool strings)
             open.push_back({w, arity(w), 0, false});
             continue;
         } else if (ischarword(w)) {
-            if (!read_atom(f, w, target))
+            if (!read_atom(f, w, target, strings))
                 return false;
         } else {
             push(target, filed_function(w));

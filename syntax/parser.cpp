@@ -129,8 +129,11 @@ int readelement(const char *buf, const char **start, int t, bool listmode, int b
         }
         remember(fail, p - buf, r);
         clearstack(&B);
-        if (r > 0)
-            d = parser.mlev;
+        // The next reading varies the deepest choice point the attempt passed, whatever the
+        // failure: a lexical error deep inside (a keyword where a name was read) is as much
+        // the fault of a deeper reading as text left over is, and varying only the upper
+        // choice points would never try the reading that parses.
+        d = parser.mlev;
         if (!backtrack)
             d = -1;
         d = nextalternative(d, &sct0index);
