@@ -385,6 +385,9 @@ bool read_expression(FILE *f, edstack *target, bool strings)
             if (!read_run(f, w, target))
                 return false;
         } else if (isconstr(w) && arity(w) > 0) {
+            // No deeper than typed text may nest: the editor's walks recurse per level.
+            if (open.size() >= static_cast<size_t>(PARSE_DEPTH))
+                return false;
             open.push_back({w, arity(w), 0, false});
             continue;
         } else if (ischarword(w)) {

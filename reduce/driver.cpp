@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <new>
 #include "digits/digits.h"
 #include "reduce/engine.h"
@@ -63,12 +64,17 @@ void set_run_parameters(const ParmRecord *parms, bool with_stops)
     }
 }
 
-// Words an expression from outside may hold: pointers, variables and markers are the unit's
-// own and would make it read descriptors or scopes that do not exist.
+// Constructors that only the unit builds: markers of its stacks and closures over tilde values.
+constexpr uint32_t internal_constructors[] = {SUBMARK, SNAP, CONDSNAP, PM_MATCH_MARK, PM_LIST_MARK,
+                                              PM_NOMAT_MARK};
+
+// Words an expression from outside may hold: pointers, variables, markers and closures are the
+// unit's own and would make it read descriptors, frames or scopes that do not exist.
 bool outside_word(uint32_t w)
 {
     if (rw_constructor(w))
-        return con_code(w) != SUBMARK;
+        return std::find(std::begin(internal_constructors), std::end(internal_constructors),
+                         con_code(w)) == std::end(internal_constructors);
     return !rw_pointer(w) && !rw_numvar(w) && !rw_tildevar(w) && !rw_return(w);
 }
 

@@ -3,6 +3,7 @@
 // applications, abstractions, conditionals, lists and matching constructors, each marked in its
 // edit field for the way back; files are included, holes refused, definitions checked. The
 // expression is first taken off its stack whole, then translated into one word vector.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,6 +11,7 @@
 #include "editor/files.h"
 #include "editor/params.h"
 #include "reduce/words.h"
+#include "syntax/parser.h"
 #include "syntax/syntax.h"
 #include "syntax/words.h"
 #include "transl/transl.h"
@@ -101,6 +103,7 @@ struct Run {
     int result;     // TR_OK, the warning, or the first error
     int depth;      // files being included
     long included;  // words of every file included so far
+    int nesting;    // constructors being translated, one inside the other
 };
 Run run;
 
@@ -749,8 +752,17 @@ void tr(const Words &v, size_t &i, Words &out)
         tr_atom(v, i, out);
         return;
     }
+    // Included files nest inside each other: the translation refuses what the editor could
+    // not have read, instead of recursing without bound.
+    if (run.nesting >= PARSE_DEPTH) {
+        seterror(TR_FAULT);
+        i = expr_end(v, i);
+        return;
+    }
     ++i;
+    ++run.nesting;
     tr_constr(w, v, i, out);
+    --run.nesting;
 }
 
 } // namespace
@@ -818,13 +830,34 @@ size_t expr_end(const std::vector<edword> &v, size_t i)
     return i;
 }
 
+size_t nesting(const std::vector<edword> &v)
+{
+    std::vector<edword> left;   // subexpressions still to come of each open constructor
+    size_t deepest = 0;
+    for (size_t i = 0; i < v.size();) {
+        edword w = v[i];
+        if (isconstr(w) && arity(w) > 0) {
+            left.push_back(arity(w));
+            deepest = std::max(deepest, left.size());
+            ++i;
+            continue;
+        }
+        i = isconstr(w) ? i + 1 : expr_end(v, i);
+        while (!left.empty() && --left.back() == 0)
+            left.pop_back();
+        if (left.empty())
+            break;
+    }
+    return deepest;
+}
+
 int tored(edstack *src, edstack *dst)
 {
     clearstack(&B);
     clearstack(&U2);
     static char names[FILE_KINDS][EDITFIL_SIZE];
     std::memcpy(names, editfil, sizeof names);
-    run = Run{TR_OK, 0, 0};
+    run = Run{TR_OK, 0, 0, 0};
     Words v = take_expr(src);
     Words out;
     size_t i = 0;
