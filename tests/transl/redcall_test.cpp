@@ -113,6 +113,26 @@ TEST_F(Call, FailuresShowTheirMessageAndPutTheExpressionBack)
     }
 }
 
+TEST_F(Call, AReductionThatStopsInItsWriteBackLeavesNothingForTheNextOne)
+{
+    // A closure over G [ 1 ] copied into a list too long for the stacks: the write-back stops.
+    std::string list = "< F";
+    for (int k = 1; k < 600; ++k)
+        list += ", F";
+    std::string text = "def G [ N ] = sub [ X ] in ( X + N ) in ap sub [ F ] in " + list + " > to [ G [ 1 ] ]";
+    Parms.qstacksize = 2000;
+    load(text.c_str());
+    Changes = 1;
+    redc(1000, 0, 0, 1, 0, RS_NORMAL);
+    EXPECT_STREQ(Parms.errmes, "stackmanager: Stackoverflow on Stack a");
+    std::string list_result = expect("< 1, 2, 3 >");
+    EXPECT_EQ(reduce_typed("< 1, 2, 3 >"), 0);
+    EXPECT_EQ(now(), list_result);
+    std::string hundred = expect("100");
+    EXPECT_EQ(reduce_typed("let A = 10 in ( A * A )"), 0);
+    EXPECT_EQ(now(), hundred);
+}
+
 TEST_F(Call, AMissingFileIsAWarningAndTheReductionGoesOn)
 {
     EXPECT_EQ(reduce_typed("ap sub [ X ] in X to [ $missing ]"), 0);
