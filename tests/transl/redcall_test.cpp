@@ -1,6 +1,7 @@
 // The reduction call run in-process in batch mode: the expression at the cursor sent, reduced
 // and replaced by its result; results of several pages; the size limit; the unchanged-expression
 // word; the refusals and failures with their messages and the expression put back unchanged.
+#include <cstdio>
 #include "control/control.h"
 #include "editor/redcall.h"
 #include "transl_fixture.h"
@@ -131,6 +132,31 @@ TEST_F(Call, AReductionThatStopsInItsWriteBackLeavesNothingForTheNextOne)
     std::string hundred = expect("100");
     EXPECT_EQ(reduce_typed("let A = 10 in ( A * A )"), 0);
     EXPECT_EQ(now(), hundred);
+}
+
+TEST_F(Call, EveryBudgetGivesAPartialResultThatReducesOnToTheSameValue)
+{
+    const char *programs[] = {
+        "ap sub [ A ] in def F [ X ] = ( X * 3 ) in if ( A gt 0 ) then F [ A ] else ( 0 - A ) to [ 5 ]",
+        "ap sub [ A, B ] in def F [ X ] = if ( X gt A ) then X else F [ ( X + B ) ] in F [ 0 ] to [ 7, 2 ]",
+        "def F [ N ] = if ( N le 1 ) then 1 else ( N * F [ ( N - 1 ) ] ) in F [ 6 ]",
+        "ap sub [ A ] in < sub [ X ] in ( X + A ), if ( A gt 1 ) then A else 0 > to [ 4 ]",
+        "let A = 10 in let F = sub [ X ] in ( X * A ) in ap F to [ ( A + 1 ) ]",
+        "ap sub [ G ] in ap G to [ 2 ] to [ ap sub [ A ] in sub [ X ] in if ( X lt A ) then A else X to [ 3 ] ]",
+    };
+    for (const char *program : programs) {
+        reduce_typed(program, 1000000);
+        std::string value = now();
+        int full = 0;
+        ASSERT_EQ(std::sscanf(msg, "Performed %d", &full), 1) << program;
+        for (int budget = 1; budget < full; ++budget) {
+            EXPECT_EQ(reduce_typed(program, budget), 0) << program << " with " << budget;
+            EXPECT_EQ(Parms.errorflag, 0) << program << " with " << budget << ": " << Parms.errmes;
+            Changes = 1;
+            EXPECT_EQ(redc(1000000, 0, 0, 1, 0, RS_NORMAL), 0) << program << " after " << budget;
+            EXPECT_EQ(now(), value) << program << " after " << budget;
+        }
+    }
 }
 
 TEST_F(Call, AMissingFileIsAWarningAndTheReductionGoesOn)
