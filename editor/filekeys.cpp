@@ -4,8 +4,7 @@
 #include "editor/files.h"
 #include "editor/params.h"
 #include "editor/keyloop.h"
-#include "editor/terminal.h"
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 
 #include <climits>
 #include <cstdio>
@@ -115,7 +114,3 @@ void writefile(edstack *st)
     res_save(code, count, editfil[FK_IO]);
     finish();
 }
-
-void keys_infile() { infile(); }
-
-void keys_writefile() { writefile(&E); }

@@ -2,14 +2,17 @@
 // with a request for the main loop. Printable characters start the entry of an expression, the
 // colon names a function key by number, cursor and function keys call the other subsystems.
 // Every key that moves the cursor or changes the expression sets Changes.
-#include "control/control.h"
-#include "editor/edit.h"
+#include "terminal/session.h"
+#include "editor/editstate.h"
+#include "syntax/edit.h"
 #include "editor/keyloop.h"
+#include "editor/files.h"
 #include "editor/params.h"
-#include "editor/terminal.h"
+#include "editor/pending.h"
+#include "editor/redcall.h"
+#include "terminal/terminal.h"
 #include "syntax/display.h"
 #include "syntax/parser.h"
-#include "syntax/screen.h"
 
 #include <cstdio>
 #include <cstring>
@@ -44,7 +47,7 @@ void no_function()
 
 void reduce_key(int count)
 {
-    if (keys_reduce(count) < 0) {
+    if (redc(count, 0, 0, 1, 0, RS_NORMAL) < 0) {
         message(MSG_ROW, TEXT_COL, msg[0] ? msg : "error in reduce");
         getunget();
         clrmsg(MSG_ROW, TEXT_COL);
@@ -54,7 +57,7 @@ void reduce_key(int count)
 // Ends the editing without refreshing the state record (request 0).
 void leave_editing()
 {
-    if (keys_stopred() < 0)
+    if (stopred() < 0)
         message(MSG_ROW, TEXT_COL, "Error stopping velmor, halting anyway !");
     switchterm(0);
     std::fflush(stdout);
@@ -137,8 +140,8 @@ bool dispatch(int k, editstate *st)
     case KEY_CTRL_R:
     case KEY_F1: reduce_key(def_redcnt); break;
     case KEY_SHIFT_F1: reduce_key(NO_LIMIT_STEPS); break;
-    case KEY_F2: keys_infile(); Changes = 1; break;
-    case KEY_SHIFT_F2: keys_writefile(); break;
+    case KEY_F2: infile(); Changes = 1; break;
+    case KEY_SHIFT_F2: writefile(&E); break;
     case KEY_F3: display(1); break;
     case KEY_SHIFT_F3: fdisplay(1); break;
     case KEY_F4: keys_help(); break;

@@ -7,26 +7,24 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "control/control.h"
-#include "editor/edit.h"
+#include "terminal/session.h"
+#include "editor/editstate.h"
+#include "syntax/edit.h"
 #include "editor/files.h"
 #include "editor/keyloop.h"
 #include "editor/params.h"
 #include "editor/redcall.h"
-#include "editor/terminal.h"
+#include "terminal/terminal.h"
 #include "reduce/reduce.h"
 #include "syntax/display.h"
 #include "syntax/parser.h"
-#include "syntax/screen.h"
 #include "transl/transl.h"
 
-int trace = 0;
+char *ia_instream = nullptr;
+char *ia_outstream = nullptr;
+int compile_only = 0;
 
 namespace {
-
-// Commands of the reduction unit and its answers.
-constexpr int32_t CMD_INIT = 1, CMD_LOAD = 2, CMD_REDUCE = 4, CMD_SEND = 8, CMD_FORMAT = 16,
-                  CMD_PREPROCESS = 64, CMD_STOP = 8192, CMD_ENVIRONMENT = 16384;
 
 // Protocol flags.
 constexpr int PROT_BEFORE = 64, PROT_AFTER = 128;
@@ -103,7 +101,8 @@ uint32_t *scratch_buffer(std::vector<uint32_t> &space)
     return space.data();
 }
 
-// Step 8 of prepare: the expression leaves E, translated or as the unchanged-expression word.
+// Translating for the unit: the expression at the cursor leaves E for R, translated, or as the
+// unchanged-expression word when nothing changed since the last request.
 int translate()
 {
     req.held = true;
@@ -126,7 +125,7 @@ int translate()
     return code;
 }
 
-// Step 10 of prepare: R into the transfer buffer, its top word first.
+// Sending the translation: all of R into the transfer buffer (grown to hold it), top word first.
 int fill_buffer()
 {
     Parms.redcmd = CMD_LOAD;
@@ -490,11 +489,7 @@ int stopred()
     return -1;
 }
 
-// The entries the key loop and the program control call.
-int keys_reduce(int count) { return redc(count, 0, 0, 1, 0, RS_NORMAL); }
-
-int keys_stopred() { return stopred(); }
-
+// The entries the program control calls.
 int batch_initred() { return b_initred(); }
 
 int reduce_request(int count, int steps) { return redc(count, 0, 0, 1, 0, steps); }

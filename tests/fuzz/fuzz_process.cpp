@@ -1,10 +1,11 @@
 // The batch-mode process of the fuzz targets and their scratch files, removed at the end.
+#include "syntax/stacks.h"
+#include "terminal/session.h"
 #include "fuzz_target.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
-#include "control/control.h"
 
 namespace fuzz {
 

@@ -4,13 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-#include "control/control.h"
-#include "editor/edit.h"
+#include "control/startup.h"
 #include "editor/files.h"
-#include "fuzz_target.h"
 #include "syntax/parser.h"
-#include "syntax/screen.h"
+#include "syntax/stacks.h"
+#include "terminal/session.h"
+#include "terminal/terminal.h"
 #include "transl/transl.h"
+#include "fuzz_target.h"
 
 namespace {
 

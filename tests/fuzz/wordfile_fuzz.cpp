@@ -1,8 +1,12 @@
 // Fuzz target of the word-file loader: the input is loaded as the command line loads a file, the
 // expression translated for the reduction unit, reduced with a small step budget and written
 // back, and the result saved (with its read-back check), as `velmor -o` does.
-#include "control/control.h"
-#include "editor/edit.h"
+#include "control/startup.h"
+#include "editor/files.h"
+#include "editor/redcall.h"
+#include "reduce/reduce.h"
+#include "syntax/stacks.h"
+#include "terminal/session.h"
 #include "fuzz_target.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // expressions with holes as wildcards, and the check for names defined twice.
 // All of them keep the cursor model (E, A, M, M1 and the screen positions EADR, AADR) intact.
 #pragma once
-#include "editor/stacks.h"
+#include "syntax/stacks.h"
 
 // ---- pick, put, delete (pickput.cpp) ----
 int pickexpr(edstack *s);       // SHIFT-F5..F7: pick with its messages; 1, or -2 on NOPAR
@@ -27,4 +27,6 @@ int findp(edstack *p, edstack *x);      // 1 when x's top expression matches pat
 void stransp(edstack *src, edstack *dst);   // one expression word by word (undone the same way)
 
 // ---- double definitions (doubledef.cpp) ----
+extern int trace;               // trace switch of the last reduction request; from 7 on the
+                                // check lists both stacks
 int chkdopp(edstack *st, edstack *aux); // 1 when the names under st's top are all different

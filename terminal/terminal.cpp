@@ -9,7 +9,7 @@
 //   ti te ks ke   motion mode, keypad on/off; none   ml mu  memory lock/unlock; none
 //   ic            insert character; 0x05             dc   delete character; none
 //   so se us ue   standout and underline; none       li co  lines, columns; 24 and 80
-#include "editor/terminal.h"
+#include "terminal/terminal.h"
 
 #include <termcap.h>
 #include <termios.h>
@@ -26,7 +26,7 @@ TermCaps Tcap;
 
 namespace {
 
-// One capability of step 4 of the loader, in reading order.
+// One capability the loader reads, in reading order.
 struct CapRow {
     const char *name;                   // termcap name
     std::string TermCaps::*field;       // where it is kept
@@ -143,7 +143,7 @@ std::string capability(const char *name)
     return s != nullptr ? std::string(s) : std::string();
 }
 
-// Step 4 of the loader: the capabilities with their fallbacks; false when an essential one lacks.
+// The capabilities with their fallbacks; false when an essential one lacks.
 bool load_capabilities(int verbose)
 {
     int essential_missing = 0;
