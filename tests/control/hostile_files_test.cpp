@@ -78,6 +78,7 @@ TEST(HostileFiles, NestingDeeperThanTypedTextIsADamagedFile)
     r = run_velmor(dir, {"-o", "out.ed", "in.ed"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("Wrote 1 expression"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "") << "under the leak checker, stacks of many segments are no leak";
 }
 
 TEST(HostileFiles, AFileIncludedTwiceInItselfEnds)
