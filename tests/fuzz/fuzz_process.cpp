@@ -32,6 +32,13 @@ const std::string &batch_process()
     return folder;
 }
 
+void empty_stacks()
+{
+    for (edstack *st : {&E, &A, &V, &B, &U, &U2, &U3, &M, &M1, &M2, &S0, &S1, &S2, &S3, &S4,
+                        &S5, &R, &R1, &R2, &EADR, &AADR})
+        clearstack(st);
+}
+
 std::string input_file(const char *name, const uint8_t *data, size_t size)
 {
     std::string path = batch_process() + name;

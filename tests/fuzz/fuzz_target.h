@@ -13,6 +13,9 @@ namespace fuzz {
 // Sets the process up once; answers the scratch folder, ending in a slash.
 const std::string &batch_process();
 
+// Empties every editor stack.
+void empty_stacks();
+
 // Writes the input as the file name (inside the scratch folder) and answers its path.
 std::string input_file(const char *name, const uint8_t *data, size_t size);
 

@@ -15,13 +15,6 @@
 
 namespace {
 
-void empty_stacks()
-{
-    for (edstack *st : {&E, &A, &V, &B, &U, &U2, &U3, &M, &M1, &M2, &S0, &S1, &S2, &S3, &S4,
-                        &S5, &R, &R1, &R2, &EADR, &AADR})
-        clearstack(st);
-}
-
 // The words of the whole expression, marks cleared.
 std::vector<edword> expression_words()
 {
@@ -42,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     size_t n = std::min(size, static_cast<size_t>(LBUF_SIZE - 1));
     std::memcpy(line.data(), data, n);
     n = std::strlen(line.data());
-    empty_stacks();
+    fuzz::empty_stacks();
     init_back(0);
     push(&E, EMPTY_EXPRESSION);
     lpos = lmxpos = static_cast<int>(n);
@@ -50,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::vector<edword> typed = expression_words();
         std::string file = folder + "typed.ed";
         if (saveexpr(&E, file.c_str(), 1, FK_IO) == 0) {
-            empty_stacks();
+            fuzz::empty_stacks();
             push(&E, EMPTY_EXPRESSION);
             if (rdfile(file.c_str()) != LOAD_OK || expression_words() != typed)
                 std::abort();
@@ -58,6 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         doub_def = 0;
         tored(&E, &R);
     }
-    empty_stacks();
+    fuzz::empty_stacks();
     return 0;
 }

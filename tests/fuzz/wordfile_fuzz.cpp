@@ -13,13 +13,6 @@ namespace {
 
 constexpr int BUDGET = 300;
 
-void empty_stacks()
-{
-    for (edstack *st : {&E, &A, &V, &B, &U, &U2, &U3, &M, &M1, &M2, &S0, &S1, &S2, &S3, &S4,
-                        &S5, &R, &R1, &R2, &EADR, &AADR})
-        clearstack(st);
-}
-
 bool unit_ready()
 {
     static const bool ready = [] {
@@ -38,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!unit_ready())
         return 0;
     std::string in = fuzz::input_file("in.ed", data, size);
-    empty_stacks();
+    fuzz::empty_stacks();
     init_back(0);
     push(&E, EMPTY_EXPRESSION);
     if ((cmdline_load(in.c_str()) & 0xF) == 0) {
@@ -47,6 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (reduce_request(BUDGET, 71) == 0)
             save_result((fuzz::batch_process() + "out.ed").c_str());
     }
-    empty_stacks();
+    fuzz::empty_stacks();
     return 0;
 }
