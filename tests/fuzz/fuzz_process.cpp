@@ -17,13 +17,15 @@ const std::string &batch_process()
         if (createstacks() != 1)
             std::abort();
         batch = 1;
-        char pattern[] = "/tmp/velmor-fuzz-XXXXXX";
-        if (!mkdtemp(pattern))
+        // Saving syncs every file it writes: a TMPDIR in memory makes the runs much faster.
+        const char *tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/velmor-fuzz-XXXXXX";
+        if (!mkdtemp(pattern.data()))
             std::abort();
         // Inclusions of files by name ($x) resolve inside the folder, among the run's own files.
-        if (chdir(pattern) != 0)
+        if (chdir(pattern.c_str()) != 0)
             std::abort();
-        return std::string(pattern) + "/";
+        return pattern + "/";
     }();
     static const bool removed_at_exit = [] {
         return std::atexit([] { std::filesystem::remove_all(folder); }) == 0;

@@ -12,6 +12,8 @@ work="${3:-$(mktemp -d)}"
 mkdir -p "$work"
 work="$(cd "$work" && pwd)"
 targets=(wordfile initfile typed)
+# The targets save files, and saving syncs them: memory is far faster than a disk.
+[ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$work/$t"
