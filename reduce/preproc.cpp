@@ -280,12 +280,21 @@ void test_fv(GroupScan &scan, uint32_t name, int32_t bars)
     }
 }
 
+// The word at slot p of E; the walks below stop at the bottom of E, whatever arities an
+// expression from outside claims.
+uint32_t word_at(const uint32_t *p)
+{
+    if (p <= S_e.base)
+        post_mortem("ea_create: No match successful on main_e");
+    return *p;
+}
+
 // The slot after the expression that starts at slot p of E.
 const uint32_t *skip_expression(const uint32_t *p)
 {
     uint32_t pending = 1;
     while (pending > 0) {
-        uint32_t w = *p--;
+        uint32_t w = word_at(p--);
         --pending;
         if (rw_constructor(w))
             pending += con_arity(w);
@@ -310,15 +319,15 @@ const uint32_t *scan_in_block(GroupScan &scan, const uint32_t *p, int count)
 // Walks one expression starting at slot p of E (words below p follow); answers the slot after.
 const uint32_t *scan_expression(GroupScan &scan, const uint32_t *p)
 {
-    uint32_t w = *p;
+    uint32_t w = word_at(p);
     if (rw_constructor(w) && con_code(w) == PROTECT) {
         int32_t bars = 0;
-        while (rw_constructor(*p) && con_code(*p) == PROTECT) {
+        while (rw_constructor(word_at(p)) && con_code(word_at(p)) == PROTECT) {
             ++bars;
             --p;
         }
-        if (is_name(*p))
-            test_fv(scan, *p, bars);
+        if (is_name(word_at(p)))
+            test_fv(scan, word_at(p), bars);
         return p - 1;
     }
     if (is_name(w)) {
@@ -332,7 +341,7 @@ const uint32_t *scan_expression(GroupScan &scan, const uint32_t *p)
     if (con_code(w) == SUB && n >= 1) {
         scan.bound.push_back(BOTTOM);
         for (uint32_t i = 0; i + 1 < n; ++i)
-            scan.bound.push_back(*p--);
+            scan.bound.push_back(word_at(p--));
         return scan_in_block(scan, p, 1);
     }
     if (con_code(w) == PM_WHEN && n >= 3) {
@@ -347,11 +356,11 @@ const uint32_t *scan_expression(GroupScan &scan, const uint32_t *p)
         }
         return scan_in_block(scan, p, 2);
     }
-    if (con_code(w) == LREC && n == 3 && rw_constructor(*p)) {
+    if (con_code(w) == LREC && n == 3 && rw_constructor(word_at(p))) {
         scan.bound.push_back(BOTTOM);
-        uint32_t names = con_arity(*p--);
+        uint32_t names = con_arity(word_at(p--));
         for (uint32_t i = 0; i < names; ++i)
-            scan.bound.push_back(*p--);
+            scan.bound.push_back(word_at(p--));
         return scan_in_block(scan, p, 2);
     }
     for (uint32_t i = 0; i < n; ++i)
@@ -365,9 +374,9 @@ std::vector<GroupFree> find_free_var()
     GroupScan scan;
     const uint32_t *p = S_e.top;
     scan.bound.push_back(BOTTOM);
-    uint32_t names = con_arity(*p--);
+    uint32_t names = con_arity(word_at(p--));
     for (uint32_t i = 0; i < names; ++i)
-        scan.bound.push_back(*p--);
+        scan.bound.push_back(word_at(p--));
     scan_expression(scan, p);
     return scan.free;
 }
