@@ -11,7 +11,15 @@ seconds="$2"
 work="${3:-$(mktemp -d)}"
 mkdir -p "$work"
 work="$(cd "$work" && pwd)"
-targets=(wordfile initfile typed)
+targets=()
+for program in "$build"/tests/fuzz/fuzz_*; do
+  name="$(basename "$program")"
+  [[ "$name" == fuzz_replay_* ]] || targets+=("${name#fuzz_}")
+done
+if [ ${#targets[@]} -eq 0 ]; then
+  echo "no fuzz targets in $build/tests/fuzz (configure with -DVELMOR_FUZZ=ON)"
+  exit 1
+fi
 # The targets save files, and saving syncs them: memory is far faster than a disk.
 [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 pids=()
