@@ -42,6 +42,12 @@ TEST(Driver, FatalPathsEndWithTheirMessage)
         {"old scalar form", "#0001007c a", "eac: INT and REAL no more allowed"},
         {"pointer word from outside", "ap2 #00000040 sub2 x x", "reduce: illegal word in expression"},
         {"number variable from outside", "ap2 #00000013 sub2 x x", "reduce: illegal word in expression"},
+        {"abstraction marker from outside", "ap2 #0001000c a sub2 x x", "reduce: illegal word in expression"},
+        {"the same with bit 0 set", "ap2 #0001000d a sub2 x x", "reduce: illegal word in expression"},
+        {"closure from outside", "#00020019 a sub2 x x", "reduce: illegal word in expression"},
+        {"conditional closure from outside", "#00020049 true a", "reduce: illegal word in expression"},
+        {"matching markers from outside", "list3 #0001001a a #0001002a a #0001003a a", "reduce: illegal word in expression"},
+        {"a sign over a list", "#0001002c list2 a b", "st_dec: wrong number text"},
         {"case needs the pattern compiler", "case2 when3 a true b end", "pm_ptfu: cases and when clauses are not supported"},
     };
     for (const Fatal &f : fatals) {
