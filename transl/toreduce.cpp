@@ -673,7 +673,12 @@ void tr_constr(edword w, const Words &v, size_t &i, Words &out)
     }
     switch (code) {
     case ED_AP:
-    case ED_SYSAP: application(con(code, n), subs(v, i, n), out); return;
+    case ED_SYSAP:
+        // The unit does not count the beta step of a system application; those are its own.
+        // One read from a file is sent as a plain application, so the step budget bounds
+        // every reduction of an expression from the editor.
+        application(con(AP, n), subs(v, i, n), out);
+        return;
     case ED_CALL:
         if (n == 2 && at(v, expr_end(v, i)) == NOPAR) {
             tr(v, i, out);

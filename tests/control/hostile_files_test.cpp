@@ -1,5 +1,5 @@
 // Damaged and hostile input run through the built velmor in batch mode: word files holding what
-// the editor never writes, files nested or included without bound, extreme init-file values and
+// the editor never writes (among them a recursion through uncounted system applications), files nested or included without bound, extreme init-file values and
 // reductions that stop on a fatal error. Each ends with the loader's message, a well-formed
 // result or the fatal message, and an exit status that tells which; never a crash or a hang.
 #include <gtest/gtest.h>
@@ -41,6 +41,10 @@ TEST(HostileFiles, EveryFileEndsWithItsMessageAndStatus)
          "reduce: illegal word in expression", 3},
         {"let-binding-alone", {"00021e49", "00411e04", "00311e06"},
          "reduce: illegal word in expression", 3},
+        {"system-application-loop",
+         {"00021e88", "00031879", "00461a04", "004e0304", "00021e09", "00461d04", "00030128",
+          "004e0002", "00020021", "00310006", "00021c99", "00461d04", "00330107", "00300106"},
+         "Performed 999999 reduction steps", 0},
         {"sign-over-a-list", {"0001002c", "00021e68", "00311e06", "00321e06"},
          "st_dec: wrong number text", 3},
         {"constructor-read-as-snap",
