@@ -64,7 +64,8 @@ constexpr uint32_t internal_constructors[] = {SUBMARK, SNAP, CONDSNAP, PM_MATCH_
 bool outside_word(uint32_t w)
 {
     if (rw_constructor(w))
-        return std::find(std::begin(internal_constructors), std::end(internal_constructors),
+        return (w & 0xFF) != LREC_BODIES_MARK &&
+               std::find(std::begin(internal_constructors), std::end(internal_constructors),
                          con_code(w)) == std::end(internal_constructors);
     return !rw_pointer(w) && !rw_numvar(w) && !rw_tildevar(w) && !rw_return(w);
 }

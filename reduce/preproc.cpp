@@ -68,7 +68,6 @@ std::vector<FvNode> fv_list;
 std::vector<ArgEntry> arg_list;
 std::vector<Scope> scopes;
 
-constexpr uint32_t LREC_BODIES_MARK = LREC | 1;  // on M (with the bodies still to do as count)
 constexpr uint32_t CLAUSE_MARK = SUBMARK | 1;     // on M: guard and body of a clause still to do
 constexpr uint32_t WILDCARD = 0x06050003;         // the pattern that matches anything
 constexpr uint32_t PROTECT_ONE = 0x0001001C;     // one protection bar

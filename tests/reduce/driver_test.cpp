@@ -47,6 +47,7 @@ TEST(Driver, FatalPathsEndWithTheirMessage)
         {"closure from outside", "#00020019 a sub2 x x", "reduce: illegal word in expression"},
         {"conditional closure from outside", "#00020049 true a", "reduce: illegal word in expression"},
         {"matching markers from outside", "list3 #0001001a a #0001002a a #0001003a a", "reduce: illegal word in expression"},
+        {"group bodies marker from outside", "list2 #00010099 a b", "reduce: illegal word in expression"},
         {"a sign over a list", "#0001002c list2 a b", "st_dec: wrong number text"},
         {"case needs the pattern compiler", "case2 when3 a true b end", "pm_ptfu: cases and when clauses are not supported"},
     };
