@@ -9,6 +9,7 @@
 #include "editor/redcall.h"
 #include "editor/files.h"
 #include "editor/keyloop.h"
+#include "editor/printcmds.h"
 #include "syntax/edit.h"
 #include "terminal/terminal.h"
 #include <cstdlib>

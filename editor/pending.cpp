@@ -1,8 +1,8 @@
-// What is not built yet: the help viewer and the command line behind their keys, the
-// pretty-printer and the news of the batch modes. A key shows a plain message saying so and
-// answers as the real call would after a failure, so the key loop goes on; a batch mode ends the
-// run honestly: the terminal back in its normal mode, a plain message on standard output saying
-// what is missing, and status 1. Whoever builds one replaces its entry here by the real call.
+// What is not built yet: the help viewer and the command line behind their keys, and the news
+// of the batch modes. A key shows a plain message saying so and answers as the real call would
+// after a failure, so the key loop goes on; a batch mode ends the run honestly: the terminal
+// back in its normal mode, a plain message on standard output saying what is missing, and
+// status 1. Whoever builds one replaces its entry here by the real call.
 #include "editor/pending.h"
 #include "terminal/session.h"
 #include "terminal/terminal.h"
@@ -37,5 +37,4 @@ int keys_command()
     return 0;
 }
 
-int print_file(const char *, int) { not_built("the pretty-printer"); }
 void show_news() { not_built("the help viewer"); }

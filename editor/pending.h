@@ -3,5 +3,4 @@
 
 void keys_help();                       // F4: help("help", 1)
 int keys_command();                     // F8: getcmd(lbuf, 1000, lastdate); 3, 10, 11 end the editing
-int print_file(const char *name, int format);   // prettyprint a file already loaded into E
 void show_news();                       // the news section of the help file

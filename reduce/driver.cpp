@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <iterator>
 #include <new>
 #include "reduce/engine.h"
 #include "reduce/fatal.h"
@@ -55,18 +54,20 @@ void set_run_parameters(const ParmRecord *parms, bool with_stops)
     }
 }
 
-// Constructors that only the unit builds: markers of its stacks and closures over tilde values.
-constexpr uint32_t internal_constructors[] = {SUBMARK, SNAP, CONDSNAP, PM_MATCH_MARK, PM_LIST_MARK,
-                                              PM_NOMAT_MARK};
+// Constructors that only the unit builds, by code (either value of bit 0): closures over tilde
+// values and the markers of pattern matching.
+constexpr uint32_t internal_codes[] = {SNAP, CONDSNAP, PM_MATCH_MARK, PM_LIST_MARK, PM_NOMAT_MARK};
+// Markers of the preprocessor's M stack, by their exact low byte: 0x0D, a SUBMARK with bit 0
+// set, is a pattern form from outside.
+constexpr uint32_t internal_marks[] = {SUBMARK, LREC_BODIES_MARK};
 
 // Words an expression from outside may hold: pointers, variables, markers and closures are the
 // unit's own and would make it read descriptors, frames or scopes that do not exist.
 bool outside_word(uint32_t w)
 {
     if (rw_constructor(w))
-        return (w & 0xFF) != LREC_BODIES_MARK &&
-               std::find(std::begin(internal_constructors), std::end(internal_constructors),
-                         con_code(w)) == std::end(internal_constructors);
+        return std::ranges::count(internal_codes, con_code(w)) == 0 &&
+               std::ranges::count(internal_marks, w & 0xFF) == 0;
     return !rw_pointer(w) && !rw_numvar(w) && !rw_tildevar(w) && !rw_return(w);
 }
 

@@ -3,6 +3,7 @@
 // (indices into the argument frame), names bound in an enclosing function tilde variables
 // (indices into the frame of free-variable values, filled by a SNAP), unbound names VAR
 // descriptors; abstractions, recursive definitions and conditionals become descriptors.
+#include <algorithm>
 #include <vector>
 #include "reduce/callouts.h"
 #include "reduce/engine.h"
@@ -68,7 +69,9 @@ std::vector<FvNode> fv_list;
 std::vector<ArgEntry> arg_list;
 std::vector<Scope> scopes;
 
-constexpr uint32_t CLAUSE_MARK = SUBMARK | 1;     // on M: guard and body of a clause still to do
+// On M: guard and body of a clause still to do. A SUBMARK with an edit field of its own, since
+// the unit takes no SUBMARK from outside while other codes, 0x0D among them, may come in.
+constexpr uint32_t CLAUSE_EDIT = 0xFF;
 constexpr uint32_t WILDCARD = 0x06050003;         // the pattern that matches anything
 constexpr uint32_t PROTECT_ONE = 0x0001001C;     // one protection bar
 
@@ -596,7 +599,7 @@ void start_clause(uint32_t clause)
     scope.clause = match;
     open_var_block(scope.inner ? 1 : 0);
     if (con_code(clause) == PM_OTHERWISE) {
-        push_stack(S_m, con_make(CLAUSE_MARK, 1));
+        push_stack(S_m, con_make(SUBMARK, 1, CLAUSE_EDIT));
         return;
     }
     int npatterns = con_arity(clause) > 3 ? static_cast<int>(con_arity(clause)) - 2 : 1;
@@ -607,7 +610,7 @@ void start_clause(uint32_t clause)
     uint32_t k = v[2];
     for (uint32_t j = 0; j < v[k]; ++j)
         var_list.push_back({heap_at(code)[k + 1 + j], rw_make_numvar(j)});
-    push_stack(S_m, con_make(CLAUSE_MARK, 2));
+    push_stack(S_m, con_make(SUBMARK, 2, CLAUSE_EDIT));
 }
 
 // The guard (count 2) or the body (count 1) of the clause is complete on A.
@@ -829,11 +832,11 @@ bool close_constructors()
         uint32_t top = closing_top("ea_create: No match successful on main_e");
         if (top == 0)
             return true;
-        if ((top & 0xFF) == SUBMARK) {
+        if ((top & 0xFFFF) == SUBMARK) {
             finish_sub();
             return false;
         }
-        if ((top & 0xFF) == CLAUSE_MARK) {
+        if ((top & 0xFFFF) == con_make(SUBMARK, 0, CLAUSE_EDIT)) {
             store_clause_part(top);
             return false;
         }
@@ -866,7 +869,8 @@ bool take_word()
     uint32_t w = read_stack(S_e);
     const Scope &scope = scopes.back();
     if (variable_occurrence(w)) {
-        if (is_block(var_list.back())) {
+        // No name is bound anywhere (an empty block, such as an otherwise clause's, binds none).
+        if (std::none_of(var_list.begin(), var_list.end(), is_binding)) {
             push_stack(S_a, st_vare());
             test_pre = 1;
         } else {

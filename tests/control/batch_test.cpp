@@ -6,6 +6,7 @@
 
 #include "terminal/session.h"
 #include "control/startup.h"
+#include "control/saved_text.h"
 #include "control/velmor_process.h"
 #include "editor/files.h"
 #include "syntax/parser.h"
@@ -23,18 +24,7 @@ const std::string INIT_OK = "Initialising the Reduction Unit: ok\n";
 // Saves the expression text parses to as dir/name (an Input/Output file).
 void save_text(const std::filesystem::path &dir, const std::string &name, const std::string &text)
 {
-    if (E.top == nullptr) {
-        ASSERT_EQ(createstacks(), 1);
-    }
-    batch = 1;
-    for (edstack *st : {&E, &A, &M, &M1, &B, &U, &S0})
-        clearstack(st);
-    push(&E, EMPTY_EXPRESSION);
-    std::vector<char> line(text.begin(), text.end());
-    line.resize(LBUF_SIZE, '\0');
-    lpos = lmxpos = static_cast<int>(text.size());
-    ASSERT_EQ(input(line.data(), LBUF_SIZE, 1), 1) << text;
-    ASSERT_EQ(saveexpr(&E, (dir / name).c_str(), 1, FK_IO), 0) << text;
+    velmor_test::save_text(dir / name, text);
 }
 
 std::vector<std::string> words_of(const std::filesystem::path &file)
@@ -210,8 +200,9 @@ TEST(BatchReduce, AResultNestedDeeperThanTypedTextIsRefused)
     EXPECT_EQ(unmarked_words(dir / "out.ed"), unmarked_words(dir / "deep.ed"));
 }
 
-// Programs on lists, strings, vectors and matrices reduce in batch mode as in the editor.
-TEST(BatchReduce, StructureProgramsGiveTheirResults)
+// Programs on lists, strings, vectors and matrices, and programs by cases, reduce in batch mode
+// as in the editor.
+TEST(BatchReduce, StructureAndCaseProgramsGiveTheirResults)
 {
     const struct {
         const char *program;
@@ -223,6 +214,10 @@ TEST(BatchReduce, StructureProgramsGiveTheirResults)
         {"mselect(2, 0, mat < 1, 2 >, < 3, 4 >.)", "vect< 3, 4 >"},
         {"munite(2, tvect< 1, 2 >, tvect< 3, 4 >)", "mat < 1, 3 >, < 2, 4 >."},
         {"let M = mat < 1, 2 >, < 3, 4 >. in eq(transpose(transpose(M)), M)", "true"},
+        {"ap case when < X, Y > guard ( X lt Y ) do X, when < X, Y > guard true do Y end to [ < 3, 2 > ]", "2"},
+        {"def Len [ L ] = ap case when nil guard true do 0, when < ., as ... T > guard true do "
+         "( 1 + Len [ T ] ) end to [ L ] in Len [ < 7, 8, 9 > ]", "3"},
+        {"ap case when 'ab\"X\"` guard true do X end to [ 'abc` ]", "'c`"},
     };
     auto dir = scratch_dir(test_name());
     for (const auto &c : cases) {
@@ -258,6 +253,32 @@ TEST(BatchReduce, AFileThatCannotBeLoadedEndsTheMode)
         << r.out;
     EXPECT_EQ(r.status, 1) << "the second file of -c is loaded the same way";
     EXPECT_FALSE(std::filesystem::exists(dir / "out.ed"));
+}
+
+TEST(BatchReduce, TranscendentalFunctionsConversionsAndConstructorWiseOperations)
+{
+    // Digit numbers to 5 decimals, the defaults of the parameter record.
+    const struct {
+        const char *text;
+        const char *result;
+    } cases[] = {
+        {"sin(1)", "0.84147"},
+        {"ln(4)", "1.38629"},
+        {"exp(1)", "2.71828"},
+        {"vc_plus(vect< 1, 2, 3 >)", "6"},
+        {"c_plus(1, mat < 1, 2 >, < 3, 4 >.)", "vect< 4, 6 >"},
+        {"to_list(vect< 1, 2 >)", "< 1, 2 >"},
+        {"to_field(< < 1, 2 >, < 3, 4 > >)", "mat < 1, 2 >, < 3, 4 >."},
+    };
+    auto dir = scratch_dir(test_name());
+    for (const auto &c : cases) {
+        save_text(dir, "in.ed", c.text);
+        save_text(dir, "want.ed", c.result);
+        RunResult r = run_velmor(dir, {"-c", "in", "want"});
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find("Expressions in in and want are identical\n"), std::string::npos)
+            << c.text << "\n" << r.out;
+    }
 }
 
 TEST(BatchReduce, FeditlibIsTheInputOutputDirectory)
