@@ -17,6 +17,7 @@
 #include <string>
 #include <unistd.h>
 
+int exit_status = 0;
 const char *helpfile = "../inc/cvelmor.h";
 
 namespace {
@@ -164,8 +165,11 @@ int reduce_mode(char **files, int k, const StartOptions &opt)
     if (batch_initred() < 0)
         return -1;
     Changes = 1;
-    if (reduce_request(def_redcnt, opt.preload ? 2115 : 71) < 0)
+    bool refused = reduce_request(def_redcnt, opt.preload ? 2115 : 71) < 0;
+    if (refused)
         message(MSG_ROW, TEXT_COL, msg[0] ? msg : "error in reduce");
+    if (refused || Parms.errorflag)
+        exit_status = EXIT_REDUCTION_FAILED;
     if (opt.time || opt.preload)
         proc_time();
     if (opt.outfile)

@@ -274,16 +274,58 @@ edword filed_function(edword w)
     return low == 1 || low == 2 ? (w & ~FUNC_CLEAR) | TAG_FUNC : w;
 }
 
-// The rest of a multi-word atom whose first word was already read.
-bool read_atom(FILE *f, edword first, edstack *target)
+// A number as typed: ~? digits (. digits)? (e ~? digits)?
+bool is_number_text(const std::string &s)
 {
-    push(target, first & ~BIT0);
-    edword w;
-    do {
+    size_t k = 0;
+    auto sign = [&] { if (k < s.size() && s[k] == '~') ++k; };
+    auto digits = [&] {
+        size_t first = k;
+        while (k < s.size() && s[k] >= '0' && s[k] <= '9')
+            ++k;
+        return k > first;
+    };
+    auto part = [&](char c) { return k < s.size() && s[k] == c ? (++k, digits()) : true; };
+    sign();
+    if (!digits() || !part('.'))
+        return false;
+    if (k < s.size() && s[k] == 'e') {
+        ++k;
+        sign();
+        if (!digits())
+            return false;
+    }
+    return k == s.size();
+}
+
+// An atom the lexer could have written: a number of digit words, or a name of letter words
+// without a NUL character.
+bool well_formed_atom(const std::vector<edword> &words)
+{
+    std::string chars;
+    for (edword w : words) {
+        if (isdigitword(w) != isdigitword(words[0]) || wordchar(w) == 0)
+            return false;
+        chars.push_back(static_cast<char>(wordchar(w)));
+    }
+    return !isdigitword(words[0]) || is_number_text(chars);
+}
+
+// The rest of a multi-word atom whose first word was already read (first alone when it is a
+// one-word atom); checked when it holds editor words.
+bool read_atom(FILE *f, edword first, edstack *target, bool editor_words)
+{
+    std::vector<edword> words{first};
+    for (edword w = first; (w & BIT0) != 0;) {
         if (!nextword(f, w) || !ischarword(w))
             return false;
-        push(target, w | BIT0);
-    } while ((w & BIT0) != 0);
+        words.push_back(w);
+    }
+    if (editor_words && !well_formed_atom(words))
+        return false;
+    push(target, first & ~BIT0);
+    for (size_t k = 1; k < words.size(); ++k)
+        push(target, words[k] | BIT0);
     return true;
 }
 
@@ -346,10 +388,13 @@ bool read_expression(FILE *f, edstack *target, bool strings)
             if (!read_run(f, w, target))
                 return false;
         } else if (isconstr(w) && arity(w) > 0) {
+            // No deeper than typed text may nest: the editor's walks recurse per level.
+            if (open.size() >= static_cast<size_t>(PARSE_DEPTH))
+                return false;
             open.push_back({w, arity(w), 0, false});
             continue;
-        } else if (ismultifirst(w)) {
-            if (!read_atom(f, w, target))
+        } else if (ischarword(w)) {
+            if (!read_atom(f, w, target, strings))
                 return false;
         } else {
             push(target, filed_function(w));

@@ -20,6 +20,7 @@
 #include "reduce/reduce.h"
 #include "syntax/display.h"
 #include "editor/prettyprint.h"
+#include "syntax/parser.h"
 #include "transl/transl.h"
 
 char *ia_instream = nullptr;
@@ -219,6 +220,17 @@ void show_environment()
     dispfa();
 }
 
+// Whether the result on R nests deeper than typed text may.
+bool too_deep(const edstack *result)
+{
+    edstack copy{};
+    asgnst(&copy, result);
+    std::vector<edword> words;
+    for (edword w; (w = popnf(&copy)) != 0;)
+        words.push_back(w);
+    return nesting(words) > static_cast<size_t>(PARSE_DEPTH);
+}
+
 // The result pages onto U, then the whole result onto R, its first word on top.
 int collect()
 {
@@ -344,6 +356,12 @@ int redfetch()
     int answer = rca < 0 ? -1 : 0;
     if (rca >= 0)
         answer = collect();
+    if (answer == 0 && too_deep(&R)) {
+        // The translation back and the editor's walks recurse once per level of nesting.
+        Parms.errorflag = 1;
+        std::snprintf(Parms.errmes, ERRMES_SIZE, "%s", "fromred: result nested too deeply");
+        clearstack(&R);
+    }
     initscreen();
     if (Parms.errorflag) {
         mesg2(MSG_ROW, TEXT_COL, Parms.errmes, " (Hit <return>) ");

@@ -128,7 +128,12 @@ int readelement(const char *buf, const char **start, int t, bool listmode, int b
         }
         remember(fail, p - buf, r);
         clearstack(&B);
-        if (r > 0)
+        // After text left over or a lexical error (a keyword where a name was read), the next
+        // reading varies the deepest choice point the attempt passed: the error may be the
+        // fault of any reading on the way, and varying only the upper choice points would
+        // never try the reading that parses. A failure without message (nesting too deep) is
+        // no reading's fault.
+        if (r != -1)
             d = parser.mlev;
         if (!backtrack)
             d = -1;

@@ -42,6 +42,8 @@ const Layout LAYOUTS[] = {
     {"< 1, 2, 3 >", "< 1 , 2 , 3 >", "0 3"},
     {"'ab'cd`e`", "'ab'cd`e`", "0 3"},
     {"let", "let #|in #", "4 3"},       // the cursor goes to the first hole
+    {"def G [ X ] = if X then F [ X ] else 5 in G [ 3 ]",
+     "def|  G [ X ] = if X|            then F [ X ]|            else 5|in G [ 3 ]", "0 3"},
 };
 
 class TypedExpressions : public testing::TestWithParam<const char *> {};
