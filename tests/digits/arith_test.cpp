@@ -86,16 +86,16 @@ TEST_F(DigitTest, SmallIntegerSumsAndDifferencesAreInNormalForm)
     // Sums and differences of integers up to three digits are formed as machine words: each
     // result must have the digits, exponent and sign of the same number read from its text.
     const BinaryCase cases[] = {
-        {"one digit", digit_add, "2.", "3.", "5"},
-        {"a carry leaves a low zero digit", digit_add, "9999.", "1.", "10000"},
-        {"a carry into the third position", digit_add, "99999999.", "1.", "100000000"},
-        {"a carry past the third position", digit_add, "999999999999.", "1.", "1000000000000"},
-        {"four digits", digit_add, "999999999999.", "999999999999.", "1999999999998"},
-        {"negative sum", digit_add, "-20000.", "-3.", "-20003"},
-        {"a wider operand goes the long way", digit_add, "1000000000000.", "1.", "1000000000001"},
-        {"a borrow across a digit", digit_sub, "10000.", "1.", "9999"},
-        {"a smaller minuend", digit_sub, "1.", "10000.", "-9999"},
-        {"equal", digit_sub, "123456789.", "123456789.", "0"},
+        {"one digit", digit_add, "2.", "3.", "5."},
+        {"a carry leaves a low zero digit", digit_add, "9999.", "1.", "10000."},
+        {"a carry into the third position", digit_add, "99999999.", "1.", "100000000."},
+        {"a carry past the third position", digit_add, "999999999999.", "1.", "1000000000000."},
+        {"four digits", digit_add, "999999999999.", "999999999999.", "1999999999998."},
+        {"negative sum", digit_add, "-20000.", "-3.", "-20003."},
+        {"a wider operand goes the long way", digit_add, "1000000000000.", "1.", "1000000000001."},
+        {"a borrow across a digit", digit_sub, "10000.", "1.", "9999."},
+        {"a smaller minuend", digit_sub, "1.", "10000.", "-9999."},
+        {"equal", digit_sub, "123456789.", "123456789.", "0."},
         {"a fraction goes the long way", digit_sub, "3.5", "1.", "2.5"},
     };
     for (int recycling : {0, 1}) {
