@@ -1,6 +1,6 @@
-// Entry points into subsystems that are not built yet: the loaders and printers,
-// the reduction call and the help viewer. Each one ends the run honestly: the terminal back in
-// its normal mode, a plain message on standard output saying what is missing, and status 1.
+// Entry points into subsystems that are not built yet: the batch printing of -p and -P.
+// Each one ends the run honestly: the terminal back in its normal mode, a plain message on
+// standard output saying what is missing, and status 1.
 // Whoever builds a subsystem replaces its entry here by a call of the real function.
 #include "control/control.h"
 #include "editor/terminal.h"
@@ -19,4 +19,3 @@ namespace {
 }  // namespace
 
 int print_file(const char *, int) { not_built("the pretty-printer"); }
-void show_news() { not_built("the help viewer"); }

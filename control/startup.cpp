@@ -4,6 +4,7 @@
 // standard output and answers -1; batch modes answer 2 and never touch the terminal.
 #include "control/control.h"
 #include "editor/edit.h"
+#include "editor/help.h"
 #include "editor/terminal.h"
 #include "syntax/screen.h"
 #include <cstdlib>
@@ -231,7 +232,7 @@ long initedit(int first)
     const char *lib = std::getenv("FEDITLIB");
     if (first && lib)
         std::snprintf(editlib[FK_IO], EDITLIB_SIZE, "%s", lib);
-    FILE *file = std::fopen(helpfile, "r");
+    FILE *file = open_helpfile();
     if (!file)
         return 0;
     long stamp;

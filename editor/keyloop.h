@@ -1,5 +1,5 @@
 // The editor driver: the key loop with its key table, the cursor-at-top test, the diagnostic
-// stack listing, and the entries of keys whose subsystems come later (pending_keys.cpp).
+// stack listing, and the entries of the keys into the other subsystems.
 // editor_keyloop itself is declared with the editor's entry in control/control.h.
 #pragma once
 #include "editor/stacks.h"
@@ -29,8 +29,8 @@ int fkey_by_text(const char *line);
 // as screen positions; a blank shows the next screenful. redraw redraws the screen afterwards.
 void dsplstack(const edstack *st, const char *title, int symbolic, int redraw);
 
-// Keys whose subsystems come later. Each answers as the real call will: keys_reduce 0 or -1
-// (the text in msg), keys_command the command line's answer (3, 10, 11 end the editing).
+// The keys' entries into the other subsystems: keys_reduce answers 0 or -1 (the text in msg),
+// keys_command the command line's answer (3, 10, 11 end the editing).
 int keys_reduce(int count);         // redc(count, 0, 0, 1, 0, 71)
 int keys_stopred();                 // stopred: 0, or -1 when the reduction unit did not stop
 void keys_infile();                 // F2: insert an expression file at the cursor

@@ -68,7 +68,8 @@ void kill_session(const std::string &session)
 TEST(TerminalStart, StopKeyRightAfterStartEndsWithStatus0)
 {
     auto dir = scratch_dir(test_name());
-    std::string session = start_in_tmux(dir, "FHELPFILE=no-help", "");
+    write_file(dir / "quiet.hlp", "# 0\n");
+    std::string session = start_in_tmux(dir, "FHELPFILE=quiet.hlp", "");
     std::string screen = wait_for_screen(session, "Message : QRM 2.3 Function- Version");
     EXPECT_NE(screen.find("Message : QRM 2.3 Function- Version"), std::string::npos) << screen;
     std::system(("tmux send-keys -t " + session + " C-z").c_str());

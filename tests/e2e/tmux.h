@@ -1,7 +1,8 @@
 // Driving the built velmor in a real terminal: a detached tmux session on a private server
 // socket, in a fresh scratch directory that is also HOME (so no init file interferes). Keys go
 // in with send-keys, the screen comes back with capture-pane, the cursor with display-message.
-// Every session has its own socket and directory, so tests run in parallel.
+// Every session has its own socket and directory, so tests run in parallel. Unless a test names
+// its own FHELPFILE, the help file is the system's own without news, so no start shows them.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -48,9 +49,14 @@ public:
         std::filesystem::create_directories(dir_);
         for (const auto &[file, text] : opt.files)
             std::ofstream(dir_ + "/" + file) << text;
+        std::string env = opt.env;
+        if (env.find("FHELPFILE=") == std::string::npos) {
+            quiet_helpfile(dir_ + "/quiet.hlp");
+            env += " FHELPFILE=quiet.hlp";
+        }
         socket_ = "vel-" + name;
         std::string script = "cd " + shell_quote(dir_) + " && HOME=" + shell_quote(dir_) +
-                             " TERM=" + opt.term + " " + opt.env + " " +
+                             " TERM=" + opt.term + " " + env + " " +
                              shell_quote(program) + " " + opt.args +
                              "; echo $? > status; stty -a > stty; exec sleep 300";
         std::string cmd = "unset TMUX; tmux -L " + shell_quote(socket_) +
@@ -139,6 +145,15 @@ public:
     }
 
 private:
+    // The system's help file with the date stamp 0: a start shows no news.
+    static void quiet_helpfile(const std::string &path)
+    {
+        std::ifstream in(std::string(VELMOR_SOURCE_DIR) + "/doc/cvelmor.hlp");
+        std::string line;
+        std::getline(in, line);
+        std::ofstream out(path);
+        out << "# 0\n" << in.rdbuf();
+    }
     void tmux(const std::string &args) const
     {
         std::string cmd = "tmux -L " + shell_quote(socket_) + " " + args;

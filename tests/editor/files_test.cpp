@@ -513,7 +513,7 @@ struct Screen {
 
 Screen start_velmor(const std::string &dir, const std::string &args = "")
 {
-    Screen s{start_pane(dir, "TERM=xterm " + shell_quote(VELMOR_BIN) + args)};
+    Screen s{start_pane(dir, "TERM=xterm " + no_news_env(VELMOR_TEST_TMP) + shell_quote(VELMOR_BIN) + args)};
     EXPECT_TRUE(s.shows(RULER_ROW, "+")) << capture(s.pane);
     send_keys(s.pane, {"F3"});  // past the version message
     return s;

@@ -209,7 +209,7 @@ struct Screen {
 
 Screen start_velmor()
 {
-    Screen s{start_pane(test_dir("pickput"), "TERM=xterm " + shell_quote(VELMOR_BIN))};
+    Screen s{start_pane(test_dir("pickput"), "TERM=xterm " + no_news_env(VELMOR_TEST_TMP) + shell_quote(VELMOR_BIN))};
     EXPECT_TRUE(s.shows(RULER_ROW, "+")) << capture(s.pane);
     return s;
 }

@@ -308,7 +308,7 @@ struct Velmor {
 Velmor start_velmor()
 {
     std::string dir = test_dir("parser");
-    Velmor v{start_pane(dir, "TERM=xterm " + shell_quote(VELMOR_BIN))};
+    Velmor v{start_pane(dir, "TERM=xterm " + no_news_env(VELMOR_TEST_TMP) + shell_quote(VELMOR_BIN))};
     EXPECT_TRUE(eventually([&] { return screen_row(v.pane, RULER_ROW).find("+") != std::string::npos; }))
         << capture(v.pane);
     return v;
