@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "control/control.h"
+#include "terminal/session.h"
 #include "syntax/display.h"
 
 namespace {

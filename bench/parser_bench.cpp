@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "control/control.h"
+#include "terminal/session.h"
+#include "control/startup.h"
 #include "syntax/parser.h"
 
 namespace {

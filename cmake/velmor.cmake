@@ -9,13 +9,14 @@ function(velmor_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# velmor_test(subsystem): one GoogleTest program of every .cpp in tests/<subsystem>.
+# velmor_test(subsystem): one GoogleTest program of every .cpp in tests/<subsystem>, with the
+# layers above the reduction unit installed as velmor's main installs them.
 function(velmor_test sub)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
   if(NOT sources)
     return()
   endif()
-  add_executable(test_${sub} ${sources})
+  add_executable(test_${sub} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/install.cpp)
   target_link_libraries(test_${sub} PRIVATE velmor_all GTest::gtest GTest::gtest_main)
   target_include_directories(test_${sub} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(test_${sub} PRIVATE

@@ -1,13 +1,23 @@
 // velmor's entry point: the main loop between the editor and the reduction unit. The editor
 // runs until it leaves a request; the loop ends the program or runs the prepared reduction
 // itself and resumes the editor, which then fetches and shows the result.
-#include "control/control.h"
+#include "terminal/session.h"
+#include "editor/editstate.h"
+#include "control/editor_entry.h"
+#include "digits/digits.h"
+#include "editor/files.h"
+#include "match/match.h"
+#include "prims/prims.h"
 #include "reduce/reduce.h"
 #include <cstdlib>
 #include <unistd.h>
 
 int main(int argc, char **argv)
 {
+    digits_install();
+    prims_install();
+    match_install();
+    files_install();
     if (!getcwd(start_directory, sizeof start_directory))
         start_directory[0] = '\0';
     p_editstate = createdst();
@@ -23,7 +33,7 @@ int main(int argc, char **argv)
             std::exit(1);
         }
         if (st->request == REQ_REDUCE) {
-            Parms.redcmd = 4;
+            Parms.redcmd = CMD_REDUCE;
             reduce(Bottom, &Counter, &Parms);
             st->mode = 2;
             st->counter = Counter;

@@ -2,8 +2,9 @@
 // Each one ends the run honestly: the terminal back in its normal mode, a plain message on
 // standard output saying what is missing, and status 1.
 // Whoever builds a subsystem replaces its entry here by a call of the real function.
-#include "control/control.h"
-#include "editor/terminal.h"
+#include "control/pending.h"
+#include "control/startup.h"
+#include "terminal/terminal.h"
 #include <cstdlib>
 
 namespace {

@@ -2,23 +2,21 @@
 // file's date stamp, the init file with the news rewrite, and then a batch mode (reduce, reduce
 // and compare, print) or interactive editing. Every command-line failure writes its message to
 // standard output and answers -1; batch modes answer 2 and never touch the terminal.
-#include "control/control.h"
-#include "editor/edit.h"
+#include "control/startup.h"
+#include "terminal/session.h"
+#include "editor/editstate.h"
+#include "control/pending.h"
+#include "editor/redcall.h"
+#include "editor/files.h"
+#include "editor/keyloop.h"
+#include "syntax/edit.h"
+#include "terminal/terminal.h"
 #include "editor/help.h"
-#include "editor/terminal.h"
-#include "syntax/screen.h"
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
 const char *exednm = "velmor";
-int batch = 2;
-char *ia_instream = nullptr;
-char *ia_outstream = nullptr;
-int compile_only = 0;
-int edit_vers = 1;
-const char *helpfile = "../inc/cvelmor.h";
-char msg[81] = "";
 
 namespace {
 
@@ -219,7 +217,7 @@ int interactive_mode(editstate *st, char **files, int k)
         std::exit(8);
     }
     if (news)
-        show_news();
+        help("news", 0);
     return editor_keyloop(st);
 }
 

@@ -86,3 +86,6 @@ void ret_dec(uint32_t x);
 // A static digit number of value text x 10^e10 (reference count 2, counted in stdesccnt);
 // text is decimal digits with an optional leading '-' and at most one '.'.
 uint32_t sts_dec(const char *text, int32_t e10);
+
+// Fills the reduction unit's call-out record with this layer's entries; called at start-up.
+void digits_install();

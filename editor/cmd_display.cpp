@@ -1,22 +1,21 @@
 // The commands of the display and the cursor: the display mode, the print width and the display
 // switches; turning an application into a function call and back; the arity at the cursor;
 // stack listings; reading the terminal size again; the help viewer; comparing with S1.
-#include "control/control.h"
+#include "editor/editstate.h"
+#include "terminal/session.h"
 #include "editor/commands.h"
-#include "editor/edit.h"
+#include "syntax/edit.h"
 #include "editor/help.h"
 #include "editor/keyloop.h"
 #include "editor/params.h"
-#include "editor/terminal.h"
+#include "terminal/terminal.h"
 #include "syntax/display.h"
-#include "syntax/screen.h"
 #include "syntax/syntax.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr edword APPLY_CONSTR = 0x08;   // `ap ... to [ ... ]`
 constexpr int WIDTH_MIN = 21;
 
 struct SmallSwitch {
@@ -24,9 +23,9 @@ struct SmallSwitch {
     int bit;
 };
 constexpr SmallSwitch smalltb[] = {
-    {CMD_SMALL, SMALL_SMALL},       {CMD_DDECL, SMALL_ABB_DEF},   {CMD_DGOAL, SMALL_GOAL},
-    {CMD_DFCT, SMALL_FCTLIST},      {CMD_DTDECL, SMALL_ABB_IDEF}, {CMD_VERTICAL, SMALL_VERTICAL},
-    {CMD_VERT1, SMALL_VERTICAL1},   {CMD_VERT2, SMALL_VERTICAL2},
+    {EC_SMALL, SMALL_SMALL},       {EC_DDECL, SMALL_ABB_DEF},   {EC_DGOAL, SMALL_GOAL},
+    {EC_DFCT, SMALL_FCTLIST},      {EC_DTDECL, SMALL_ABB_IDEF}, {EC_VERTICAL, SMALL_VERTICAL},
+    {EC_VERT1, SMALL_VERTICAL1},   {EC_VERT2, SMALL_VERTICAL2},
 };
 
 // The cursor is on the first sub-expression of the innermost open constructor.
@@ -45,7 +44,7 @@ void recode_parent(edword code)
 
 bool iscall(edword c)
 {
-    return constrcode(c) == CALL_CONSTR || constrcode(c) == callkon(static_cast<int>(arity(c)));
+    return constrcode(c) == ED_CALL || constrcode(c) == callkon(static_cast<int>(arity(c)));
 }
 
 struct StackName {
@@ -64,7 +63,7 @@ int cmd_display(CmdCode code, const char *par)
             return chgdm(s.bit, par);
     int n;
     bool given = param_number(&par, &n);
-    if (code == CMD_WIDTH) {
+    if (code == EC_WIDTH) {
         if (given && n >= WIDTH_MIN)
             width = n;
         show_number("Width = %d", width);
@@ -82,12 +81,12 @@ int cmd_function()
 {
     edword w = topof(&E);
     bool name = isletterword(w) || (isfuncword(w) && ispredef(w, functions, nfunct) >= 0);
-    if (!name || constrcode(topof(&M)) != APPLY_CONSTR || !on_first_of_parent()) {
+    if (!name || constrcode(topof(&M)) != ED_AP || !on_first_of_parent()) {
         message(MSG_ROW, TEXT_COL, "Wrong position or no variable ?");
         return -1;
     }
     edword call = checkf(w, topof(&M));
-    recode_parent(call ? constrcode(call) : CALL_CONSTR);
+    recode_parent(call ? constrcode(call) : ED_CALL);
     retype_expr(&E, ET_FCALL);
     dispfa();
     return 1;
@@ -99,7 +98,7 @@ int cmd_apply()
         message(MSG_ROW, TEXT_COL, "Wrong position ?");
         return -1;
     }
-    recode_parent(APPLY_CONSTR);
+    recode_parent(ED_AP);
     retype_expr(&E, ET_EXPR);
     dispfa();
     return 1;

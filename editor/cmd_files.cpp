@@ -1,12 +1,13 @@
 // The file commands: save and load in editor form and in reduction form, read a text file,
 // the library directories and extensions of the seven file kinds, and the init file's name.
 // A command given no file name proposes the kind's current file on the input line.
-#include "control/control.h"
+#include "editor/editstate.h"
+#include "terminal/session.h"
 #include "editor/commands.h"
 #include "editor/files.h"
 #include "editor/params.h"
-#include "editor/stacks.h"
-#include "syntax/screen.h"
+#include "syntax/stacks.h"
+#include "terminal/terminal.h"
 #include "transl/transl.h"
 
 #include <cstdio>
@@ -129,7 +130,7 @@ int cmd_read(const char *par)
 
 int cmd_lib_or_ext(CmdCode code, const char *par)
 {
-    bool lib = code == CMD_LIB;
+    bool lib = code == EC_LIB;
     int kind = 0;
     if (!param_number(&par, &kind) || kind < 0 || kind >= FILE_KINDS)
         kind = 0;

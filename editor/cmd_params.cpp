@@ -2,9 +2,8 @@
 // for on the input line with a proposed default; and the small screen services the commands
 // share (a formatted message, a fresh screen after an outside activity).
 #include "editor/commands.h"
-#include "editor/terminal.h"
+#include "terminal/terminal.h"
 #include "syntax/display.h"
-#include "syntax/screen.h"
 
 #include <cctype>
 #include <cerrno>

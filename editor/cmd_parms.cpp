@@ -2,12 +2,12 @@
 // base), the number format, the on/off switches of reduction and translation, the cursor mode,
 // and the listings of the parameters and of the last run's times.
 // A number the setter cannot use rings the bell and leaves the value as it was.
-#include "control/control.h"
+#include "editor/editstate.h"
+#include "terminal/session.h"
 #include "editor/commands.h"
 #include "editor/keyloop.h"
 #include "editor/params.h"
-#include "editor/terminal.h"
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 #include "transl/transl.h"
 
 #include <cstdio>
@@ -32,16 +32,16 @@ struct NumberSetter {
 constexpr int ANY = -2147483647 - 1, MOST = 2147483647;
 
 constexpr NumberSetter settertb[] = {
-    {CMD_DIVPRECISION, &ParmRecord::div_precision, 0, MOST, true, false, "precision = %d"},
-    {CMD_MULTPRECISION, &ParmRecord::mult_precision, -1, MOST, true, false, "mult_precision = %d"},
-    {CMD_TRUNCATION, &ParmRecord::truncation, ANY, MOST, true, true, "truncation = %d"},
-    {CMD_PAGESIZE, &ParmRecord::pagesize, ANY, MOST, true, false, "pagesize = %d"},
-    {CMD_HEAPDES, &ParmRecord::heapdes, ANY, MOST, false, false, "heapdes = %d"},
-    {CMD_HEAPSIZE, &ParmRecord::heapsize, ANY, MOST, false, false, "heapsize = %d"},
-    {CMD_QSTACKSIZE, &ParmRecord::qstacksize, ANY, MOST, false, false, "qstacksize = %d"},
-    {CMD_MSTACKSIZE, &ParmRecord::mstacksize, ANY, MOST, false, false, "mstacksize = %d"},
-    {CMD_ISTACKSIZE, &ParmRecord::istacksize, ANY, MOST, false, false, "istacksize = %d"},
-    {CMD_BASE, &ParmRecord::base, BASE_MIN, BASE_MAX, true, true, "base = %d"},
+    {EC_DIVPRECISION, &ParmRecord::div_precision, 0, MOST, true, false, "precision = %d"},
+    {EC_MULTPRECISION, &ParmRecord::mult_precision, -1, MOST, true, false, "mult_precision = %d"},
+    {EC_TRUNCATION, &ParmRecord::truncation, ANY, MOST, true, true, "truncation = %d"},
+    {EC_PAGESIZE, &ParmRecord::pagesize, ANY, MOST, true, false, "pagesize = %d"},
+    {EC_HEAPDES, &ParmRecord::heapdes, ANY, MOST, false, false, "heapdes = %d"},
+    {EC_HEAPSIZE, &ParmRecord::heapsize, ANY, MOST, false, false, "heapsize = %d"},
+    {EC_QSTACKSIZE, &ParmRecord::qstacksize, ANY, MOST, false, false, "qstacksize = %d"},
+    {EC_MSTACKSIZE, &ParmRecord::mstacksize, ANY, MOST, false, false, "mstacksize = %d"},
+    {EC_ISTACKSIZE, &ParmRecord::istacksize, ANY, MOST, false, false, "istacksize = %d"},
+    {EC_BASE, &ParmRecord::base, BASE_MIN, BASE_MAX, true, true, "base = %d"},
 };
 
 // A number within [lowest, highest] into value; else the bell when asked, value unchanged.
@@ -99,31 +99,31 @@ int cmd_parameter(CmdCode code, const char *par)
         return 0;
     }
     switch (code) {
-    case CMD_REDCNT:
+    case EC_REDCNT:
         set_number(par, &def_redcnt, ANY, MOST, true);
         Parms.redcount = def_redcnt;
         show_number("redcnt = %d", def_redcnt);
         return 0;
-    case CMD_FIXFORMAT:
-    case CMD_VARFORMAT:
-        Parms.formated = code == CMD_FIXFORMAT ? 1 : 0;
+    case EC_FIXFORMAT:
+    case EC_VARFORMAT:
+        Parms.formated = code == EC_FIXFORMAT ? 1 : 0;
         Changes = 1;
         message(MSG_ROW, TEXT_COL, Parms.formated ? "scalar format = fixformat" : "scalar format = varformat");
         return 0;
-    case CMD_BETACOUNT:
+    case EC_BETACOUNT:
         switch_flag(&Parms.beta_count, par, "beta_count = %s", true);
         return 0;
-    case CMD_DOUBLE:
+    case EC_DOUBLE:
         switch_flag(&doub_def, par, "double definition allowed = %s", true);
         return 0;
-    case CMD_IAMODE:
+    case EC_IAMODE:
         switch_flag(&interact_in_subexpr, par, "iamode is %s", false);
         return 0;
-    case CMD_SET_STOP: set_debug_bit(DEBUG_STOP_AT_STOP, true); return 0;
-    case CMD_CLR_STOP: set_debug_bit(DEBUG_STOP_AT_STOP, false); return 0;
-    case CMD_SET_ERROR: set_debug_bit(DEBUG_STOP_AT_IRREDUCIBLE, true); return 0;
-    case CMD_CLR_ERROR: set_debug_bit(DEBUG_STOP_AT_IRREDUCIBLE, false); return 0;
-    case CMD_CURMODE:
+    case EC_SET_STOP: set_debug_bit(DEBUG_STOP_AT_STOP, true); return 0;
+    case EC_CLR_STOP: set_debug_bit(DEBUG_STOP_AT_STOP, false); return 0;
+    case EC_SET_ERROR: set_debug_bit(DEBUG_STOP_AT_IRREDUCIBLE, true); return 0;
+    case EC_CLR_ERROR: set_debug_bit(DEBUG_STOP_AT_IRREDUCIBLE, false); return 0;
+    case EC_CURMODE:
         {
             char word[8];
             bool off = param_word(&par, word, sizeof word - 1) > 0 && std::string_view(word) == "off";
@@ -131,12 +131,12 @@ int cmd_parameter(CmdCode code, const char *par)
             message(MSG_ROW, TEXT_COL, off ? "Cursormode is expressionoriented" : "Cursormode is lineoriented");
             return 0;
         }
-    case CMD_INITPARMS:
+    case EC_INITPARMS:
         initparms(&Parms, 1, initfile, 1);
         return 0;
-    case CMD_EDITPARMS: return listing(editor_parameters);
-    case CMD_REDPARMS: return listing(redparms);
-    case CMD_TIME: return listing(proc_time);
+    case EC_EDITPARMS: return listing(editor_parameters);
+    case EC_REDPARMS: return listing(redparms);
+    case EC_TIME: return listing(proc_time);
     default:
         show_message("Command \"%s\" not implemented yet", "?");
         return -1;

@@ -2,7 +2,7 @@
 // preprocessed-expression files, which this build does not have yet: it answers a message
 // naming what is missing and changes nothing.
 #include "editor/commands.h"
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 
 int cmd_preprocess(const char *)
 {

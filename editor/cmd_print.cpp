@@ -2,7 +2,7 @@
 // the pretty-printer, which this build does not have yet; each answers a message naming what
 // is missing and changes nothing.
 #include "editor/commands.h"
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 
 int cmd_printing(CmdCode, const char *)
 {

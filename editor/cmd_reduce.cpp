@@ -1,13 +1,13 @@
 // The commands that run the reduction unit: reduce, prepare for the main loop, save for the
 // outside, preload, the special reduction with trace settings, and translate only.
 // Their numbers are the step count, the division precision and the truncation.
-#include "control/control.h"
+#include "editor/editstate.h"
+#include "terminal/session.h"
 #include "editor/commands.h"
 #include "editor/keyloop.h"
 #include "editor/params.h"
 #include "editor/redcall.h"
-#include "editor/terminal.h"
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 
 #include <cstdio>
 
@@ -78,12 +78,12 @@ int cmd_reduction(CmdCode code, const char *par)
     if (!reduction_numbers(par, &count))
         return -1;
     switch (code) {
-    case CMD_CALL:
+    case EC_CALL:
         {
             int r = redc(count, 0, 0, 1, 0, STEPS_CALL);
             return r == 0 ? REQ_REDUCE : reduction_answer(r);
         }
-    case CMD_SAVEGRAPH:
+    case EC_SAVEGRAPH:
         {
             if (!sure_of_subexpression()) {
                 clrmsg(MSG_ROW, TEXT_COL);
@@ -93,7 +93,7 @@ int cmd_reduction(CmdCode code, const char *par)
             int r = redc(count, 0, 0, 1, 0, STEPS_SAVEGRAPH);
             return r == 0 ? REQ_SAVEGRAPH : reduction_answer(r);
         }
-    case CMD_PRELOAD: return reduction_answer(redc(count, 0, 0, 1, 0, STEPS_PRELOAD));
+    case EC_PRELOAD: return reduction_answer(redc(count, 0, 0, 1, 0, STEPS_PRELOAD));
     default: return reduction_answer(redc(count, 0, 0, 1, 0, RS_NORMAL));
     }
 }

@@ -2,13 +2,13 @@
 // reduction unit's environment, a shell, one shell command, a file written to the screen, and
 // the user's text editor on the Document file. Each puts the terminal in its normal mode
 // around the outside activity and redraws the editor's screen afterwards.
-#include "control/control.h"
+#include "editor/editstate.h"
+#include "terminal/session.h"
 #include "editor/commands.h"
 #include "editor/files.h"
 #include "editor/params.h"
 #include "editor/redcall.h"
-#include "editor/terminal.h"
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -4,8 +4,7 @@
 #include "editor/files.h"
 #include "editor/params.h"
 #include "editor/keyloop.h"
-#include "editor/terminal.h"
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 
 #include <climits>
 #include <cstdio>

@@ -4,14 +4,14 @@
 // Reduction) the edition, the version "2.3" and e or s (whole expression or subexpression).
 // A save writes beside the old file and renames over it only after the read-back check passed.
 #include "editor/files.h"
-#include "control/control.h"
-#include "editor/edit.h"
+#include "terminal/session.h"
+#include "syntax/edit.h"
 #include "editor/keyloop.h"
-#include "editor/terminal.h"
+#include "terminal/terminal.h"
 #include "syntax/display.h"
 #include "syntax/parser.h"
-#include "syntax/screen.h"
 #include "syntax/syntax.h"
+#include "transl/transl.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -27,9 +27,11 @@
 #include <string>
 #include <vector>
 
+int edit_vers = 1;
+
 namespace {
 
-constexpr edword DEF_WORD = (static_cast<edword>(ET_DEF) << ETYPE_SHIFT) | DEF_CONSTR;
+constexpr edword DEF_WORD = (static_cast<edword>(ET_DEF) << ETYPE_SHIFT) | ED_DEF;
 constexpr edword FUNC_CLEAR = 0x7F000002;   // bits a function word never carries in a file
 constexpr int QUESTION_SIZE = EDITFIL_SIZE + 32;
 
@@ -335,7 +337,7 @@ bool read_expression(FILE *f, edstack *target, bool strings)
             open.pop_back();
             edword marks = level.word & MARK_MASK;
             push(target, level.count == 0 ? EMPTYSTRING | marks
-                                          : mkconstr(STRING_CONSTR, level.count) | marks);
+                                          : mkconstr(ED_STRING, level.count) | marks);
         } else if (strings && quoteclass(w) != 0) {
             open.push_back({w, 0, 0, true});
             continue;
@@ -393,7 +395,7 @@ edword definitions_on(const edstack *st)
     edstack copy{};
     asgnst(&copy, st);
     edword n = 0;
-    while (hascode(topof(&copy), FDEC_CONSTR)) {
+    while (hascode(topof(&copy), ED_FDEC)) {
         ++n;
         deletenf(&copy);
     }
@@ -411,8 +413,8 @@ bool fits(int t, int s, edword top, edstack *source, edstack *scratch)
         fit = matchmat(t, scratch);
         clearstack(scratch);
     }
-    return fit || (hascode(top, FDEC_CONSTR) && t == ET_EXPR_OR_DEF &&
-                   !hascode(topof(&E), DEF_CONSTR));
+    return fit || (hascode(top, ED_FDEC) && t == ET_EXPR_OR_DEF &&
+                   !hascode(topof(&E), ED_DEF));
 }
 
 // ---- text files ----
@@ -561,15 +563,15 @@ int insert(edstack *source, edstack *scratch, int redraw)
     if (s == ET_FDEC)
         s = ET_EXPR;
     else if (s == ET_EXPR_OR_DEF)
-        s = hascode(top, DEF_CONSTR) ? ET_DEF : ET_EXPR;
+        s = hascode(top, ED_DEF) ? ET_DEF : ET_EXPR;
     if (!fits(t, s, top, source, scratch))
         return 0;
     if (through)
         closeenclosing();
-    if (!hascode(top, FDEC_CONSTR)) {
+    if (!hascode(top, ED_FDEC)) {
         clearstack(&S0);
         take_at_cursor(&S0);
-    } else if (hascode(topof(&M), DEF_CONSTR)) {
+    } else if (hascode(topof(&M), ED_DEF)) {
         incrarity(&M);
         incrarity(&M1);
     } else {
@@ -655,3 +657,15 @@ void save_result(const char *outfile)
 {
     res_save(saveexpr(&E, outfile, 1, FK_IO), 1, editfil[FK_IO]);
 }
+
+namespace {
+
+bool load_inclusion(edstack *target, const char *name, int kind)
+{
+    int code = loadexpr(target, name, 1, kind);
+    return code == LOAD_OK || code == LOAD_OTHER_VERSION;
+}
+
+}  // namespace
+
+void files_install() { include_files = {.load = load_inclusion, .complete = chkfilname}; }

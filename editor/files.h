@@ -5,7 +5,9 @@
 // dialogues, and reading a plain text file through the parser.
 #pragma once
 #include <cstddef>
-#include "editor/stacks.h"
+#include "syntax/stacks.h"
+
+extern int edit_vers;                   // editor edition; 1 ("Function") in this system
 
 // Answers of saveexpr (0 or more: written, the count asked for less the number written).
 constexpr int SAVE_FAILED = -1;         // refused replacement, cannot open, write or check failed
@@ -55,3 +57,7 @@ int scanfile(const char *name);
 // Loads an Input/Output file for the command line into E; answers the load code (low four
 // bits set: failed, already reported; a type conflict answers LOAD_WRONG_EXPR).
 int rdfile(const char *name);
+int cmdline_load(const char *name);     // load an expression file into E (rdfile)
+void save_result(const char *outfile);  // save E in the Input/Output format and report it
+// Gives the translation's file inclusions this layer's loader; called at start-up.
+void files_install();

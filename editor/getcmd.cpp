@@ -1,13 +1,14 @@
 // The command line: reads one line after "Please enter command :", finds its first word in
 // cmdtb and runs the command with the rest of the line. A failure (an answer of 0 or less)
 // stays on the message line until a key is pressed.
-#include "control/control.h"
+#include "editor/editstate.h"
+#include "terminal/session.h"
 #include "editor/commands.h"
-#include "editor/edit.h"
+#include "syntax/edit.h"
 #include "editor/keyloop.h"
+#include "editor/search.h"
 #include "editor/params.h"
-#include "editor/terminal.h"
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 
 #include <cstdio>
 
@@ -24,61 +25,61 @@ int version_message()
 int run(CmdCode code, const char *name, const char *par, long date)
 {
     switch (code) {
-    case CMD_NOT_IMPLEMENTED:
+    case EC_NOT_IMPLEMENTED:
         show_message("Command \"%s\" not implemented yet", name);
         return -1;
-    case CMD_REDUCE: case CMD_CALL: case CMD_SAVEGRAPH: case CMD_PRELOAD:
+    case EC_REDUCE: case EC_CALL: case EC_SAVEGRAPH: case EC_PRELOAD:
         return cmd_reduction(code, par);
-    case CMD_SPECIAL: return cmd_special(par);
-    case CMD_TRANSL: return cmd_transl(par);
-    case CMD_PREPROCESS: return cmd_preprocess(par);
-    case CMD_EXIT:
+    case EC_SPECIAL: return cmd_special(par);
+    case EC_TRANSL: return cmd_transl(par);
+    case EC_PREPROCESS: return cmd_preprocess(par);
+    case EC_EXIT:
         unget(KEY_INTERRUPT_CODE);
         return 1;
-    case CMD_EXITGRAPH: return REQ_EXITGRAPH;
-    case CMD_SAVE: return cmd_save(par);
-    case CMD_GET: return cmd_get(par);
-    case CMD_STORE: return cmd_store(par);
-    case CMD_LOAD: return cmd_load(par);
-    case CMD_READ: return cmd_read(par);
-    case CMD_PP: case CMD_APPEND: case CMD_PRINT: case CMD_PAPER:
+    case EC_EXITGRAPH: return REQ_EXITGRAPH;
+    case EC_SAVE: return cmd_save(par);
+    case EC_GET: return cmd_get(par);
+    case EC_STORE: return cmd_store(par);
+    case EC_LOAD: return cmd_load(par);
+    case EC_READ: return cmd_read(par);
+    case EC_PP: case EC_APPEND: case EC_PRINT: case EC_PAPER:
         return cmd_printing(code, par);
-    case CMD_PROTOCOLL: return cmd_protocoll(par);
-    case CMD_DOC: return cmd_doc(par);
-    case CMD_LIB: case CMD_EXT: return cmd_lib_or_ext(code, par);
-    case CMD_INITFILE: return cmd_initfile(par);
-    case CMD_SAVEPARMS: return cmd_saveparms(date);
-    case CMD_DMODE: case CMD_WIDTH: case CMD_SMALL: case CMD_DDECL: case CMD_DGOAL:
-    case CMD_DFCT: case CMD_DTDECL: case CMD_VERTICAL: case CMD_VERT1: case CMD_VERT2:
+    case EC_PROTOCOLL: return cmd_protocoll(par);
+    case EC_DOC: return cmd_doc(par);
+    case EC_LIB: case EC_EXT: return cmd_lib_or_ext(code, par);
+    case EC_INITFILE: return cmd_initfile(par);
+    case EC_SAVEPARMS: return cmd_saveparms(date);
+    case EC_DMODE: case EC_WIDTH: case EC_SMALL: case EC_DDECL: case EC_DGOAL:
+    case EC_DFCT: case EC_DTDECL: case EC_VERTICAL: case EC_VERT1: case EC_VERT2:
         return cmd_display(code, par);
-    case CMD_FIND: case CMD_NEXT: return findexpr(code);
-    case CMD_FINDEXPRESSION: return cmd_findexpression(par);
-    case CMD_REPLACE: return cmd_replace(par);
-    case CMD_COMP: return cmd_comp();
-    case CMD_APPLY: return cmd_apply();
-    case CMD_FUNCTION: return cmd_function();
-    case CMD_ARITY: return cmd_arity();
-    case CMD_STACK: return cmd_stack(par);
-    case CMD_HELP: return cmd_help(par);
-    case CMD_DEFKEYS:
+    case EC_FIND: case EC_NEXT: return findexpr(code);
+    case EC_FINDEXPRESSION: return cmd_findexpression(par);
+    case EC_REPLACE: return cmd_replace(par);
+    case EC_COMP: return cmd_comp();
+    case EC_APPLY: return cmd_apply();
+    case EC_FUNCTION: return cmd_function();
+    case EC_ARITY: return cmd_arity();
+    case EC_STACK: return cmd_stack(par);
+    case EC_HELP: return cmd_help(par);
+    case EC_DEFKEYS:
         clearscreen();
         defkeys();
         clear_and_redraw();
         return 1;
-    case CMD_VERSION: case CMD_SWITCH: return version_message();
-    case CMD_REFRESH: return cmd_refresh();
-    case CMD_SIZE:
+    case EC_VERSION: case EC_SWITCH: return version_message();
+    case EC_REFRESH: return cmd_refresh();
+    case EC_SIZE:
         {
             char text[64];
             std::snprintf(text, sizeof text, "Window size is %d x %d", li, co);
             message(MSG_ROW, TEXT_COL, text);
             return 0;
         }
-    case CMD_SCREENSWITCH: return cmd_screenswitch();
-    case CMD_ENVIRONMENT: return cmd_environment();
-    case CMD_SHELL: return cmd_shell();
-    case CMD_CMD: return cmd_cmd(par);
-    case CMD_CAT: return cmd_cat(par);
+    case EC_SCREENSWITCH: return cmd_screenswitch();
+    case EC_ENVIRONMENT: return cmd_environment();
+    case EC_SHELL: return cmd_shell();
+    case EC_CMD: return cmd_cmd(par);
+    case EC_CAT: return cmd_cat(par);
     default: return cmd_parameter(code, par);
     }
 }

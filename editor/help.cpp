@@ -4,11 +4,11 @@
 // Control bytes of the file are shown as '?', so a damaged file cannot upset the terminal.
 #include "editor/help.h"
 
-#include "control/control.h"
+#include "editor/editstate.h"
+#include "terminal/session.h"
 #include "editor/keyloop.h"
-#include "editor/terminal.h"
+#include "terminal/terminal.h"
 #include "syntax/display.h"
-#include "syntax/screen.h"
 
 #include <climits>
 #include <cstring>
@@ -18,6 +18,8 @@
 #ifndef VELMOR_HELP_INSTALLED
 #define VELMOR_HELP_INSTALLED "/usr/local/share/doc/velmor/cvelmor.hlp"
 #endif
+
+const char *helpfile = "../inc/cvelmor.h";
 
 namespace {
 
@@ -202,7 +204,5 @@ const char *help(const char *keyword, int redraw)
     }
     return last;
 }
-
-void show_news() { help("news", 0); }
 
 void keys_help() { help("help", 1); }

@@ -5,6 +5,8 @@
 
 constexpr int HELP_KEYWORD_SIZE = 60;   // a keyword: 59 characters and a NUL
 
+extern const char *helpfile;            // FHELPFILE, or "../inc/cvelmor.h"
+
 // The help file: helpfile, else the installed copy, else the copy the build leaves beside the
 // program; null when none opens.
 FILE *open_helpfile();

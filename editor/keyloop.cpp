@@ -2,14 +2,14 @@
 // with a request for the main loop. Printable characters start the entry of an expression, the
 // colon names a function key by number, cursor and function keys call the other subsystems.
 // Every key that moves the cursor or changes the expression sets Changes.
-#include "control/control.h"
-#include "editor/edit.h"
+#include "terminal/session.h"
+#include "editor/editstate.h"
+#include "syntax/edit.h"
 #include "editor/keyloop.h"
 #include "editor/params.h"
-#include "editor/terminal.h"
+#include "terminal/terminal.h"
 #include "syntax/display.h"
 #include "syntax/parser.h"
-#include "syntax/screen.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,57 +1,24 @@
-// The parameter record `Parms`, the editor's settings and the init file. The init file is plain
+// The editor's settings and the init file. The init file is plain
 // text in four parts: the fifteen reduction parameters, the news date, the editor parameters
 // (version, directories, extensions, switches) and the key definitions. A malformed file keeps
 // every value read before the fault; nothing here ever writes past a fixed-size field.
 #include "editor/params.h"
-#include "control/control.h"
-#include "editor/stacks.h"
-#include "editor/terminal.h"
-#include "syntax/screen.h"
+#include "syntax/display.h"
+#include "syntax/stacks.h"
+#include "terminal/terminal.h"
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 
-ParmRecord Parms;
-
-int small = 0;
-int dmode = -1;
-int width = 130;
 int interact_in_subexpr = 0;
 int XUDI_up = 0;
 int XUDI_down = 0;
 int def_redcnt = 999999;
 long lastdate = 0;
 char initfile[256] = "red.init";
-char editfil[FILE_KINDS][EDITFIL_SIZE] = {"default.ed", "default.pp", "default.doc", "default.prt",
-                                          "default.asc", "default.red", "default.pre"};
-char editlib[FILE_KINDS][EDITLIB_SIZE] = {};
-char editext[FILE_KINDS][EDITEXT_SIZE] = {".ed", ".pp", ".doc", ".prt", ".asc", ".red", ".pre"};
 char protfil[EDITFIL_SIZE] = "";
 int protocoll = 132;
 int lastred = 0;
-
-void assgnparms(ParmRecord *dst, const ParmRecord *src)
-{
-    dst->pagesize = src->pagesize;
-    dst->redcmd = src->redcmd;
-    dst->redcount = src->redcount;
-    dst->div_precision = src->div_precision;
-    dst->truncation = src->truncation;
-    dst->heapdes = src->heapdes;
-    dst->heapsize = src->heapsize;
-    dst->qstacksize = src->qstacksize;
-    dst->mstacksize = src->mstacksize;
-    dst->istacksize = src->istacksize;
-    dst->formated = src->formated;
-    dst->base = src->base;
-    dst->beta_count = src->beta_count;
-    dst->errorflag = src->errorflag;
-    dst->mult_precision = src->mult_precision;
-    std::memcpy(dst->errmes, src->errmes, ERRMES_SIZE);
-    dst->debug_info = src->debug_info;
-    dst->add_par1 = src->add_par1;
-    dst->add_par2 = src->add_par2;
-}
 
 namespace {
 

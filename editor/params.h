@@ -1,64 +1,26 @@
-// The editor's settings and the init file: display switches, print width, cursor modes, the
-// default step count, the news date, the seven file kinds' names, directories and extensions,
-// and the reading and writing of the init file (reduction parameters, news date, editor
-// parameters, key definitions). The parameter record itself is declared in editor/parms.h.
+// The editor's settings and the init file: cursor modes, the default step count, the news date,
+// the protocol file, and the reading and writing of the init file (reduction parameters, news
+// date, editor parameters, key definitions). The display switches are the display's
+// (syntax/display.h), the file kinds and current file names the session's
+// (terminal/session.h), the parameter record the reduction unit's (reduce/reduce.h).
 #pragma once
 #include <cstdio>
-#include "editor/parms.h"
+#include "syntax/display.h"
+#include "terminal/session.h"
+#include "reduce/reduce.h"
 
 constexpr const char *QRM_VERSION = "2.3";          // the version shown and written everywhere
 constexpr const char *EDITION_NAME = "Function";    // the one editor edition of this system
 constexpr const char *DEFAULT_INITFILE = "red.init";
 
-// Bits of `small`, the display switches.
-constexpr int SMALL_SMALL = 1;          // small display
-constexpr int SMALL_ABB_DEF = 2;        // abbreviate definitions
-constexpr int SMALL_GOAL = 4;           // show goal
-constexpr int SMALL_FCTLIST = 8;        // show the function list
-constexpr int SMALL_ABB_IDEF = 16;      // abbreviate only inner definitions
-constexpr int SMALL_VERTICAL = 32;      // vertical display
-constexpr int SMALL_VERTICAL1 = 64;     // vertical display 1
-constexpr int SMALL_VERTICAL2 = 128;    // vertical display 2
-
 constexpr int XUDI_LINE = 2;            // line-oriented cursor mode of the up and down keys
 
-// The seven file kinds, indexed as the rows of `filekindtb`.
-constexpr int FK_IO = 0, FK_PRETTY = 1, FK_DOC = 2, FK_PROT = 3, FK_ASCII = 4, FK_RED = 5,
-              FK_PREP = 6;
-constexpr int FILE_KINDS = 7;
-constexpr int EDITFIL_SIZE = 256;       // a current file name: 255 characters and a NUL
-constexpr int EDITLIB_SIZE = 128;       // a library directory: 127 characters and a NUL
-constexpr int EDITEXT_SIZE = 6;         // an extension with its dot: 5 characters and a NUL
-
-struct FileKind {
-    const char *name;                   // kind name in the init file and the listings
-    const char *default_file;           // current file name at start
-    const char *extension;              // extension at start
-};
-
-// One row per file kind, in kind order; add no row without a matching FK_ constant.
-constexpr FileKind filekindtb[FILE_KINDS] = {
-    {"Input/Output", "default.ed", ".ed"},      // save, gET, F2, SHIFT_F2, -o, -c
-    {"Prettyprint", "default.pp", ".pp"},       // the pretty-printer
-    {"Document", "default.doc", ".doc"},        // command doC
-    {"Protocoll", "default.prt", ".prt"},       // the protocol file
-    {"Portable/Ascii", "default.asc", ".asc"},  // command reaD
-    {"Reduction", "default.red", ".red"},       // commands stoRE, loAD
-    {"Preprocessed", "default.pre", ".pre"},    // command prepROCESS
-};
-
-extern int small;                       // display switches, SMALL_ bits
-extern int dmode;                       // display mode
-extern int width;                       // print width
 extern int interact_in_subexpr;         // 1: interactions may be reduced in a subexpression
 extern int XUDI_up;                     // cursor mode of the up key: 0 or XUDI_LINE
 extern int XUDI_down;                   // cursor mode of the down key: 0 or XUDI_LINE
 extern int def_redcnt;                  // default step count of a reduction
 extern long lastdate;                   // news date stamp of the init file
 extern char initfile[256];              // init file name
-extern char editfil[FILE_KINDS][EDITFIL_SIZE];  // current file name of each kind
-extern char editlib[FILE_KINDS][EDITLIB_SIZE];  // library directory of each kind
-extern char editext[FILE_KINDS][EDITEXT_SIZE];  // extension of each kind
 extern char protfil[EDITFIL_SIZE];      // protocol file name; empty: no protocol
 extern int protocoll;                   // protocol flags: 64 before, 128 after, 8 format 4, 4
 extern int lastred;                     // last run: 0 none, 1 reduction, 2 preload, 4 preprocessing

@@ -7,25 +7,23 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "control/control.h"
-#include "editor/edit.h"
+#include "terminal/session.h"
+#include "editor/editstate.h"
+#include "syntax/edit.h"
 #include "editor/files.h"
 #include "editor/keyloop.h"
 #include "editor/params.h"
 #include "editor/redcall.h"
-#include "editor/terminal.h"
+#include "terminal/terminal.h"
 #include "reduce/reduce.h"
 #include "syntax/display.h"
-#include "syntax/screen.h"
 #include "transl/transl.h"
 
-int trace = 0;
+char *ia_instream = nullptr;
+char *ia_outstream = nullptr;
+int compile_only = 0;
 
 namespace {
-
-// Commands of the reduction unit and its answers.
-constexpr int32_t CMD_INIT = 1, CMD_LOAD = 2, CMD_REDUCE = 4, CMD_SEND = 8, CMD_FORMAT = 16,
-                  CMD_PREPROCESS = 64, CMD_STOP = 8192, CMD_ENVIRONMENT = 16384;
 
 // Protocol flags.
 constexpr int PROT_BEFORE = 64, PROT_AFTER = 128;

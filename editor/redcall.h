@@ -17,7 +17,9 @@ constexpr int RS_NORMAL = 71;       // prepare, number format, reduce, fetch
 // Sent instead of a translation when the expression is unchanged since the last request.
 constexpr edword UNCHANGED_EXPR = 0x04000003;
 
-extern int trace;                   // trace switch of the last request
+extern char *ia_instream;           // -x source of interactions, or null
+extern char *ia_outstream;          // -y target of interactions, or null
+extern int compile_only;            // 1 after option -C
 
 // 0 success, -1 a reported failure, -2 the expression at the cursor is not reducible.
 int redc(int count, int trace_on, int display, int edition, int ftrace, int steps);
@@ -27,3 +29,5 @@ int initred();                      // command 1, interactive: 0 or -1
 int b_initred();                    // command 1, batch (standard output): 0 or -1
 int init2();                        // command 16: 0, or -1 after showing the error
 int stopred();                      // command 8192: 0, or -1 after writing errmes
+int batch_initred();                // initialise the reduction unit in batch mode
+int reduce_request(int count, int steps);   // the reduction call with a step set (redc)

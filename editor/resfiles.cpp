@@ -4,7 +4,7 @@
 #include "editor/files.h"
 #include "editor/params.h"
 #include "editor/keyloop.h"
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 
 #include <cstdio>
 

@@ -1,14 +1,15 @@
 // Searching the expression for the expression held in S1 (holes in it match anything), and
 // search and replace. A search walks the words from the cursor on, one position (constructor
 // or atom) at a time, and moves the cursor onto the occurrence it finds, so that it is shown.
-#include "editor/edit.h"
+#include "editor/search.h"
 
-#include "control/control.h"
+#include "syntax/edit.h"
+#include "editor/editstate.h"
+#include "terminal/session.h"
 #include "editor/commands.h"
-#include "editor/terminal.h"
+#include "terminal/terminal.h"
 #include "syntax/display.h"
 #include "syntax/parser.h"
-#include "syntax/screen.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -161,7 +162,7 @@ int find(edstack *p, edstack *x, int next)
 
 int findexpr(int code)
 {
-    if (find_from(code == CMD_NEXT ? FIND_NEXT : FIND_HERE)) {
+    if (find_from(code == EC_NEXT ? FIND_NEXT : FIND_HERE)) {
         message(MSG_ROW, TEXT_COL, "Expression exists");
         return 1;
     }
@@ -230,7 +231,7 @@ int cmd_findexpression(const char *par)
 {
     if (!ext_input(par, LBUF_SIZE, 1, &S1))
         return -1;
-    return findexpr(CMD_FIND);
+    return findexpr(EC_FIND);
 }
 
 int cmd_replace(const char *par)

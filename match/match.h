@@ -25,3 +25,6 @@ int pm_nomat_when();
 void switch_post(uint32_t sw);
 void nomat_post(uint32_t nomat);
 uint32_t st_switch_clos(uint32_t nomat);
+
+// Fills the reduction unit's call-out record with this layer's entries; called at start-up.
+void match_install();

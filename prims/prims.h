@@ -96,3 +96,6 @@ uint32_t bool_mvt_bop(uint32_t b, uint32_t x, int code);
 uint32_t mvt_mvt_bop(uint32_t a, uint32_t b, int code);
 uint32_t boolmvt_bop(uint32_t x, int code);
 uint32_t bmvt_bmvt_bop(uint32_t a, uint32_t b, int code);
+
+// Fills the reduction unit's call-out record with this layer's entries; called at start-up.
+void prims_install();

@@ -2,8 +2,7 @@
 // them (red_clos, red_pclos). Argument vectors keep the first argument at the highest index:
 // a closure of a function of n parameters holds argument i at index n + 1 - i, the empty slots
 // of the missing arguments at 1 .. missing, and the captured Tilde values after index n.
-#include "match/match.h"
-#include "prims/prims.h"
+#include "reduce/callouts.h"
 #include "reduce/engine.h"
 #include "reduce/fatal.h"
 #include "reduce/globals.h"
@@ -180,7 +179,7 @@ int apply_closed_case(uint32_t c, uint32_t f, uint32_t nargs, uint32_t missing)
     ref_inc(f);
     push_stack(S_e, f);
     ref_release(c);
-    int answer = desc_type(f) == TY_SWITCH ? pmredsw(f, read_stack(S_a), 1) : pmredwhen(f, read_stack(S_a));
+    int answer = desc_type(f) == TY_SWITCH ? red_match.pmredsw(f, read_stack(S_a), 1) : red_match.pmredwhen(f, read_stack(S_a));
     return answer == 0 ? 1 : 0;
 }
 
@@ -299,7 +298,7 @@ int red_pclos(uint32_t pc)
         args[n++] = i + 1 < missing ? pop_stack(S_a) : read_stack(S_a);
     // The handler runs with the function word on top of E, as in a direct application.
     push_stack(S_e, fword);
-    int answer = red_call_handler(fword, args);
+    int answer = red_prims.red_call_handler(fword, args);
     _interrupt = 0;
     int code = static_cast<int>(pclos_code(pc));
     if (answer == 1) {
@@ -316,7 +315,7 @@ int red_pclos(uint32_t pc)
         pop_stack(S_e);
         if (missing > 0)
             pop_stack(S_a);
-        pfail(static_cast<int>(arity), args, code);
+        red_prims.pfail(static_cast<int>(arity), args, code);
         ref_release(pc);
         return 0;
     }

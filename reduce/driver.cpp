@@ -2,12 +2,12 @@
 // the phases of one reduction with their timing, the paged transfer of results, and the one
 // place where a fatal error is caught: the stacks are emptied and the caller receives the
 // one-word result 0x04000003 with the message in errmes.
+#include "reduce/callouts.h"
 #include "reduce/reduce.h"
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <new>
-#include "digits/digits.h"
 #include "reduce/engine.h"
 #include "reduce/fatal.h"
 #include "reduce/globals.h"
@@ -28,20 +28,11 @@ namespace {
 
 bool unit_ready = false;  // command 1 has succeeded
 
-// Commands of a request (Parms.redcmd) and the answers of a paged result.
-constexpr int32_t CMD_INIT = 1;
-constexpr int32_t CMD_LOAD = 2;
-constexpr int32_t CMD_REDUCE = 4;
-constexpr int32_t CMD_SEND = 8;
-constexpr int32_t CMD_FORMAT = 16;
-constexpr int32_t CMD_DONE = 32;
-constexpr int32_t CMD_PREPROCESS = 64;
-
 double clock_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 void set_number_format(const ParmRecord *parms)
 {
-    digit_set_format(parms->div_precision, parms->mult_precision, parms->truncation,
+    red_digits.digit_set_format(parms->div_precision, parms->mult_precision, parms->truncation,
                      parms->formated, parms->base);
     _heap_reserved = 0;
     _digit_recycling = 1;

@@ -3,8 +3,7 @@
 // constructors that are complete. Argument frames live on I, free-variable frames on Tilde; a
 // frame is open while its marker (0x23 resp. 0x18) is on M. Tail calls reuse the caller's
 // marker, so tail-recursive functions run in constant I and M space.
-#include "match/match.h"
-#include "prims/prims.h"
+#include "reduce/callouts.h"
 #include "reduce/engine.h"
 #include "reduce/fatal.h"
 #include "reduce/globals.h"
@@ -253,11 +252,11 @@ Next apply_case(uint32_t w, uint32_t type)
     }
     push_stack(S_e, w);
     if (type == TY_SWITCH && con_code(sw_constructor(w)) == SWITCH_W) {
-        pmredesw(w, read_stack(S_a), 1);
+        red_match.pmredesw(w, read_stack(S_a), 1);
         return Next::Take;
     }
     // The matching machine answers 0 when it left an expression on E, 1 for a value on A.
-    int answer = type == TY_SWITCH ? pmredsw(w, read_stack(S_a), 1) : pmredwhen(w, read_stack(S_a));
+    int answer = type == TY_SWITCH ? red_match.pmredsw(w, read_stack(S_a), 1) : red_match.pmredwhen(w, read_stack(S_a));
     return answer == 0 ? Next::Take : Next::Close;
 }
 
@@ -278,7 +277,7 @@ Next apply_nomat(uint32_t w)
         push_stack(S_a, argument);
     }
     if (block != 0 && _redcnt > 0)
-        return pm_red_nomat() == 0 ? Next::Take : Next::Close;
+        return red_match.pm_red_nomat() == 0 ? Next::Take : Next::Close;
     if (_redcnt > 0 && !stack_empty(S_tilde)) {
         uint32_t clos = st_clos(0, 0);
         if (clos == 0)
@@ -348,13 +347,13 @@ Next take_primitive(uint32_t w)
             push_stack(S_a, pop_stack(S_e));
             return Next::Close;
         }
-        uint32_t clos = st_prim_clos(arity);
+        uint32_t clos = red_prims.st_prim_clos(arity);
         if (clos == 0)
             post_mortem("ear : heap out of space ");
         push_stack(S_a, clos);
         return Next::Close;
     }
-    return red_apply_primitive() == 2 ? Next::Take : Next::Close;
+    return red_prims.red_apply_primitive() == 2 ? Next::Take : Next::Close;
 }
 
 Next take_constructor(uint32_t w)
@@ -429,11 +428,11 @@ bool close_constructors()
         uint32_t count = con_arity(top);
         int resumed = -1;
         if (code == PM_MATCH_MARK)
-            resumed = count > 0 ? pmmat_2() : pmwhenmat_2();
+            resumed = count > 0 ? red_match.pmmat_2() : red_match.pmwhenmat_2();
         else if (code == PM_LIST_MARK)
-            resumed = pm_eval_list();
+            resumed = red_match.pm_eval_list();
         else if (code == PM_NOMAT_MARK)
-            resumed = count == 0 ? pm_nomat_when() : pm_nomat_2();
+            resumed = count == 0 ? red_match.pm_nomat_when() : red_match.pm_nomat_2();
         if (resumed == 0)
             return false;
         if (resumed > 0)

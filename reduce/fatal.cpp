@@ -2,7 +2,7 @@
 // allocates, since the heap may be the thing that ran out; the message buffer is fixed-size.
 // It throws RedFatal up to the reduce driver, which restores the unit's state in one place.
 #include "reduce/fatal.h"
-#include "editor/parms.h"
+#include "reduce/reduce.h"
 
 namespace {
 char fallback_errmes[ERRMES_SIZE];  // used until the driver points _errmes at Parms.errmes

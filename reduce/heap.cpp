@@ -9,8 +9,8 @@
 // - a free descriptor has ref_count 0 and is on deslist (linked through w3); one in use has a
 //   ref_count of at least 1, and descnt counts them;
 // - a sub-list's or shared matrix's w3 is derived from its parent's and repaired after moves.
+#include "reduce/callouts.h"
 #include "reduce/heap.h"
-#include "digits/digits.h"
 #include "reduce/fatal.h"
 #include "reduce/globals.h"
 #include "reduce/heapcheck.h"
@@ -208,21 +208,21 @@ void make_statics()
     heap_at(dig_data(_work))[0] = 10;
     ++stdesccnt;
 
-    _dig0 = sts_dec("0", 0);
-    _dig1 = sts_dec("1", 0);
+    _dig0 = red_digits.sts_dec("0", 0);
+    _dig1 = red_digits.sts_dec("1", 0);
     if (_prec10 <= 100) {
         size_t n = static_cast<size_t>(std::max(1, _prec10 + 9));
         std::memcpy(piv, pic, n);
         piv[n] = '\0';
         std::memcpy(lnv, lnc, n);
         lnv[n] = '\0';
-        _digPI = sts_dec(piv, 0);
-        _digLN2 = sts_dec(lnv, 0);
+        _digPI = red_digits.sts_dec(piv, 0);
+        _digLN2 = red_digits.sts_dec(lnv, 0);
     } else {
-        _digPI = sts_dec("0", 0);
-        _digLN2 = sts_dec("0", 0);
+        _digPI = red_digits.sts_dec("0", 0);
+        _digLN2 = red_digits.sts_dec("0", 0);
     }
-    _digRG = sts_dec("1", -_prec10);
+    _digRG = red_digits.sts_dec("1", -_prec10);
 
     make_static_empty(_nilmat, C_MATRIX, TY_NIL);
     make_static_empty(_nilvect, C_VECTOR, TY_NIL);

@@ -4,8 +4,7 @@
 // functions, conditionals, closures and recursive definitions become their source constructs;
 // a second pass (A back to E) writes the remaining value descriptors as constants.
 #include <vector>
-#include "digits/digits.h"
-#include "match/match.h"
+#include "reduce/callouts.h"
 #include "reduce/engine.h"
 #include "reduce/fatal.h"
 #include "reduce/globals.h"
@@ -388,10 +387,10 @@ bool take_descriptor(uint32_t w)
         ret_pclos(w);
         return false;
     case TY_SWITCH:
-        switch_post(w);
+        red_match.switch_post(w);
         return false;
     case TY_NOMAT:
-        nomat_post(w);
+        red_match.nomat_post(w);
         return false;
     case TY_MATCH:
         ret_match(w);
@@ -447,7 +446,7 @@ bool take_word()
         return false;
     }
     if (code == PM_MATCH_MARK || code == PM_NOMAT_MARK) {
-        switch_post(w);
+        red_match.switch_post(w);
         return false;
     }
     if (con_arity(w) == 0) {
@@ -495,7 +494,7 @@ void write_value(uint32_t d)
         ret_scal(d);
         return;
     case C_DIGIT:
-        ret_dec(d);
+        red_digits.ret_dec(d);
         return;
     case C_LIST:
         ret_list(d);

@@ -4,7 +4,7 @@
 // (indices into the frame of free-variable values, filled by a SNAP), unbound names VAR
 // descriptors; abstractions, recursive definitions and conditionals become descriptors.
 #include <vector>
-#include "match/match.h"
+#include "reduce/callouts.h"
 #include "reduce/engine.h"
 #include "reduce/fatal.h"
 #include "reduce/globals.h"
@@ -594,7 +594,7 @@ void start_clause(uint32_t clause)
     int npatterns = con_arity(clause) > 3 ? static_cast<int>(con_arity(clause)) - 2 : 1;
     if (npatterns > 1)
         push_stack(S_e, con_make(LIST, static_cast<uint32_t>(npatterns)));
-    uint32_t code = pm_ptfu(match, npatterns);
+    uint32_t code = red_match.pm_ptfu(match, npatterns);
     const uint32_t *v = heap_at(code);
     uint32_t k = v[2];
     for (uint32_t j = 0; j < v[k]; ++j)

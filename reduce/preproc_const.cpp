@@ -2,7 +2,7 @@
 // constant into a descriptor (empty structures, numbers, strings, matrices and vectors) and
 // every name into a shared NAME or FNAME descriptor. The expression is back on E afterwards,
 // with each of these atoms as a single pointer word.
-#include "digits/digits.h"
+#include "reduce/callouts.h"
 #include "reduce/engine.h"
 #include "reduce/fatal.h"
 #include "reduce/globals.h"
@@ -53,7 +53,7 @@ bool convert_constant_constructor(uint32_t w)
     case MINUS:
     case EXPONENT:
         push_stack(S_e, w);
-        push_stack(S_a, st_dec());
+        push_stack(S_a, red_digits.st_dec());
         return true;
     case STRING:
         push_stack(S_a, st_string(w));

@@ -2,7 +2,7 @@
 // st_string and st_mvt read them from E, ret_mvt and ret_scal write them back. A matrix text is
 // its constructor, the element-type constant and one LIST per row (a tvector: one LIST that
 // holds its single column); the descriptor keeps rows x cols elements row by row.
-#include "digits/digits.h"
+#include "reduce/callouts.h"
 #include "reduce/fatal.h"
 #include "reduce/globals.h"
 #include "reduce/heap.h"
@@ -81,7 +81,7 @@ uint32_t fixed_numbers(int cls, Shape shape)
         if (i > 0 && i % per_row == 0)
             pop_row(shape.cols);
         int isreal = 0;
-        values.push_back(valr(&isreal));
+        values.push_back(red_digits.valr(&isreal));
         all_integral = all_integral && !isreal;
     }
     int type = all_integral ? TY_INTEGER : TY_REAL;
@@ -100,7 +100,7 @@ uint32_t read_owned(int type)
 {
     uint32_t w = read_stack(S_e);
     if (type == TY_DIGIT)
-        return st_dec();
+        return red_digits.st_dec();
     if (type == TY_STRING) {
         pop_stack(S_e);
         if (rw_const_eq(w, NILSTRING)) {
@@ -141,17 +141,17 @@ void push_element(uint32_t d, int type, uint32_t i, const char *unknown)
     uint32_t data = mvt_data(d);
     switch (type) {
     case TY_INTEGER:
-        convi(static_cast<int32_t>(heap_at(data)[i]));
+        red_digits.convi(static_cast<int32_t>(heap_at(data)[i]));
         break;
     case TY_REAL:
-        convr(heap_doubles(data)[i]);
+        red_digits.convr(heap_doubles(data)[i]);
         break;
     case TY_BOOL:
         push_stack(S_e, heap_at(data)[i] != 0 ? TRUE_W : FALSE_W);
         break;
     case TY_DIGIT:
         ref_inc(heap_at(data)[i]);
-        ret_dec(heap_at(data)[i]);
+        red_digits.ret_dec(heap_at(data)[i]);
         break;
     case TY_STRING:
         ref_inc(heap_at(data)[i]);
@@ -277,8 +277,8 @@ void ret_mvt(uint32_t d, int cls)
 void ret_scal(uint32_t scalar)
 {
     if (desc_type(scalar) == TY_INTEGER)
-        convi(scal_int(scalar));
+        red_digits.convi(scal_int(scalar));
     else
-        convr(static_cast<double>(scal_real(scalar)));
+        red_digits.convr(static_cast<double>(scal_real(scalar)));
     ref_release(scalar);
 }

@@ -4,10 +4,9 @@
 // position: on EADR from the cursor on (top = the cursor's), on AADR before it. Every move keeps
 // the four pairs in step; a call's constructor is never a resting place (its name stands for it).
 #include "syntax/display.h"
+#include "terminal/session.h"
 
-#include "control/control.h"
-#include "editor/terminal.h"
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 
 namespace {
 
@@ -378,4 +377,27 @@ void position(int col, int row, int redraw)
     }
     if (redraw)
         putcursor();
+}
+
+void putcursor()
+{
+    int position = int(topof(&EADR) >> 16);
+    scol = position % co;
+    srow = position / co;
+    cursorxy(srow, scol);
+    flush_if_interactive();
+}
+
+// Rewriting the character under the cursor removes a standout highlight that putrev left.
+void setcursor()
+{
+    if (batch)
+        return;
+    cursorxy(srow, scol);
+    int shown = int(topof(&EADR) & 0xff);
+    if (shown != 0) {
+        putch(shown);
+        sendcap(Tcap.le);
+    }
+    flush_if_interactive();
 }

@@ -5,16 +5,17 @@
 // What does not fit is elided to `?` (one expression) or `..` (the rest of a list).
 #include "syntax/display.h"
 
-#include "control/control.h"
-#include "editor/params.h"
-#include "editor/terminal.h"
-#include "syntax/screen.h"
+#include "terminal/session.h"
+#include "terminal/terminal.h"
 #include "syntax/syntax.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+int small = 0;
+int dmode = -1;
+int width = 130;
 DisplayState dsp = {0, 0, 0, 0};
 int placeh = 0;
 
@@ -185,7 +186,7 @@ void draw_list(int t, int c0, int lim, unsigned flags, int depth)
     bool string = (flags & HF_NOSEP) != 0;
     int s = small & SMALL_SMALL;
     edword owner = constrcode(topof(&M));
-    bool call = owner == CALL_CONSTR;
+    bool call = owner == ED_CALL;
     for (int i = 0; i < n; ++i) {
         int left = n - i;
         if (left == 1) {
@@ -202,7 +203,7 @@ void draw_list(int t, int c0, int lim, unsigned flags, int depth)
                 return;
             }
             dsp.freerows -= 1;
-            bool plain = owner == FDEC_CONSTR || owner == IMPORT_CONSTR;
+            bool plain = owner == ED_FDEC || owner == ED_IMPORT;
             displ(t, scol, plain ? lim : lim - 2, 0, depth);
             if (!plain)
                 put_char(',');
@@ -354,7 +355,7 @@ void draw_constructor(int t, int c0, int lim, int skip, int depth)
 {
     edword w = topof(&E);
     int outer_def = dsp.indef;
-    bool isdef = constrcode(w) == DEF_CONSTR;
+    bool isdef = constrcode(w) == ED_DEF;
     if (isdef)
         dsp.indef = 1;
     int row = display_row(t, w);

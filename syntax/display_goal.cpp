@@ -4,9 +4,8 @@
 // Every step keeps E/A, M/M1 and the positions of the shown words in step, as cursor.cpp does.
 #include "syntax/display.h"
 
-#include "control/control.h"
-#include "editor/params.h"
-#include "syntax/screen.h"
+#include "terminal/session.h"
+#include "terminal/terminal.h"
 
 namespace {
 
@@ -87,7 +86,7 @@ void close_call_name(Walk &walk)
         step_left(walk);
 }
 
-bool is_def(edword w) { return isconstr(w) && constrcode(w) == DEF_CONSTR; }
+bool is_def(edword w) { return isconstr(w) && constrcode(w) == ED_DEF; }
 
 // Inside the outermost `def` (on the bottom of M), the cursor is still before its body: on a
 // definition, or inside one (entering a sub-expression has taken it off the def's count).

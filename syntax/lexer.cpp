@@ -207,7 +207,7 @@ int getstr(int t, const char **p)
     int depth = 1;
     auto close = [&] {
         edword n = count[--depth];
-        push(&B, n == 0 ? settype(EMPTYSTRING, t) : mkconstr(STRING_CONSTR, n));
+        push(&B, n == 0 ? settype(EMPTYSTRING, t) : mkconstr(ED_STRING, n));
     };
     while (depth > 0 && isprintch(static_cast<unsigned char>(**p))) {
         char c = **p;

@@ -181,7 +181,7 @@ int getmtel(int t, const char **p, edstack *shape)
         push(&B, settype(pop(&B), t));
         return nextchar(p);
     }
-    if (isconstr(w) && wordkey(w) == ROW_CONSTR)
+    if (isconstr(w) && wordkey(w) == ED_ROW)
         return readrow(t, p, shape);
     dropshape(shape);
     c = readelement(t, p);

@@ -48,7 +48,7 @@ bool matpath1()
     edstack path{};
     asgnst(&path, &M);
     edword w = popnf(&path);
-    while (w != 0 && wordkey(w) == ROW_CONSTR) {
+    while (w != 0 && wordkey(w) == ED_ROW) {
         if (arity(w) > 1)
             return false;
         w = popnf(&path);

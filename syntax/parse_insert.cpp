@@ -2,16 +2,12 @@
 // (which goes to S0), or, at the name of a declaration, binding or call, the enclosing construct
 // is rebuilt as the typed text asks. The arity of the enclosing constructor on M and its
 // remaining count on M1 grow by every item beyond the one that takes the cursor's place.
-#include "control/control.h"
-#include "editor/edit.h"
+#include "terminal/session.h"
+#include "syntax/edit.h"
 #include "syntax/parseint.h"
 
 namespace {
 
-constexpr edword LAMBDABAR_CONSTR = 0x1C;
-constexpr edword CALL_CONSTR = 0x99;
-constexpr edword CONSAP_CONSTR = 0xE9;
-constexpr edword DEF_CONSTR = 0x88;
 
 bool hascode(edword w, edword code) { return isconstr(w) && constrcode(w) == code; }
 
@@ -70,17 +66,17 @@ void insertatcall(const ParseResult &res, int r)
     edword call = topof(&M);
     bool single = res.n == 1;
     bool username = single && isletterword(item);
-    bool lambdabar = single && hascode(item, LAMBDABAR_CONSTR);
+    bool lambdabar = single && hascode(item, ED_PROTECT);
     edword callcode = 0;
     if (single && isfuncword(item)) {
         callcode = checkf(item, call);
         if (callcode == 0)
             callcode = checkia(item, call);
     }
-    if (username && hascode(call, CONSAP_CONSTR))
+    if (username && hascode(call, ED_CONSAP))
         replacename(res, 0);
     else if (username || lambdabar)
-        replacename(res, CALL_CONSTR);
+        replacename(res, ED_CALL);
     else if (callcode != 0)
         replacename(res, callcode);
     else if ((r == ET_EXPR_CALL || r == ET_DEF || r == ET_FDEC_LIST) && ishole(second(res.res)))
@@ -98,7 +94,7 @@ void fillgoal(const ParseResult &res)
     edword c = pop(res.res);
     int goaltype = etype(topof(res.res));
     delete_expr(res.res);
-    if (hascode(topof(&E), DEF_CONSTR))
+    if (hascode(topof(&E), ED_DEF))
         deldecl();
     take_at_cursor(res.res);
     retype_expr(res.res, goaltype);
@@ -121,7 +117,7 @@ int settle_result(const ParseResult &res)
     int r = etype(w);
     if (r == ET_EXPR_CALL || r == ET_EXPR_CONSAP)
         retype_expr(res.res, res.t);
-    if (hascode(w, DEF_CONSTR)) {
+    if (hascode(w, ED_DEF)) {
         retype_expr(res.res, ET_EXPR_OR_DEF);
         r = ET_DEF;
     }
@@ -140,7 +136,7 @@ void insert_result(const ParseResult &res)
     } else if (res.n == 1 && r == ET_DEF && ishole(second(res.res))) {
         fillgoal(res);
     } else if (res.t == ET_EXPR_OR_FDEC && r == ET_FDEC_LIST) {
-        if (!hascode(topof(&M), DEF_CONSTR))
+        if (!hascode(topof(&M), ED_DEF))
             error("Unknown situation in input");
         placeitems(res, res.n);
     } else {

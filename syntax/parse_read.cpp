@@ -3,21 +3,12 @@
 // Every reader leaves exactly one expression per hole it attempted on B, mirrored (the words in
 // typed order), and every constructor it opens on M and M1 is closed again on every path.
 #include <algorithm>
-#include "control/control.h"
-#include "editor/edit.h"
+#include "terminal/session.h"
+#include "syntax/edit.h"
 #include "syntax/parser.h"
 
 namespace {
 
-constexpr edword LAMBDABAR_CONSTR = 0x1C;  // `\` followed by an expression
-constexpr edword CALL_CONSTR = 0x99;       // f [ args ]
-constexpr edword CONSAP_CONSTR = 0xE9;     // f { args }
-constexpr edword DEF_CONSTR = 0x88;        // def fdecs in goal
-constexpr edword FDEC_CONSTR = 0x79;       // name [ params ] = body
-constexpr edword IMPORT_CONSTR = 0x7B;     // & from e import [ names ]
-constexpr edword HAT_FDEC_CONSTR = 0x0B;   // ^ name
-constexpr edword LETDEC_CONSTR = 0x49;     // name = expr
-constexpr edword LETPDEC_CONSTR = 0x59;    // pattern = expr
 constexpr int NAME_TAG = 4;                // tag of the first letter word of a typed name
 
 const uint32_t NO_CLASSES[2] = {0, 0};
@@ -47,7 +38,7 @@ int pushhole(int t, int answer)
     return answer;
 }
 
-bool isdefword(edword w) { return isconstr(w) && constrcode(w) == DEF_CONSTR; }
+bool isdefword(edword w) { return isconstr(w) && constrcode(w) == ED_DEF; }
 
 // A new choice point: the type to read with (the one the entry holds, or t recorded there).
 int choicepoint(int t)
@@ -154,7 +145,7 @@ bool readbytype(int t, const char **p, int *answer)
         *answer = getletstr(t, p, NAME_TAG);
         return true;
     case ET_FCALL:
-        *answer = c == '\\' ? readrow(LAMBDABAR_CONSTR, t, p, false) : getletstr(t, p, NAME_TAG);
+        *answer = c == '\\' ? readrow(ED_PROTECT, t, p, false) : getletstr(t, p, NAME_TAG);
         return true;
     case ET_NUM: case ET_NUMBER_LIST:
         *answer = getreal(t, p);
@@ -163,24 +154,24 @@ bool readbytype(int t, const char **p, int *answer)
         *answer = getstr(t, p);
         return true;
     case ET_FDEC_LIST: {
-        edword code = c == '^' ? HAT_FDEC_CONSTR : c == '&' ? IMPORT_CONSTR : FDEC_CONSTR;
+        edword code = c == '^' ? ED_HAT_FDEC : c == '&' ? ED_IMPORT : ED_FDEC;
         *answer = readrow(code, t, p, true);
         return true;
     }
     case ET_LET_LIST:
-        *answer = readrow(LETDEC_CONSTR, t, p, true);
+        *answer = readrow(ED_LDEC, t, p, true);
         return true;
     case ET_LETP_LIST:
-        *answer = readrow(LETPDEC_CONSTR, t, p, true);
+        *answer = readrow(ED_PDEC, t, p, true);
         return true;
     case ET_EXPR_CALL:
-        *answer = readrow(CALL_CONSTR, t, p, false);
+        *answer = readrow(ED_CALL, t, p, false);
         return true;
     case ET_EXPR_CONSAP: case ET_PATTERN_CONSAP:
-        *answer = readrow(CONSAP_CONSTR, t, p, false);
+        *answer = readrow(ED_CONSAP, t, p, false);
         return true;
     case ET_DEF:
-        *answer = readrow(DEF_CONSTR, t, p, false);
+        *answer = readrow(ED_DEF, t, p, false);
         return true;
     default:
         return false;
@@ -300,7 +291,7 @@ int scanexp(const char *fmt, const char **p, int row, int t)
     bool failed = false, firstliteral = true;
     int r = 0, lasthole = t;
     while (r >= 0) {
-        bool keep = isstringhole(t) || (kr.key == STRING_CONSTR && firstliteral);
+        bool keep = isstringhole(t) || (kr.key == ED_STRING && firstliteral);
         if (cutword(&fmt, p, keep) < 0 && !ishole(topof(&B)))
             failed = true;
         if (*fmt == 0)
@@ -310,7 +301,7 @@ int scanexp(const char *fmt, const char **p, int row, int t)
         int ht = uc(fmt[1]);
         unsigned flags = static_cast<unsigned>(uc(fmt[2]));
         fmt += FMT_HOLE_LEN;
-        if (kr.key == CONSAP_CONSTR && ht == ET_FCALL)
+        if (kr.key == ED_CONSAP && ht == ET_FCALL)
             ht = ET_VAR;
         if ((flags & HF_NEXTROW) != 0 && row + 1 < kwtblen)
             r = (flags & HF_LIST) != 0 ? scanlst(kwtb[row + 1].fmt, p, row + 1, ht)

@@ -8,11 +8,10 @@
 #include <memory>
 #include <new>
 #include <string>
-#include "control/control.h"
-#include "editor/terminal.h"
+#include "terminal/session.h"
+#include "terminal/terminal.h"
 #include "syntax/display.h"
 #include "syntax/parseint.h"
-#include "syntax/screen.h"
 
 ParserState parser;
 int EXT_INPUT_MODE = 0;
@@ -174,7 +173,7 @@ bool parseline(const char *buf, int t, bool listmode, int backtrack, Failure &fa
 bool preset(char **buf, int *size, std::unique_ptr<char[]> &big, int t)
 {
     edword cur = topof(&E);
-    bool string = isconstr(cur) && constrcode(cur) == STRING_CONSTR &&
+    bool string = isconstr(cur) && constrcode(cur) == ED_STRING &&
                   (accepts(t)[0] & (CL_EXPR | CL_STRING | CL_STR_MAT_EL)) != 0;
     if (!ischarword(cur) && !string) {
         std::snprintf(*buf, static_cast<size_t>(*size), "%%");

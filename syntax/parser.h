@@ -5,7 +5,7 @@
 // getexp is declared in syntax.h (the matrix readers call it).
 #pragma once
 #include <cstdint>
-#include "editor/stacks.h"
+#include "syntax/stacks.h"
 #include "syntax/syntax.h"
 
 constexpr int PARSE_ENTRIES = 32768;    // choice points of one attempt

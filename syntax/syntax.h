@@ -5,7 +5,7 @@
 // -1 for a failure without a message, or lexerr(t, k) whose text is emsg[k - 2].
 #pragma once
 #include <cstdint>
-#include "editor/stacks.h"
+#include "syntax/stacks.h"
 #include "syntax/words.h"
 
 // ---- the syntax table ----
@@ -62,7 +62,6 @@ constexpr uint32_t KW_VERT1 = 0x40;     // display option 0x40 uses the next row
 constexpr uint32_t KW_VERT2 = 0x80;     // display option 0x80 uses the next row
 constexpr uint32_t KW_NEXTROW = KW_EXPLICIT | KW_VERT | KW_VERT1 | KW_VERT2;
 
-constexpr edword ROW_CONSTR = 0x68;     // code of a matrix row `< ... >`
 
 extern const kwrow kwtb[];      // the syntax, in row order (357 rows)
 extern const int kwtblen;       // 357

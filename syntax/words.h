@@ -58,8 +58,66 @@ constexpr edword TAG_LETTER_MORE = 5;   // letter word, more words follow
 constexpr edword TAG_DIGIT = 6;         // digit word, last (or only) word of its atom
 constexpr edword TAG_DIGIT_MORE = 7;    // digit word, more words follow
 
-// Constructor codes named here (the rest are the constructor rows of the syntax table kwtb).
-constexpr edword STRING_CONSTR = 0x0E;  // a string; arity = number of elements
+// Editor constructor codes (bits 0-7 of a constructor word); the syntax table kwtb gives each
+// its typed and shown form. Codes without a name here are known only by their kwtb rows.
+constexpr edword ED_AP = 0x08;          // ap f to [ args ]
+constexpr edword ED_SYSAP = 0x09;       // an application the system built (no typed form)
+constexpr edword ED_LETPAR = 0x0A;      // letpar decls in e
+constexpr edword ED_HAT_FDEC = 0x0B;    // ^ name, a declared name
+constexpr edword ED_STRING = 0x0E;      // a string; arity = number of elements
+constexpr edword ED_IF = 0x18;          // if c then-else
+constexpr edword ED_VECT = 0x1B;        // vect< elements >
+constexpr edword ED_PROTECT = 0x1C;     // \ e
+constexpr edword ED_INFIX = 0x28;       // ( a op b )
+constexpr edword ED_BVECT = 0x2B;       // bvect< elements >
+constexpr edword ED_TUPLE = 0x2E;       // ( elements )
+constexpr edword ED_SVECT = 0x3B;       // svect< elements >
+constexpr edword ED_SUCCESS = 0x3E;     // success[ e ]
+constexpr edword ED_LDEC = 0x49;        // name = e, in let
+constexpr edword ED_TVECT = 0x4B;       // tvect< elements >
+constexpr edword ED_SPVAR = 0x4E;       // "name", a string pattern variable
+constexpr edword ED_PDEC = 0x59;        // pattern = e, in letp
+constexpr edword ED_BRLAMBDA = 0x5A;    // [. vars ]. body
+constexpr edword ED_BTVECT = 0x5B;      // btvect< elements >
+constexpr edword ED_STRAS = 0x5E;       // "as pattern "name"
+constexpr edword ED_STVECT = 0x6B;      // stvect< elements >
+constexpr edword ED_ROW = 0x68;         // < elements >, a list or a matrix row
+constexpr edword ED_THEN = 0x6C;        // then a else b
+constexpr edword ED_FDEC = 0x79;        // name [ params ] = body
+constexpr edword ED_IMPORT = 0x7B;      // !x (a preprocessed file), & from e import [ names ]
+constexpr edword ED_DISON = 0x7E;       // dison[ a, b, c, d ]
+constexpr edword ED_DEF = 0x88;         // def fdecs in goal
+constexpr edword ED_DOT = 0x8B;         // dot a.b
+constexpr edword ED_MAT = 0x98;         // mat rows.
+constexpr edword ED_CALL = 0x99;        // f [ args ]
+constexpr edword ED_LISTPAT = 0x9B;     // <(name)> pattern
+constexpr edword ED_LET = 0x9E;         // let decls in e
+constexpr edword ED_BMAT = 0xA8;        // bmat rows.
+constexpr edword ED_CALL1 = 0xA9;       // f( a )
+constexpr edword ED_ASPAT = 0xAB;       // as pattern name
+constexpr edword ED_ERROR = 0xAE;       // error: e
+constexpr edword ED_SMAT = 0xB8;        // smat rows.
+constexpr edword ED_CALL2 = 0xB9;       // f( a , b )
+constexpr edword ED_CASE_F = 0xBD;      // case_f whens otherwise
+constexpr edword ED_MMAT = 0xC8;        // mmat rows.
+constexpr edword ED_CALL3 = 0xC9;       // f( a , b , c )
+constexpr edword ED_MATCH = 0xCB;       // match pattern guard do
+constexpr edword ED_CASE_E = 0xCD;      // case_e whens otherwise
+constexpr edword ED_LETP = 0xCE;        // letp decls in e
+constexpr edword ED_CASEREC = 0xD8;     // caserec name whens otherwise
+constexpr edword ED_CALL4 = 0xD9;       // f( a , b , c , d )
+constexpr edword ED_CASE = 0xDB;        // case whens otherwise end
+constexpr edword ED_CODE_DD = 0xDD;     // the case form that translates to reduction code 0x0D
+constexpr edword ED_MAPS = 0xDE;        // map[ f, e ]
+constexpr edword ED_HAT = 0xE8;         // ^x, a file in reduction form
+constexpr edword ED_CONSAP = 0xE9;      // f { args }
+constexpr edword ED_OTHERWISE = 0xEB;   // otherwise e end
+constexpr edword ED_CASEREC_F = 0xED;   // caserec_f name whens otherwise
+constexpr edword ED_MAPS_ = 0xEE;       // map_[ f, e ]
+constexpr edword ED_DOLLAR = 0xF8;      // $x, an expression file
+constexpr edword ED_WHEN = 0xFB;        // when pattern guard c do e
+constexpr edword ED_CASEREC_E = 0xFD;   // caserec_e name whens otherwise
+constexpr edword ED_ONEOF = 0xFE;       // oneof[ e ]
 
 // ---- constant atoms (whole word without marks) ----
 constexpr edword HOLE = 0x02000003;        // `#`: a position not yet filled

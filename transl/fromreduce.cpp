@@ -5,7 +5,7 @@
 // stack whole and translated into one word vector, which goes onto the target in editor order.
 #include <cstdio>
 #include <string>
-#include "control/control.h"
+#include "terminal/session.h"
 #include "reduce/words.h"
 #include "syntax/syntax.h"
 #include "syntax/words.h"
@@ -15,15 +15,15 @@ namespace {
 
 using Words = std::vector<edword>;
 
-// Editor constructors the way back builds.
-constexpr edword ED_IF = 0x00020018, ED_INFIX = 0x00030028, ED_SUCCESS = 0x0001003E,
-                 ED_SPVAR = 0x0001004E, ED_LDEC = 0x00020049, ED_PDEC = 0x00020059,
-                 ED_STRAS = 0x0002005E, ED_BRLAMBDA = 0x0002005A, ED_HEADCALL = 0x000200A9,
-                 ED_DOT = 0x0002008B, ED_MAPS = 0x000200DE, ED_MAPS_ = 0x000200EE,
-                 ED_ONEOF = 0x000100FE, ED_DISON = 0x0004007E, ED_THEN = 0x0002006C;
-constexpr edword ED_APCODE = 0x08, ED_LETPAR = 0x0A, ED_STRING = 0x0E, ED_TUPLE = 0x2E,
-                 ED_FDEC = 0x79, ED_IMPORT = 0x7B, ED_DEF = 0x88, ED_CALL = 0x99,
-                 ED_LET = 0x9E, ED_LETP = 0xCE, ED_CONSAP = 0xE9, ED_WHEN = 0xFB;
+// Editor constructors the way back builds, with their arity.
+constexpr edword IF_WORD = mkconstr(ED_IF, 2), INFIX_WORD = mkconstr(ED_INFIX, 3),
+                 SUCCESS_WORD = mkconstr(ED_SUCCESS, 1), SPVAR_WORD = mkconstr(ED_SPVAR, 1),
+                 LDEC_WORD = mkconstr(ED_LDEC, 2), PDEC_WORD = mkconstr(ED_PDEC, 2),
+                 STRAS_WORD = mkconstr(ED_STRAS, 2), BRLAMBDA_WORD = mkconstr(ED_BRLAMBDA, 2),
+                 HEADCALL_WORD = mkconstr(ED_CALL1, 2), DOT_WORD = mkconstr(ED_DOT, 2),
+                 MAPS_WORD = mkconstr(ED_MAPS, 2), MAPS__WORD = mkconstr(ED_MAPS_, 2),
+                 ONEOF_WORD = mkconstr(ED_ONEOF, 1), DISON_WORD = mkconstr(ED_DISON, 4),
+                 THEN_WORD = mkconstr(ED_THEN, 2);
 constexpr edword HEAD_FN = 0x00630011, TAIL_FN = 0x00640011;
 constexpr edword MARKED_TRUE = 0x02050103, MARKED_FALSE = 0x01050103;
 constexpr edword DISON_FN = 0x005D0031, MAPS_FN = 0x005F0031, MAPS__FN = 0x00600031,
@@ -117,7 +117,7 @@ void fr_atom(const Words &v, size_t i, Words &out)
     if (isletter_w(w)) {
         std::string s = nameat(v, i);
         if (s.size() > 1 && s[0] == '%') {
-            out.push_back(ED_SPVAR);
+            out.push_back(SPVAR_WORD);
             put_atom(s.substr(1), TAG_LETTER, out);
             return;
         }
@@ -162,8 +162,8 @@ bool internal_first(const Words &v, const std::vector<size_t> &p, Words &out)
         edword fn, n, head;
     };
     constexpr Form forms[] = {
-        {ONEOF_FN, 2, ED_ONEOF}, {SUCCESS_FN, 2, ED_SUCCESS}, {MAPS_FN, 3, ED_MAPS},
-        {MAPS__FN, 3, ED_MAPS_}, {DISON_FN, 5, ED_DISON},
+        {ONEOF_FN, 2, ONEOF_WORD}, {SUCCESS_FN, 2, SUCCESS_WORD}, {MAPS_FN, 3, MAPS_WORD},
+        {MAPS__FN, 3, MAPS__WORD}, {DISON_FN, 5, DISON_WORD},
     };
     edword first = p.empty() ? 0 : clearmarks(at(v, p[0]));
     for (const Form &f : forms) {
@@ -186,7 +186,7 @@ void by_function(const Words &v, const std::vector<size_t> &p, edword apword, Wo
     std::vector<size_t> args = arguments(p);
     std::string name = nameat(v, f);
     if (fw == SUCCESS_FN && n == 2) {
-        out.push_back(ED_SUCCESS);
+        out.push_back(SUCCESS_WORD);
         fr(v, args[0], out);
     } else if ((!name.empty() && name[0] != '$' && name[0] != '@') ||
                (isconstr(fw) && con_code(fw) == PROTECT && arity(fw) == 1)) {
@@ -198,21 +198,21 @@ void by_function(const Words &v, const std::vector<size_t> &p, edword apword, Wo
             callform(con(ED_CALL, n), f, args, v, out);
         }
     } else if (isconstr(fw) && con_code(fw) == COND && arity(fw) == 2 && n == 2) {
-        out.push_back(ED_IF);
+        out.push_back(IF_WORD);
         fr(v, args[0], out);
         std::vector<size_t> branches = starts(v, f + 1, 2);
-        out.push_back(ED_THEN);
+        out.push_back(THEN_WORD);
         fr(v, branches[0], out);
         fr(v, branches[1], out);
     } else if (isfuncword(fw) && isprim(fw, kwtb, kwtblen) && n == 3) {
-        out.push_back(ED_INFIX);
+        out.push_back(INFIX_WORD);
         fr(v, args[0], out);
         fr(v, f, out);
         fr(v, args[1], out);
     } else if (isfuncword(fw) && (checkf(fw, apword) || checkia(fw, apword))) {
         callform(con(callkon(static_cast<int>(n)), n), f, args, v, out);
     } else {
-        callform(con(ED_APCODE, n), f, args, v, out);
+        callform(con(ED_AP, n), f, args, v, out);
     }
 }
 
@@ -249,7 +249,7 @@ bool fr_let(edword code, const Words &v, const std::vector<size_t> &p, Words &ou
     std::vector<size_t> values = arguments(p);
     out.push_back(con(code, m + 1));
     for (edword k = 0; k < m; ++k) {
-        out.push_back(ED_LDEC);
+        out.push_back(LDEC_WORD);
         fr_atom(v, names[k], out);
         fr(v, values[k], out);
     }
@@ -275,7 +275,7 @@ bool fr_letp(const Words &v, const std::vector<size_t> &p, Words &out)
     std::vector<size_t> values = arguments(p);
     out.push_back(con(ED_LETP, m + 1));
     for (edword k = 0; k < m; ++k) {
-        out.push_back(ED_PDEC);
+        out.push_back(PDEC_WORD);
         fr(v, parts[k], out);
         fr(v, values[k], out);
     }
@@ -287,7 +287,7 @@ void fr_application(edword w, edword key, const Words &v, size_t i, Words &out)
 {
     std::vector<size_t> p = starts(v, i + 1, arity(w));
     if (p.empty()) {
-        out.push_back(con(ED_APCODE, 0));
+        out.push_back(con(ED_AP, 0));
         return;
     }
     edword n = static_cast<edword>(p.size());
@@ -295,7 +295,7 @@ void fr_application(edword w, edword key, const Words &v, size_t i, Words &out)
     switch (key) {
     case K_INTERNAL:
         if (n == 2 && (first == MARKED_TRUE || first == MARKED_FALSE)) {
-            out.push_back(ED_HEADCALL);
+            out.push_back(HEADCALL_WORD);
             out.push_back(first == MARKED_TRUE ? HEAD_FN : TAIL_FN);
             fr(v, p[1], out);
             return;
@@ -305,15 +305,15 @@ void fr_application(edword w, edword key, const Words &v, size_t i, Words &out)
     case K_PRED: fr_pred(w, v, p, out); return;
     case K_SUCCESS:
         if (n == 2 && clearmarks(at(v, p[1])) == SUCCESS_FN) {
-            out.push_back(ED_SUCCESS);
+            out.push_back(SUCCESS_WORD);
             fr(v, p[0], out);
         } else {
-            callform(con(ED_APCODE, n), p.back(), arguments(p), v, out);
+            callform(con(ED_AP, n), p.back(), arguments(p), v, out);
         }
         return;
     case K_INFIX:
         if (n == 3) {
-            out.push_back(ED_INFIX);
+            out.push_back(INFIX_WORD);
             fr(v, p[1], out);
             fr(v, p[2], out);
             fr(v, p[0], out);
@@ -330,7 +330,7 @@ void fr_application(edword w, edword key, const Words &v, size_t i, Words &out)
         break;
     case K_IF:
         if (n == 2) {
-            out.push_back(ED_IF);
+            out.push_back(IF_WORD);
             fr(v, p[0], out);
             fr(v, p[1], out);
             return;
@@ -510,7 +510,7 @@ void fr_as(const Words &v, size_t i, Words &out)
     std::vector<size_t> p = starts(v, i + 1, arity(v[i]));
     std::string var = p.size() == 2 ? nameat(v, p[1]) : std::string();
     if (var.size() > 1 && var[0] == '%') {
-        out.push_back(ED_STRAS);
+        out.push_back(STRAS_WORD);
         fr(v, p[0], out);
         put_atom(var.substr(1), TAG_LETTER, out);
         return;
@@ -556,7 +556,7 @@ bool fr_recoded(edword key, const Words &v, size_t i, Words &out)
 
 bool fr_constr(edword w, edword key, const Words &v, size_t i, Words &out)
 {
-    if ((key & 0xFF) == ED_APCODE || key == K_LETPAR) {
+    if ((key & 0xFF) == ED_AP || key == K_LETPAR) {
         if (key == K_LETPAR) {
             std::vector<size_t> p = starts(v, i + 1, arity(w));
             return !p.empty() && fr_let(ED_LETPAR, v, p, out);
@@ -568,7 +568,7 @@ bool fr_constr(edword w, edword key, const Words &v, size_t i, Words &out)
     case K_DOT:
         if (arity(w) != 2)
             return false;
-        out.push_back(ED_DOT);
+        out.push_back(DOT_WORD);
         for (size_t e : starts(v, i + 1, 2))
             fr(v, e, out);
         return true;
@@ -576,7 +576,7 @@ bool fr_constr(edword w, edword key, const Words &v, size_t i, Words &out)
     case K_BRLAMBDA:
         if (arity(w) != 1)
             return false;
-        out.push_back(ED_BRLAMBDA);
+        out.push_back(BRLAMBDA_WORD);
         out.push_back(NOPAR);
         fr(v, i + 1, out);
         return true;

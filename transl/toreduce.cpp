@@ -6,9 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include "editor/edit.h"
-#include "editor/files.h"
-#include "editor/params.h"
+#include "syntax/edit.h"
+#include "terminal/session.h"
 #include "reduce/words.h"
 #include "syntax/words.h"
 #include "transl/transl.h"
@@ -39,26 +38,12 @@ const char *const tormsg[NTORMSG] = {
 
 char errfn[ERRFN_SIZE];
 int doub_def = 0;
+IncludeFiles include_files;
 
 namespace {
 
 using Words = std::vector<edword>;
 
-// Editor constructor codes with a translation of their own.
-constexpr edword ED_AP = 0x08, ED_SYSAP = 0x09, ED_LETPAR = 0x0A, ED_STRING = 0x0E,
-                 ED_IF = 0x18, ED_VECT = 0x1B, ED_PROTECT = 0x1C, ED_INFIX = 0x28,
-                 ED_BVECT = 0x2B, ED_TUPLE = 0x2E, ED_SVECT = 0x3B, ED_SUCCESS = 0x3E,
-                 ED_LDEC = 0x49, ED_TVECT = 0x4B, ED_SPVAR = 0x4E, ED_PDEC = 0x59,
-                 ED_BRLAMBDA = 0x5A, ED_BTVECT = 0x5B, ED_STRAS = 0x5E, ED_STVECT = 0x6B,
-                 ED_FDEC = 0x79, ED_BANG = 0x7B, ED_DISON = 0x7E, ED_DEF = 0x88, ED_DOT = 0x8B,
-                 ED_MAT = 0x98, ED_CALL = 0x99, ED_LISTPAT = 0x9B, ED_LET = 0x9E, ED_BMAT = 0xA8,
-                 ED_CALL1 = 0xA9, ED_ASPAT = 0xAB, ED_ERROR = 0xAE, ED_SMAT = 0xB8,
-                 ED_CALL2 = 0xB9, ED_CASE_F = 0xBD, ED_MMAT = 0xC8, ED_CALL3 = 0xC9,
-                 ED_MATCH = 0xCB, ED_CASE_E = 0xCD, ED_LETP = 0xCE, ED_CASEREC = 0xD8,
-                 ED_CALL4 = 0xD9, ED_CASE = 0xDB, ED_CODE_DD = 0xDD, ED_MAPS = 0xDE,
-                 ED_HAT = 0xE8, ED_CONSAP = 0xE9, ED_OTHERWISE = 0xEB, ED_CASEREC_F = 0xED,
-                 ED_MAPS_ = 0xEE, ED_DOLLAR = 0xF8, ED_WHEN = 0xFB, ED_CASEREC_E = 0xFD,
-                 ED_ONEOF = 0xFE;
 
 // Words the translation writes.
 constexpr edword MARKED_TRUE = 0x02050103;    // `true` with edit field 0x01 (head)
@@ -392,7 +377,7 @@ void tr_def(edword n, const Words &v, size_t &i, Words &out)
             seterror(TR_HOLE);
         } else if (isconstr(w) && constrcode(w) == ED_FDEC) {
             tr_fdec(v, i, d);
-        } else if (isconstr(w) && constrcode(w) == ED_BANG && arity(w) >= 1) {
+        } else if (isconstr(w) && constrcode(w) == ED_IMPORT && arity(w) >= 1) {
             tr_import(v, i, m - k, d);
         } else {
             i = expr_end(v, i);
@@ -506,8 +491,7 @@ bool loadfile(const std::string &name, int kind, edstack *upright)
         return false;
     edstack loaded{};
     crstack(&loaded, SEGMENT_CELLS);
-    int code = loadexpr(&loaded, name.c_str(), 1, kind);
-    bool ok = code == LOAD_OK || code == LOAD_OTHER_VERSION;
+    bool ok = include_files.load(&loaded, name.c_str(), kind);
     if (ok)
         transport(&loaded, upright);
     killstack(&loaded);
@@ -546,7 +530,7 @@ void tr_include(char sign, int kind, const Words &v, size_t &i, Words &out)
 void tr_prepared(const Words &v, size_t &i, Words &out)
 {
     std::string name = atom_chars(v, i);
-    const char *file = chkfilname(name.c_str(), FK_PREP);
+    const char *file = include_files.complete(name.c_str(), FK_PREP);
     put_atom("@" + std::string(file ? file : name.c_str()), TAG_LETTER, out);
 }
 
@@ -639,7 +623,7 @@ bool tr_fixed(edword code, edword n, const Words &v, size_t &i, Words &out)
             return false;
         tr_include('^', FK_RED, v, i, out);
         return true;
-    case ED_BANG:
+    case ED_IMPORT:
         if (n != 1 || !isname(at(v, i)))
             return false;
         tr_prepared(v, i, out);

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <vector>
-#include "editor/stacks.h"
+#include "syntax/stacks.h"
 
 // Answers of tored (negative codes index tormsg by their negation).
 constexpr int TR_OK = 0;            // translated
@@ -23,6 +23,17 @@ extern const char *const tormsg[NTORMSG];   // translator messages, by negated c
 constexpr int ERRFN_SIZE = 256;
 extern char errfn[ERRFN_SIZE];      // the file whose inclusion failed (with TR_NOFILE)
 extern int doub_def;                // 1: definitions are not checked for duplicate names
+
+// The files that inclusions name (`$x`, `^x`, `!x`) are the editor's expression files, a layer
+// above the translation; the editor fills this record at start-up (files_install).
+struct IncludeFiles {
+    // Loads the one expression of file name (kind FK_IO or FK_RED) onto target, mirrored as
+    // transport leaves it; true when read, also from another version.
+    bool (*load)(edstack *target, const char *name, int kind);
+    // The full name of file name of the kind, which becomes its current file name; or null.
+    const char *(*complete)(const char *name, int kind);
+};
+extern IncludeFiles include_files;
 
 // Translates the expression on top of src (removing it) onto R, first word on top; answers
 // TR_OK, TR_NOFILE or the first error met (the expression is translated to its end anyway).

@@ -4,11 +4,12 @@
 // failures of a file argument that cannot be loaded.
 #include <gtest/gtest.h>
 
-#include "control/control.h"
+#include "terminal/session.h"
+#include "control/startup.h"
 #include "control/velmor_process.h"
 #include "editor/files.h"
 #include "syntax/parser.h"
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 
 #include <cstring>
 #include <vector>

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "editor/parms.h"
 #include "reduce/heapcheck.h"
 #include "reduce/reduce.h"
 #include "reduce/words.h"
@@ -56,12 +55,12 @@ std::string reduce_number(const std::string &text, int32_t base, int32_t truncat
     parms.formated = formated;
     std::vector<uint32_t> buffer(size_t(parms.pagesize));
     int32_t counter = 0;
-    parms.redcmd = 1;
+    parms.redcmd = CMD_INIT;
     reduce(buffer.data(), &counter, &parms);
     const std::vector<uint32_t> words = text_words(text);
     std::copy(words.begin(), words.end(), buffer.begin());
     counter = int32_t(words.size());
-    parms.redcmd = 4;
+    parms.redcmd = CMD_REDUCE;
     reduce(buffer.data(), &counter, &parms);
     if (parms.errorflag)
         return parms.errmes;

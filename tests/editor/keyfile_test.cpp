@@ -1,6 +1,6 @@
 // The key section of the init file: showkeys writes it, readkeys reads it back, and a
 // malformed section is refused with the rows read before the fault keeping their sequences.
-#include "editor/terminal.h"
+#include "terminal/terminal.h"
 
 #include <gtest/gtest.h>
 

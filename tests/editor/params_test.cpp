@@ -14,8 +14,8 @@
 #include <string>
 
 #include "editor/params.h"
-#include "editor/stacks.h"
-#include "editor/terminal.h"
+#include "syntax/stacks.h"
+#include "terminal/terminal.h"
 
 namespace {
 

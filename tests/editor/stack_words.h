@@ -3,7 +3,7 @@
 // stack, from the top down or in the order the words were pushed.
 #pragma once
 #include <vector>
-#include "editor/stacks.h"
+#include "syntax/stacks.h"
 
 namespace stackwords {
 

@@ -1,6 +1,6 @@
 // Editor stacks: segment growth and shrinking at 254-element boundaries, reads of
 // empty stacks, and moving, copying, deleting and measuring whole expressions.
-#include "editor/stacks.h"
+#include "syntax/stacks.h"
 #include "editor/stack_words.h"
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -382,13 +382,13 @@ TEST_F(Stacks, TravstrWritesQuotedText)
 {
     char buf[64];
     // 'a 'c` '` `: a letter, a nested string, the empty string.
-    const words str = {C(STRING_CONSTR, 3), L('a'), C(STRING_CONSTR, 1), L('c'), EMPTYSTRING};
+    const words str = {C(ED_STRING, 3), L('a'), C(ED_STRING, 1), L('c'), EMPTYSTRING};
     load(&s, str);
     edstack copy = s;
     EXPECT_EQ(travstr(&copy, &d, buf, 40), 8);
     EXPECT_STREQ(buf, "'a'c`'``");
     EXPECT_EQ(dump(&s), str);
-    EXPECT_EQ(dump(&d), (words{C(STRING_CONSTR, 3), C(STRING_CONSTR, 1), L('c'), L('a')}));
+    EXPECT_EQ(dump(&d), (words{C(ED_STRING, 3), C(ED_STRING, 1), L('c'), L('a')}));
     clearstack(&d);
     copy = s;
     EXPECT_EQ(travstr(&copy, &d, buf, 3), 8);

@@ -1,8 +1,8 @@
 // The terminal layer: loading entries (messages, fallbacks, the function-key mapping with and
 // without k0), key codes read from a real terminal (tmux with TERM=xterm and TERM=screen), and
 // the terminal's mode given back on every way out: normal end, error, SIGTERM, SIGHUP.
-#include "editor/terminal.h"
-#include "control/control.h"
+#include "terminal/terminal.h"
+#include "terminal/session.h"
 #include "editor/tmux_pane.h"
 
 #include <gtest/gtest.h>

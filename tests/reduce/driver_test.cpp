@@ -158,11 +158,11 @@ TEST(Driver, ResultOfExactlyOnePage)
     ASSERT_EQ(words.size(), 3u);
     std::copy(words.begin(), words.end(), buffer.begin());
     int32_t counter = 3;
-    unit.parms.redcmd = 4;
+    unit.parms.redcmd = CMD_REDUCE;
     reduce(buffer.data(), &counter, &unit.parms);
     EXPECT_EQ(counter, 3);
     EXPECT_EQ(unit.parms.redcmd, 8);
-    unit.parms.redcmd = 8;
+    unit.parms.redcmd = CMD_SEND;
     reduce(buffer.data(), &counter, &unit.parms);
     EXPECT_EQ(counter, 0);
     EXPECT_EQ(unit.parms.redcmd, 32);

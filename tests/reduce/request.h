@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 #include "asm.h"
-#include "editor/parms.h"
 #include "reduce/heapcheck.h"
 #include "reduce/reduce.h"
 

@@ -15,7 +15,7 @@
 #include "edit_fixture.h"
 #include "editor/keyloop.h"
 #include "editor/params.h"
-#include "editor/terminal.h"
+#include "terminal/terminal.h"
 #include "syntax/display.h"
 
 namespace {
@@ -170,7 +170,7 @@ TEST_F(Display, LaysOutFormatsWithTheirBlanks)
 TEST_F(Display, ACallAndItsNameShareOnePositionAndTheCursorTakesTheName)
 {
     draw("f [a]");
-    EXPECT_EQ(constrcode(topof(&M)), CALL_CONSTR);
+    EXPECT_EQ(constrcode(topof(&M)), ED_CALL);
     EXPECT_EQ(positions(&AADR), "3:0");
     EXPECT_EQ(cursor(), "3:0F");
 }

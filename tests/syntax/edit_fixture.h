@@ -10,10 +10,11 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-#include "control/control.h"
-#include "editor/edit.h"
+#include "terminal/session.h"
+#include "control/startup.h"
+#include "syntax/edit.h"
 #include "syntax/parser.h"
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 
 namespace edfix {
 

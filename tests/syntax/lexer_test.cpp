@@ -168,8 +168,8 @@ TEST_F(Lexer, DigitRuns)
 TEST_F(Lexer, Strings)
 {
     const int t = ET_STR;
-    const edword s1 = mkconstr(STRING_CONSTR, 1), s2 = mkconstr(STRING_CONSTR, 2),
-                 s3 = mkconstr(STRING_CONSTR, 3);
+    const edword s1 = mkconstr(ED_STRING, 1), s2 = mkconstr(ED_STRING, 2),
+                 s3 = mkconstr(ED_STRING, 3);
     auto ch = [&](char c) { return letter(c, TAG_LETTER, t); };
     struct { const char *text; int answer; words b; } cases[] = {
         {"'ab'c``", 0, {ch('a'), ch('b'), ch('c'), s1, s3}},
@@ -209,7 +209,7 @@ TEST_F(Lexer, DeeplyNestedString)
     EXPECT_EQ(r.answer, '\'');
     EXPECT_EQ(r.consumed, 96u);
     EXPECT_EQ(exprsize(&B), stacksize(&B));
-    EXPECT_EQ(topof(&B), mkconstr(STRING_CONSTR, 1));
+    EXPECT_EQ(topof(&B), mkconstr(ED_STRING, 1));
 }
 
 // Every reader, in every hole type, on every prefix of awkward texts held in buffers of exactly

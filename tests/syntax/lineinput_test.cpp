@@ -1,7 +1,7 @@
 // The line editor and the word readers, typed at in a real terminal (the terminal probe in
 // tmux, TERM=xterm, 80 columns): window placement, scrolling, overwrite and insert, deletion,
 // the refusal of a full buffer, cancelling; and scanword on plain texts.
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 #include "editor/tmux_pane.h"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@ constexpr int EL = ET_NUMBER_MAT_ELEMENTS;
 constexpr int SEL = ET_STRING_MAT_ELEMENTS;
 
 constexpr edword T(edword w, int t) { return settype(w, t); }
-constexpr edword row(edword n, int t = ROWS) { return T(mkconstr(ROW_CONSTR, n), t); }
+constexpr edword row(edword n, int t = ROWS) { return T(mkconstr(ED_ROW, n), t); }
 constexpr edword hole(int t) { return T(HOLE, t); }
 constexpr edword num(char c, int t = EL) { return T(mkdigit(c, false), t); }
 
@@ -71,7 +71,7 @@ TEST_F(MatrixInput, StringElements)
     const char *p = "<'ab`, '`>";
     EXPECT_EQ(getmtel(ET_STRING_MAT_ROWS, &p, &V), 0);
     EXPECT_EQ(pushed(), (words{T(mkletter('a', false), SEL), T(mkletter('b', false), SEL),
-                               mkconstr(STRING_CONSTR, 2), T(EMPTYSTRING, SEL),
+                               mkconstr(ED_STRING, 2), T(EMPTYSTRING, SEL),
                                row(2, ET_STRING_MAT_ROWS)}));
 }
 

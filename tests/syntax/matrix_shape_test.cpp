@@ -28,7 +28,7 @@ protected:
 };
 
 constexpr edword T(edword w, int t) { return settype(w, t); }
-constexpr edword row(edword n, int t = ET_NUMBER_MAT_ROWS) { return T(mkconstr(ROW_CONSTR, n), t); }
+constexpr edword row(edword n, int t = ET_NUMBER_MAT_ROWS) { return T(mkconstr(ED_ROW, n), t); }
 constexpr edword hole(int t) { return T(HOLE, t); }
 
 const int EL = ET_NUMBER_MAT_ELEMENTS;

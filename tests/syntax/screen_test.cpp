@@ -1,8 +1,9 @@
 // The screen frame and messages: the layout of the message, input and ruler lines in a real
 // terminal, a message replacing a longer one at the same place, and batch-mode messages as
 // lines on standard output.
-#include "syntax/screen.h"
-#include "control/control.h"
+#include "terminal/terminal.h"
+#include "syntax/display.h"
+#include "terminal/session.h"
 #include "editor/tmux_pane.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // would get wrong, and the word tests.
 #include "syntax/words.h"
 #include "reduce/words.h"   // the translation includes both: no name may clash
-#include "editor/stacks.h"
+#include "syntax/stacks.h"
 #include "reduce/stacks.h"
 #include <cstring>
 #include <gtest/gtest.h>

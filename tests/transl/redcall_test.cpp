@@ -1,7 +1,8 @@
 // The reduction call run in-process in batch mode: the expression at the cursor sent, reduced
 // and replaced by its result; results of several pages; the size limit; the unchanged-expression
 // word; the refusals and failures with their messages and the expression put back unchanged.
-#include "control/control.h"
+#include "terminal/session.h"
+#include "editor/editstate.h"
 #include "editor/redcall.h"
 #include "transl_fixture.h"
 
@@ -179,7 +180,7 @@ TEST_F(Call, APreparedExpressionIsReducedByTheLoopAndFetchedLater)
     EXPECT_EQ(redc(1000, 0, 0, 1, 0, RS_PREPARE | RS_FORMAT), 0);
     ASSERT_NE(Bottom, nullptr);
     EXPECT_TRUE(isempty(&E));       // off E until the fetch
-    Parms.redcmd = 4;
+    Parms.redcmd = CMD_REDUCE;
     reduce(Bottom, &Counter, &Parms);
     EXPECT_EQ(redc(rca, 0, 0, 1, 0, RS_FETCH), 0);
     EXPECT_EQ(now(), seven);

@@ -99,7 +99,7 @@ inline ParmRecord &unit()
     parms.qstacksize = 4000;
     parms.mstacksize = 4000;
     parms.istacksize = 4000;
-    parms.redcmd = 1;
+    parms.redcmd = CMD_INIT;
     int32_t counter = 0;
     std::vector<uint32_t> buffer(16);
     reduce(buffer.data(), &counter, &parms);
@@ -115,7 +115,7 @@ inline std::vector<edword> reduced(const std::vector<edword> &words, int32_t bud
     std::vector<uint32_t> buffer(words.begin(), words.end());
     int32_t counter = static_cast<int32_t>(words.size());
     p.redcount = budget;
-    p.redcmd = 4;
+    p.redcmd = CMD_REDUCE;
     reduce(buffer.data(), &counter, &p);
     if (errmes)
         *errmes = p.errorflag ? p.errmes : "";

@@ -2,10 +2,10 @@
 // loads the terminal, enters raw mode and exercises one routine, logging what it got to the
 // file named by PROBE_LOG ("ready" once raw mode is on). Doubles as a key-codes viewer:
 // `termprobe keys` logs the code of every key until q is typed.
-#include "control/control.h"
-#include "editor/stacks.h"
-#include "editor/terminal.h"
-#include "syntax/screen.h"
+#include "terminal/session.h"
+#include "syntax/display.h"
+#include "syntax/stacks.h"
+#include "terminal/terminal.h"
 
 #include <unistd.h>
 

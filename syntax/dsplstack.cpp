@@ -1,11 +1,9 @@
 // The diagnostic listing of a whole editor stack: one line per word from the top, named by the
 // syntax tables (or by the translator's word names), or read as a screen position. It pages by
 // screenfuls: a blank shows the next one, any other key ends the listing.
-#include "control/control.h"
-#include "editor/keyloop.h"
-#include "editor/terminal.h"
+#include "terminal/session.h"
+#include "terminal/terminal.h"
 #include "syntax/display.h"
-#include "syntax/screen.h"
 #include "syntax/syntax.h"
 
 #include <cstdio>

@@ -1,7 +1,8 @@
 // The editor state record and the globals it saves: storeedst copies the editor's globals into
 // the record, restoreedst makes them current again. Only the stack records are copied, never
 // the words: a stack's storage stays where it is while the main loop runs the reduction unit.
-#include "control/control.h"
+#include "editor/editstate.h"
+#include "terminal/session.h"
 #include <cstring>
 #include <new>
 
@@ -9,7 +10,6 @@ editstate *p_editstate = nullptr;
 uint32_t *Bottom = nullptr;
 int32_t Counter = 0;
 char start_directory[264] = "";
-int Changes = 1;
 int initialize = 1;
 int rc = 0;
 int rca = 0;

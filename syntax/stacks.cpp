@@ -3,7 +3,7 @@
 // with memcpy over cells N-1 and N. A segment is freed only when a pop leaves it empty; reads
 // that must leave a stack intact work on a copy of its record with the no-free pop.
 // The whole-expression operations are in transport.cpp.
-#include "editor/stacks.h"
+#include "syntax/stacks.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

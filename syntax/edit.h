@@ -3,7 +3,7 @@
 // expressions with holes as wildcards, and the check for names defined twice.
 // All of them keep the cursor model (E, A, M, M1 and the screen positions EADR, AADR) intact.
 #pragma once
-#include "editor/stacks.h"
+#include "syntax/stacks.h"
 
 // ---- pick, put, delete (pickput.cpp) ----
 int pickexpr(edstack *s);       // SHIFT-F5..F7: pick with its messages; 1, or -2 on NOPAR
@@ -26,18 +26,7 @@ void take_at_cursor(edstack *dst);      // move it to dst (unmarked), dropping i
 int findp(edstack *p, edstack *x);      // 1 when x's top expression matches pattern p's
 void stransp(edstack *src, edstack *dst);   // one expression word by word (undone the same way)
 
-// ---- search and replace (search.cpp) ----
-constexpr int FIND_HERE = 0;            // find: from the position at the cursor
-constexpr int FIND_NEXT = 1;            // after the position at the cursor
-constexpr int FIND_AFTER = 2;           // after the whole expression at the cursor
-// Positions from the top of x to the first match of p's expression, or -1; x is consumed.
-int find(edstack *p, edstack *x, int next);
-// The commands finD (code 231) and nexT (232): the cursor moves onto the next occurrence of
-// S1's expression; 1 found, 0 not.
-int findexpr(int code);
-// rePLACE with given parts (0 to 3) of search, replace and mode in the texts; the number of
-// substitutions made.
-int replexpr(int given, const char *search, const char *replace, const char *mode);
-
 // ---- double definitions (doubledef.cpp) ----
+extern int trace;               // trace switch of the last reduction request; from 7 on the
+                                // check lists both stacks
 int chkdopp(edstack *st, edstack *aux); // 1 when the names under st's top are all different

@@ -9,7 +9,7 @@
 //   ti te ks ke   motion mode, keypad on/off; none   ml mu  memory lock/unlock; none
 //   ic            insert character; 0x05             dc   delete character; none
 //   so se us ue   standout and underline; none       li co  lines, columns; 24 and 80
-#include "editor/terminal.h"
+#include "terminal/terminal.h"
 
 #include <termcap.h>
 #include <termios.h>

@@ -2,11 +2,9 @@
 // clears that line from there first, so a shorter text never leaves the tail of a longer one.
 // In batch mode (`batch` not 0) messages are lines on standard output and clearing does nothing.
 // While NO_EXTERNAL_CMD is set every message and cursor placement is flushed at once.
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 
-#include "control/control.h"
-#include "editor/stacks.h"
-#include "editor/terminal.h"
+#include "terminal/session.h"
 
 #include <cstdio>
 #include <cstring>
@@ -19,13 +17,13 @@ char lbuf[LBUF_SIZE];
 int lpos = 0;
 int lmxpos = 0;
 
-namespace {
-
 void flush_if_interactive()
 {
     if (NO_EXTERNAL_CMD)
         std::fflush(stdout);
 }
+
+namespace {
 
 // A message in batch mode: the texts as one line, ended by a newline unless they end in one.
 void batch_line(const char *text1, const char *text2)
@@ -72,29 +70,6 @@ void initscreen()
     srow = EXPR_ROW;
     scol = 0;
     pendmsg.shown = 0;
-    flush_if_interactive();
-}
-
-void putcursor()
-{
-    int position = int(topof(&EADR) >> 16);
-    scol = position % co;
-    srow = position / co;
-    cursorxy(srow, scol);
-    flush_if_interactive();
-}
-
-// Rewriting the character under the cursor removes a standout highlight that putrev left.
-void setcursor()
-{
-    if (batch)
-        return;
-    cursorxy(srow, scol);
-    int shown = int(topof(&EADR) & 0xff);
-    if (shown != 0) {
-        putch(shown);
-        sendcap(Tcap.le);
-    }
     flush_if_interactive();
 }
 

@@ -1,9 +1,11 @@
-// The editor's entry and its one way out on a fatal fault. `editor` starts a run (mode 1) or
-// resumes after a reduction that the main loop performed (mode 2); `error` ends the program
-// with status 1 after showing its text and restoring the terminal.
-#include "control/control.h"
-#include "editor/terminal.h"
-#include "syntax/screen.h"
+// The editor's entry: `editor` starts a run (mode 1) or resumes after a reduction that the main
+// loop performed (mode 2).
+#include "control/editor_entry.h"
+#include "editor/editstate.h"
+#include "control/startup.h"
+#include "editor/redcall.h"
+#include "editor/keyloop.h"
+#include "terminal/terminal.h"
 #include <cstdlib>
 
 namespace {
@@ -37,14 +39,4 @@ int editor(editstate *st)
     }
     st->request = REQ_END;
     return st->mode == 2 ? editor_resume(st) : editor_start(st);
-}
-
-void error(const char *text)
-{
-    message(MSG_ROW, TEXT_COL, text);
-    if (!batch)
-        readchar();             // a key pushed back with unget counts as the key pressed
-    switchterm(0);
-    std::fflush(stdout);
-    std::exit(1);
 }

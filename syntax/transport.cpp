@@ -3,7 +3,7 @@
 // moving it mirrors it (sub-expressions and the words of every multi-word atom reversed, with
 // bit 0 moved so that the atom rule (w & 5) == 5 on the top word holds again).
 // transport and its variants recurse per constructor; rtransp and edtransp use M and M1 instead.
-#include "editor/stacks.h"
+#include "syntax/stacks.h"
 #include <cstdio>
 
 [[noreturn]] void error(const char *text);  // fatal editor error (control/)

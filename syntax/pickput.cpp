@@ -4,16 +4,14 @@
 // constructor taken from M), and copies never carry display marks: those belong to the screen.
 #include <utility>
 #include <vector>
-#include "control/control.h"
-#include "editor/edit.h"
+#include "terminal/session.h"
+#include "syntax/edit.h"
 #include "syntax/display.h"
 #include "syntax/parser.h"
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 
 namespace {
 
-constexpr edword CONSAP_CONSTR = 0xE9;      // f { args }
-constexpr edword BRACKET_LAMBDA = 0x5A;     // [. vars ]. body
 constexpr edword NEW_DEF = 0x00021E88;      // def of arity 2 and type 30 around a put fdec
 constexpr int FIRST_MATEL = ET_NUMBER_MAT_ELEMENTS;
 constexpr int LAST_MATEL = ET_MAT_MAT_ELEMENTS;
@@ -151,7 +149,7 @@ int deletelistelement(edword c)
     int remaining = static_cast<int>(arity(topof(&M1)));
     bool nextlist = remaining >= 2 && listelement(nexttype());
     if (passed() == 0) {
-        if (hascode(c, BRACKET_LAMBDA))
+        if (hascode(c, ED_BRLAMBDA))
             replaceelement(settype(NOPAR, ET_VAR_LIST));
         else if (nextlist)
             removeelement();
@@ -164,12 +162,12 @@ int deletelistelement(edword c)
         decrarity(&M);
         bringback();
     } else if (remaining < 2) {
-        if (!hascode(c, CALL_CONSTR) && !hascode(c, CONSAP_CONSTR))
+        if (!hascode(c, ED_CALL) && !hascode(c, ED_CONSAP))
             return -2;
         replaceelement(settype(NOPAR, ET_EXPR_LIST));
     } else if (nextlist) {
         removeelement();
-    } else if (hascode(c, FDEC_CONSTR)) {
+    } else if (hascode(c, ED_FDEC)) {
         replaceelement(settype(NOPAR, ET_VAR_LIST));
     } else {
         return -2;
@@ -190,7 +188,7 @@ bool fits(int p, int c, edword top, edstack *s)
         duplicate(s, &shape.st);
         fit = matchmat(p, &shape.st);
     }
-    if (!fit && hascode(top, FDEC_CONSTR) && p == ET_EXPR_OR_DEF && !hascode(topof(&E), DEF_CONSTR))
+    if (!fit && hascode(top, ED_FDEC) && p == ET_EXPR_OR_DEF && !hascode(topof(&E), ED_DEF))
         fit = true;
     return fit;
 }
@@ -276,7 +274,7 @@ int putexpr(edstack *s)
     if (c == ET_EXPR_OR_FDEC)
         c = ET_EXPR;
     else if (c == ET_EXPR_OR_DEF)
-        c = hascode(top, DEF_CONSTR) ? ET_DEF : ET_EXPR;
+        c = hascode(top, ED_DEF) ? ET_DEF : ET_EXPR;
     if (!fits(p, c, top, s)) {
         notify("Type conflict, cmd ignored !");
         return -1;
@@ -284,8 +282,8 @@ int putexpr(edstack *s)
     if (whole)
         closeenclosing();
     Scratch old;
-    if (hascode(top, FDEC_CONSTR)) {
-        if (hascode(topof(&M), DEF_CONSTR)) {
+    if (hascode(top, ED_FDEC)) {
+        if (hascode(topof(&M), ED_DEF)) {
             incrarity(&M);
             incrarity(&M1);
         } else {
@@ -297,7 +295,7 @@ int putexpr(edstack *s)
     }
     transport_unmarked(s, &E);
     duplicate(&E, s);
-    if (!hascode(top, FDEC_CONSTR))
+    if (!hascode(top, ED_FDEC))
         std::swap(S0, old.st);
     retype_expr(&E, p);
     Changes = 1;
@@ -325,7 +323,7 @@ int delexp()
         saveenclosing();
         delfcn(1);
         changed = 0;
-    } else if (hascode(w, DEF_CONSTR)) {
+    } else if (hascode(w, ED_DEF)) {
         clearstack(&S0);
         duplicate_unmarked(&E, &S0);
         deldecl();
@@ -389,7 +387,7 @@ void delfcn(int keep)
     if (!keep)
         return;
     edword enclosing = topof(&M);
-    edword placeholder = hascode(enclosing, CALL_CONSTR) && arity(enclosing) == 2 ? NOPAR : HOLE;
+    edword placeholder = hascode(enclosing, ED_CALL) && arity(enclosing) == 2 ? NOPAR : HOLE;
     push(&E, settype(placeholder, enclosing == 0 ? ET_EXPR_OR_DEF : ET_EXPR));
 }
 

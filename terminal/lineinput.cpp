@@ -2,10 +2,9 @@
 // line, and the small readers built on it. The window over the text always starts at a multiple
 // of half its width h and shows the text from `start` to `start` + w; the cursor's window column
 // is always pos - start. Insert mode starts off at every call: typing overwrites.
-#include "syntax/screen.h"
+#include "terminal/terminal.h"
 
-#include "control/control.h"
-#include "editor/terminal.h"
+#include "terminal/session.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,23 +13,7 @@
 
 namespace {
 
-constexpr int KEY_INTERRUPT = 3;
-constexpr int KEY_CTRL_D = 4;
-constexpr int KEY_CTRL_E = 5;
-constexpr int KEY_CTRL_F = 6;
-constexpr int KEY_BELL = 7;
-constexpr int KEY_LEFT = 8;
-constexpr int KEY_TAB = 9;
-constexpr int KEY_DOWN = 11;
-constexpr int KEY_RIGHT = 12;
-constexpr int KEY_RETURN = 13;
-constexpr int KEY_UP = 28;
-constexpr int KEY_HOME = 30;
-constexpr int KEY_DEL = 127;
-constexpr int KEY_F3 = 355;
-constexpr int KEY_F4 = 358;
-constexpr int KEY_SHIFT_F4 = 359;
-constexpr int KEY_SHIFT_F8 = 367;
+constexpr int BELL = 7;                 // the bell character
 
 constexpr int INSERT_MARK_COL = 19;     // " Insert" at co - 19
 constexpr int RANGE_COL = 12;           // " %5d-%-5d" at co - 12
@@ -97,7 +80,7 @@ void scroll_left(LineEdit &e)
 
 void refuse(LineEdit &e)
 {
-    putch(KEY_BELL);
+    putch(BELL);
     mesg(MSG_ROW, co - OUT_OF_BUFFER_COL, " Out of Buffer!", e.row, e.left + e.col);
     e.out_of_buffer = true;
 }
@@ -287,7 +270,7 @@ int getline(char *buf, int size, int pos, int len, int row, int col, int w)
         switch (key) {
         case KEY_RIGHT: move_right(e); break;
         case KEY_LEFT: move_left(e); break;
-        case KEY_DEL: delete_before_cursor(e); break;
+        case KEY_DELETE: delete_before_cursor(e); break;
         case KEY_F4:
         case KEY_SHIFT_F4: delete_under_cursor(e); break;
         case KEY_CTRL_D:
@@ -318,7 +301,7 @@ int getline(char *buf, int size, int pos, int len, int row, int col, int w)
             lpos = e.pos;
             lmxpos = e.len;
             return e.len;
-        case KEY_INTERRUPT:
+        case KEY_INTERRUPT_CODE:
         case KEY_SHIFT_F8:
             if (e.insert) {
                 e.insert = false;
@@ -328,7 +311,7 @@ int getline(char *buf, int size, int pos, int len, int row, int col, int w)
             buf[0] = '\0';
             lpos = lmxpos = 0;
             return -1;
-        default: putch(KEY_BELL); break;
+        default: putch(BELL); break;
         }
     }
 }
@@ -391,7 +374,7 @@ int waitkey()
     if (batch)
         return 0;
     int key = getkey();
-    if (key == KEY_INTERRUPT)
+    if (key == KEY_INTERRUPT_CODE)
         error("abbruch in waitkey\n");
     return key;
 }

@@ -3,8 +3,8 @@
 // count. Words taken off are parked on U (pattern) and U2 (text) above a sentinel, and the
 // open constructors on M above another, so both stacks are exactly as before afterwards.
 #include <cstdio>
-#include "control/control.h"
-#include "editor/edit.h"
+#include "terminal/session.h"
+#include "syntax/edit.h"
 
 namespace {
 

@@ -82,4 +82,4 @@ void copyst(const edstack *src, edstack *dst);    // dst := copy of src, same or
 void copysted(const edstack *src, edstack *dst);  // the same with bits 8-15 cleared
 int travmastr(edstack *src, edstack *dst, char *buf, int max);  // atom -> text; columns
 int travstr(edstack *src, edstack *dst, char *buf, int max);    // string -> quoted text
-// dsplstack(st, title, symbolic, redraw) needs the screen: it is built with the screen (syntax/).
+// dsplstack(st, title, symbolic, redraw), the listing of a whole stack, is in syntax/display.h.

@@ -2,7 +2,7 @@
 // function keys into key codes, the key section of the init file and the interactive
 // definition of key sequences. Sequences come from termcap at start and are replaced by the
 // init file and by defkeys; a row without a sequence has length 0 and never matches.
-#include "editor/terminal.h"
+#include "terminal/terminal.h"
 
 #include <termcap.h>
 #include <unistd.h>

@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-#include "editor/edit.h"
-#include "editor/keyloop.h"
-#include "editor/redcall.h"
+#include "syntax/edit.h"
+#include "syntax/display.h"
+
+int trace = 0;
 
 namespace {
 

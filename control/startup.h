@@ -1,0 +1,14 @@
+// The start of a run (editor mode 1): the command line, the help file's stamp, the init file
+// and then a batch mode or interactive editing. Defined in control/startup.cpp.
+#pragma once
+#include <cstdint>
+#include "editor/editstate.h"
+
+// The empty expression of the editor's edition: a hole in the whole-expression position.
+constexpr uint32_t EMPTY_EXPRESSION = 0x02001E03;
+
+extern const char *exednm;              // program name in messages
+
+int editor_start(editstate *st);        // mode 1: command line, init file, batch or editing
+long initedit(int first);               // help file name (and FEDITLIB); the help file's stamp
+void init_back(int clear);              // one empty expression on each pick buffer S0-S5

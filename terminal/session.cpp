@@ -1,0 +1,24 @@
+// The session's shared flags and its one way out on a fatal fault: `error` ends the program
+// with status 1 after showing its text and restoring the terminal.
+#include "terminal/session.h"
+#include "terminal/terminal.h"
+#include <cstdio>
+#include <cstdlib>
+
+int batch = 2;
+int Changes = 1;
+char msg[81] = "";
+char editfil[FILE_KINDS][EDITFIL_SIZE] = {"default.ed", "default.pp", "default.doc", "default.prt",
+                                          "default.asc", "default.red", "default.pre"};
+char editlib[FILE_KINDS][EDITLIB_SIZE] = {};
+char editext[FILE_KINDS][EDITEXT_SIZE] = {".ed", ".pp", ".doc", ".prt", ".asc", ".red", ".pre"};
+
+void error(const char *text)
+{
+    message(MSG_ROW, TEXT_COL, text);
+    if (!batch)
+        readchar();             // a key pushed back with unget counts as the key pressed
+    switchterm(0);
+    std::fflush(stdout);
+    std::exit(1);
+}
