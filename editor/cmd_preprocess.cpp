@@ -6,6 +6,6 @@
 
 int cmd_preprocess(const char *)
 {
-    message(MSG_ROW, TEXT_COL, "Preprocessing needs preprocessed-expression files, which are not built yet");
+    message(MSG_ROW, TEXT_COL, "Preprocessed-expression files are not built yet");
     return -1;
 }

@@ -6,12 +6,12 @@
 
 int cmd_printing(CmdCode, const char *)
 {
-    message(MSG_ROW, TEXT_COL, "Printing needs the pretty-printer, which is not built yet");
+    message(MSG_ROW, TEXT_COL, "The pretty-printer is not built yet");
     return -1;
 }
 
 int cmd_protocoll(const char *)
 {
-    message(MSG_ROW, TEXT_COL, "The protocol file needs the pretty-printer, which is not built yet");
+    message(MSG_ROW, TEXT_COL, "The protocol file needs the pretty-printer: not built yet");
     return -1;
 }

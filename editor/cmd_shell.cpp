@@ -130,7 +130,8 @@ int cmd_doc(const char *par)
         message(MSG_ROW, TEXT_COL, "Invalid Parameter");
         return -1;
     }
-    if (!std::getenv("EDITOR")) {
+    const char *editor = std::getenv("EDITOR");
+    if (!editor || !*editor) {
         message(MSG_ROW, TEXT_COL, "can't get EDITOR from environment");
         return -1;
     }
