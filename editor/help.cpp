@@ -38,12 +38,14 @@ std::string beside_program()
     return path.substr(0, path.rfind('/') + 1) + "doc/cvelmor.hlp";
 }
 
-// Reads the file a byte at a time, telling escaped bytes from plain ones.
+// Reads the file a byte at a time, telling escaped bytes from plain ones. After two backslashes
+// (one shown) a circumflex right after is still text; a third backslash starts a new escape.
 struct HelpReader {
     FILE *file;
     bool escaping = false;              // the last byte was a backslash that escapes
+    bool after_pair = false;            // the last two bytes were a pair of backslashes
 
-    // The next byte to show, or '^' for a section start, or EOF. *text is false for '^'.
+    // The next byte to show, or '^' with *section set for a section start, or EOF.
     int next(bool *section)
     {
         for (;;) {
@@ -51,15 +53,18 @@ struct HelpReader {
             *section = false;
             if (c == EOF)
                 return EOF;
+            bool pair = after_pair;
+            after_pair = false;
             if (escaping) {
-                escaping = c == '\\';
+                escaping = false;
+                after_pair = c == '\\';
                 return c;
             }
             if (c == '\\') {
                 escaping = true;
                 continue;
             }
-            *section = c == '^';
+            *section = c == '^' && !pair;
             return c;
         }
     }
