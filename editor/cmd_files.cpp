@@ -45,6 +45,17 @@ bool count_param(const char *par, int *count)
     return false;
 }
 
+// The file and count of a load, with U and U2 emptied for it; null after a refusal.
+const char *load_params(const char *par, const char *prompt, int kind, int *count)
+{
+    const char *path = file_param(&par, prompt, kind);
+    if (!path || !count_param(par, count))
+        return nullptr;
+    clearstack(&U);
+    clearstack(&U2);
+    return path;
+}
+
 int save_kind(edstack *st, const char *par, const char *prompt, int kind)
 {
     const char *path = file_param(&par, prompt, kind);
@@ -62,12 +73,10 @@ int cmd_save(const char *par) { return save_kind(&E, par, "Please enter Outputfi
 
 int cmd_get(const char *par)
 {
-    const char *path = file_param(&par, "Please enter Inputfilename", FK_IO);
     int count;
-    if (!path || !count_param(par, &count))
+    const char *path = load_params(par, "Please enter Inputfilename", FK_IO, &count);
+    if (!path)
         return -1;
-    clearstack(&U);
-    clearstack(&U2);
     int code = loadexpr(&U, path, count, FK_IO);
     res_read(code, count, editfil[FK_IO], &U, &U2, 0);
     clearstack(&U);
@@ -97,12 +106,10 @@ int cmd_store(const char *par)
 
 int cmd_load(const char *par)
 {
-    const char *path = file_param(&par, "Please enter Reductionfilename", FK_RED);
     int count;
-    if (!path || !count_param(par, &count))
+    const char *path = load_params(par, "Please enter Reductionfilename", FK_RED, &count);
+    if (!path)
         return -1;
-    clearstack(&U);
-    clearstack(&U2);
     int code = loadexpr(&U, path, count, FK_RED);
     if (code == LOAD_OK || code == LOAD_OTHER_VERSION) {
         rtransp(&U, &U2);

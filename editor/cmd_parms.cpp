@@ -137,8 +137,6 @@ int cmd_parameter(CmdCode code, const char *par)
     case EC_EDITPARMS: return listing(editor_parameters);
     case EC_REDPARMS: return listing(redparms);
     case EC_TIME: return listing(proc_time);
-    default:
-        show_message("Command \"%s\" not implemented yet", "?");
-        return -1;
+    default: return -1;
     }
 }
