@@ -34,7 +34,8 @@ bool on_first_of_parent()
     return !isempty(&M) && arity(topof(&M)) == arity(topof(&M1));
 }
 
-// The innermost open constructor gets the code, on M and on M1, arity and marks kept.
+// The innermost open constructor gets the code, on M and on M1, arity and marks kept. The
+// caller then closes it, so that the redraw lays the changed construct out again.
 void recode_parent(edword code)
 {
     edword m = pop(&M), m1 = pop(&M1);
@@ -88,6 +89,7 @@ int cmd_function()
     edword call = checkf(w, topof(&M));
     recode_parent(call ? constrcode(call) : ED_CALL);
     retype_expr(&E, ET_FCALL);
+    closeenclosing();
     dispfa();
     return 1;
 }
@@ -100,6 +102,7 @@ int cmd_apply()
     }
     recode_parent(ED_AP);
     retype_expr(&E, ET_EXPR);
+    closeenclosing();
     dispfa();
     return 1;
 }
