@@ -45,7 +45,8 @@ void recode_parent(edword code)
 
 bool iscall(edword c)
 {
-    return constrcode(c) == ED_CALL || constrcode(c) == callkon(static_cast<int>(arity(c)));
+    return isconstr(c) &&
+           (constrcode(c) == ED_CALL || constrcode(c) == callkon(static_cast<int>(arity(c))));
 }
 
 struct StackName {
@@ -96,6 +97,8 @@ int cmd_function()
 
 int cmd_apply()
 {
+    if (iscall(topof(&E)))
+        pass_transparent();             // the whole call: its function name is meant
     if (etype(topof(&E)) != ET_FCALL || !iscall(topof(&M)) || !on_first_of_parent()) {
         message(MSG_ROW, TEXT_COL, "Wrong position ?");
         return -1;

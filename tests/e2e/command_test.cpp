@@ -93,6 +93,37 @@ TEST(CommandLine, ReduceWithParametersSetsThePrecisionFirst)
     EXPECT_EQ(s.answer("precision"), "precision = 12");
 }
 
+TEST(CommandLine, CallReducesInTheMainLoopAndApplicationsBecomeCalls)
+{
+    Commands s;
+    s.enter("( 6 * 7 )");
+    s.command("call");
+    EXPECT_TRUE(s.wait_expr("42")) << s.screen();
+    s.bytes(e2e::HOME_KEY);
+    s.enter("ap f to [ x ]");
+    EXPECT_EQ(s.answer("arity"), "arity = 2");
+    s.key("Right");
+    EXPECT_EQ(s.answer("apply"), "Wrong position ?");
+    s.key("Right");
+    s.command("function");
+    EXPECT_TRUE(s.wait_expr("F [ X ]")) << s.screen();
+    s.command("apply");
+    EXPECT_TRUE(s.wait_expr("ap F")) << s.screen();
+    EXPECT_EQ(s.row(4), "to [ X ]");
+}
+
+TEST(CommandLine, AnOverLongLineIsCutAndRefused)
+{
+    Commands s;
+    s.key("F8");
+    EXPECT_TRUE(s.wait_text("Please enter command :")) << s.screen();
+    s.type(std::string(1200, 'q'));
+    s.key("Enter");
+    EXPECT_TRUE(s.wait_text("Command \"qqqq")) << s.screen();
+    s.bytes(e2e::HOME_KEY);
+    EXPECT_EQ(s.answer("size"), "Window size is 24 x 80");
+}
+
 TEST(CommandLine, StoreAndLoadAReductionFile)
 {
     Commands s;

@@ -160,3 +160,25 @@ TEST(HelpViewer, NewsAreShownOnceAndTheInitFileKeepsTheirStamp)
 }
 
 }  // namespace
+
+namespace {
+
+// Help files without sections, without a stamp, of binary bytes or ending in a circumflex: the
+// viewer says there is no help and the editor goes on.
+TEST(HelpViewer, DamagedHelpFilesGiveNoHelpAndNoHarm)
+{
+    const std::string files[] = {"", "no stamp and no sections\n", std::string("\x00\x01\xff\x1b[2J^", 8),
+                                 "\n^\n^^^"};
+    for (const std::string &text : files) {
+        e2e::Options opt;
+        opt.env = "FHELPFILE=bad.hlp";
+        opt.files = {{"bad.hlp", text}, {"red.init", ""}};
+        Help s(opt);
+        s.key("F4");
+        EXPECT_TRUE(s.wait_text("There's no help available for \"help\"")) << s.screen();
+        s.leave();
+        EXPECT_EQ(s.row(3), "#") << s.screen();
+    }
+}
+
+}  // namespace
