@@ -4,20 +4,14 @@
 #include "terminal/session.h"
 #include "editor/editstate.h"
 #include "control/editor_entry.h"
-#include "digits/digits.h"
-#include "editor/files.h"
-#include "match/match.h"
-#include "prims/prims.h"
+#include "control/install.h"
 #include "reduce/reduce.h"
 #include <cstdlib>
 #include <unistd.h>
 
 int main(int argc, char **argv)
 {
-    digits_install();
-    prims_install();
-    match_install();
-    files_install();
+    install_layers();
     if (!getcwd(start_directory, sizeof start_directory))
         start_directory[0] = '\0';
     p_editstate = createdst();

@@ -5,7 +5,7 @@
 #include "control/startup.h"
 #include "terminal/session.h"
 #include "editor/editstate.h"
-#include "control/pending.h"
+#include "editor/pending.h"
 #include "editor/redcall.h"
 #include "editor/files.h"
 #include "editor/keyloop.h"
@@ -16,7 +16,6 @@
 #include <cstring>
 #include <unistd.h>
 
-const char *exednm = "velmor";
 
 namespace {
 

@@ -7,7 +7,6 @@
 // The empty expression of the editor's edition: a hole in the whole-expression position.
 constexpr uint32_t EMPTY_EXPRESSION = 0x02001E03;
 
-extern const char *exednm;              // program name in messages
 
 int editor_start(editstate *st);        // mode 1: command line, init file, batch or editing
 long initedit(int first);               // help file name (and FEDITLIB); the help file's stamp

@@ -114,7 +114,3 @@ void writefile(edstack *st)
     res_save(code, count, editfil[FK_IO]);
     finish();
 }
-
-void keys_infile() { infile(); }
-
-void keys_writefile() { writefile(&E); }

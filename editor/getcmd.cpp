@@ -118,5 +118,3 @@ int getcmd(char *line, int size, long date)
     clrmsg(MSG_ROW, TEXT_COL);
     return answer;
 }
-
-int keys_command() { return getcmd(lbuf, LBUF_SIZE, lastdate); }

@@ -6,7 +6,6 @@
 
 #include "editor/editstate.h"
 #include "terminal/session.h"
-#include "editor/keyloop.h"
 #include "terminal/terminal.h"
 #include "syntax/display.h"
 
@@ -209,5 +208,3 @@ const char *help(const char *keyword, int redraw)
     }
     return last;
 }
-
-void keys_help() { help("help", 1); }

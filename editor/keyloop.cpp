@@ -6,7 +6,11 @@
 #include "editor/editstate.h"
 #include "syntax/edit.h"
 #include "editor/keyloop.h"
+#include "editor/files.h"
 #include "editor/params.h"
+#include "editor/commands.h"
+#include "editor/help.h"
+#include "editor/redcall.h"
 #include "terminal/terminal.h"
 #include "syntax/display.h"
 #include "syntax/parser.h"
@@ -44,7 +48,7 @@ void no_function()
 
 void reduce_key(int count)
 {
-    if (keys_reduce(count) < 0) {
+    if (redc(count, 0, 0, 1, 0, RS_NORMAL) < 0) {
         message(MSG_ROW, TEXT_COL, msg[0] ? msg : "error in reduce");
         getunget();
         clrmsg(MSG_ROW, TEXT_COL);
@@ -54,7 +58,7 @@ void reduce_key(int count)
 // Ends the editing without refreshing the state record (request 0).
 void leave_editing()
 {
-    if (keys_stopred() < 0)
+    if (stopred() < 0)
         message(MSG_ROW, TEXT_COL, "Error stopping velmor, halting anyway !");
     switchterm(0);
     std::fflush(stdout);
@@ -71,7 +75,7 @@ void empty_stacks_but_s0()
 // F8: the command line. Answers true when its answer ends the editing (3, 10 or 11).
 bool command_key(editstate *st)
 {
-    int k = keys_command();
+    int k = getcmd(lbuf, LBUF_SIZE, lastdate);
     if (k != REQ_REDUCE && k != REQ_SAVEGRAPH && k != REQ_EXITGRAPH)
         return false;
     if (k == REQ_SAVEGRAPH) {
@@ -137,11 +141,11 @@ bool dispatch(int k, editstate *st)
     case KEY_CTRL_R:
     case KEY_F1: reduce_key(def_redcnt); break;
     case KEY_SHIFT_F1: reduce_key(NO_LIMIT_STEPS); break;
-    case KEY_F2: keys_infile(); Changes = 1; break;
-    case KEY_SHIFT_F2: keys_writefile(); break;
+    case KEY_F2: infile(); Changes = 1; break;
+    case KEY_SHIFT_F2: writefile(&E); break;
     case KEY_F3: display(1); break;
     case KEY_SHIFT_F3: fdisplay(1); break;
-    case KEY_F4: keys_help(); break;
+    case KEY_F4: help("help", 1); break;
     case KEY_F5:
     case KEY_F6:
     case KEY_F7: putexpr(pick_buffer(k)); Changes = 1; break;

@@ -1,5 +1,4 @@
-// The editor driver: the key loop with its key table, the cursor-at-top test, and the entries
-// of the keys into the other subsystems.
+// The editor driver: the key loop with its key table and the cursor-at-top test.
 #pragma once
 #include "editor/editstate.h"
 #include "syntax/stacks.h"
@@ -19,12 +18,3 @@ int editor_keyloop(editstate *st);      // the key loop; draws the screen first 
 int istop();
 // The key code a line "F<n>" names (1 to 16), or ':' for any other line.
 int fkey_by_text(const char *line);
-
-// The keys' entries into the other subsystems: keys_reduce answers 0 or -1 (the text in msg),
-// keys_command the command line's answer (3, 10, 11 end the editing).
-int keys_reduce(int count);         // redc(count, 0, 0, 1, 0, 71)
-int keys_stopred();                 // stopred: 0, or -1 when the reduction unit did not stop
-void keys_infile();                 // F2: insert an expression file at the cursor
-void keys_writefile();              // SHIFT_F2: write the expression to a file
-void keys_help();                   // F4: help("help", 1)
-int keys_command();                 // F8: getcmd(lbuf, 1000, lastdate)

@@ -100,7 +100,8 @@ uint32_t *scratch_buffer(std::vector<uint32_t> &space)
     return space.data();
 }
 
-// Step 8 of prepare: the expression leaves E, translated or as the unchanged-expression word.
+// Translating for the unit: the expression at the cursor leaves E for R, translated, or as the
+// unchanged-expression word when nothing changed since the last request.
 int translate()
 {
     req.held = true;
@@ -123,7 +124,7 @@ int translate()
     return code;
 }
 
-// Step 10 of prepare: R into the transfer buffer, its top word first.
+// Sending the translation: all of R into the transfer buffer (grown to hold it), top word first.
 int fill_buffer()
 {
     Parms.redcmd = CMD_LOAD;
@@ -470,11 +471,7 @@ int stopred()
     return -1;
 }
 
-// The entries the key loop and the program control call.
-int keys_reduce(int count) { return redc(count, 0, 0, 1, 0, RS_NORMAL); }
-
-int keys_stopred() { return stopred(); }
-
+// The entries the program control calls.
 int batch_initred() { return b_initred(); }
 
 int reduce_request(int count, int steps) { return redc(count, 0, 0, 1, 0, steps); }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+const char *exednm = "velmor";
 int batch = 2;
 int Changes = 1;
 char msg[81] = "";

@@ -4,6 +4,7 @@
 // directories and extensions. Defined in terminal/session.cpp.
 #pragma once
 
+extern const char *exednm;              // program name in messages
 extern int batch;                       // 2 undecided, 0 interactive editing, 1 batch mode
 extern int Changes;                     // 1: the expression changed since its last translation
 extern char msg[81];                    // text of the last failure of a reduction call

@@ -26,7 +26,7 @@ TermCaps Tcap;
 
 namespace {
 
-// One capability of step 4 of the loader, in reading order.
+// One capability the loader reads, in reading order.
 struct CapRow {
     const char *name;                   // termcap name
     std::string TermCaps::*field;       // where it is kept
@@ -143,7 +143,7 @@ std::string capability(const char *name)
     return s != nullptr ? std::string(s) : std::string();
 }
 
-// Step 4 of the loader: the capabilities with their fallbacks; false when an essential one lacks.
+// The capabilities with their fallbacks; false when an essential one lacks.
 bool load_capabilities(int verbose)
 {
     int essential_missing = 0;

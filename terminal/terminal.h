@@ -74,7 +74,7 @@ struct KeyRow {
 };
 extern KeyRow keytab[keytablen];
 
-// Gives every row its sequence from the loaded entry (step 7 of loading the terminal).
+// Gives every row its sequence from the loaded termcap entry, once the capabilities are loaded.
 void keys_from_termcap();
 // Sets row i's sequence to the n bytes at s (n at most KEYSEQ_MAX); n 0 forgets it.
 void key_setseq(int i, const unsigned char *s, int n);

@@ -24,19 +24,18 @@ constexpr edword IF_WORD = mkconstr(ED_IF, 2), INFIX_WORD = mkconstr(ED_INFIX, 3
                  MAPS_WORD = mkconstr(ED_MAPS, 2), MAPS__WORD = mkconstr(ED_MAPS_, 2),
                  ONEOF_WORD = mkconstr(ED_ONEOF, 1), DISON_WORD = mkconstr(ED_DISON, 4),
                  THEN_WORD = mkconstr(ED_THEN, 2);
-constexpr edword HEAD_FN = 0x00630011, TAIL_FN = 0x00640011;
-constexpr edword MARKED_TRUE = 0x02050103, MARKED_FALSE = 0x01050103;
-constexpr edword DISON_FN = 0x005D0031, MAPS_FN = 0x005F0031, MAPS__FN = 0x00600031,
-                 ONEOF_FN = 0x00610031, SUCCESS_FN = 0x00620031;
 
 // Keys: the edit field and the code of a constructor (sysAP read as AP).
-constexpr edword K_AP = 0x0008, K_INTERNAL = 0x0F08, K_CALL = 0x0708, K_PRED = 0x0808,
-                 K_SUCCESS = 0x0E08, K_INFIX = 0x0208, K_LET = 0x0A08, K_LETPAR = 0x000A,
-                 K_LETP = 0x0B08, K_IF = 0x0108, K_DOT = 0x016C, K_LREC = 0x0098,
-                 K_BRLAMBDA = 0x005A, K_LISTPAT = 0x00B8, K_ASPAT = 0x00A8, K_WHEN = 0x00EC,
-                 K_MATCH = 0x00FC, K_OTHERWISE = 0x00DC, K_CONS = 0x0968, K_LIST = 0x0068,
-                 K_PLUS = 0x002C, K_MINUS = 0x003C, K_EXPONENT = 0x00BC, K_MATRIX = 0x0078,
-                 K_VECTOR = 0x008C, K_TVECTOR = 0x009C, K_STRING = 0x000E;
+constexpr edword marked(edword mark, edword code) { return mark << 8 | code; }
+constexpr edword K_AP = AP, K_INTERNAL = marked(MK_INTERNAL, AP), K_CALL = marked(MK_CALL, AP),
+                 K_PRED = marked(MK_PRED, AP), K_SUCCESS = marked(MK_SUCCESS, AP),
+                 K_INFIX = marked(MK_INFIX, AP), K_LET = marked(MK_LET, AP), K_LETPAR = 0x000A,
+                 K_LETP = marked(MK_LETP, AP), K_IF = marked(MK_IF, AP), K_DOT = 0x016C,
+                 K_LREC = 0x0098, K_BRLAMBDA = 0x005A, K_LISTPAT = 0x00B8, K_ASPAT = 0x00A8,
+                 K_WHEN = 0x00EC, K_MATCH = 0x00FC, K_OTHERWISE = 0x00DC,
+                 K_CONS = marked(MK_CONS, LIST), K_LIST = LIST, K_PLUS = 0x002C, K_MINUS = 0x003C,
+                 K_EXPONENT = 0x00BC, K_MATRIX = 0x0078, K_VECTOR = 0x008C, K_TVECTOR = 0x009C,
+                 K_STRING = 0x000E;
 
 // Keys that only change their code.
 struct Recode {

@@ -46,19 +46,12 @@ using Words = std::vector<edword>;
 
 
 // Words the translation writes.
-constexpr edword MARKED_TRUE = 0x02050103;    // `true` with edit field 0x01 (head)
-constexpr edword MARKED_FALSE = 0x01050103;   // `false` with edit field 0x01 (tail)
-constexpr edword HEAD_FN = 0x00630011, TAIL_FN = 0x00640011, FSELECT_FN = 0x006C0021;
-constexpr edword DISON_FN = 0x005D0031, MAPS_FN = 0x005F0031, MAPS__FN = 0x00600031,
-                 ONEOF_FN = 0x00610031, SUCCESS_FN = 0x00620031;
+constexpr edword FSELECT_FN = 0x006C0021;
 constexpr edword SIGN_PLUS = 0x0001002C, SIGN_MINUS = 0x0001003C, EXPONENT_2 = 0x000200BC;
 constexpr edword SINGLE_KIND = 0x14;    // character word the unit never collects into a name
 constexpr int MAX_NAME = 255;           // longest file name of an inclusion
 constexpr int MAX_INCLUSION = 32;       // nesting of included files (a file may include itself)
 
-// Construct marks (edit fields) of the rewritten constructors.
-constexpr edword MK_IF = 0x01, MK_INFIX = 0x02, MK_CALL = 0x07, MK_PRED = 0x08, MK_CONS = 0x09,
-                 MK_LET = 0x0A, MK_LETP = 0x0B, MK_SUCCESS = 0x0E, MK_INTERNAL = 0x0F;
 
 // The string escapes and the character each stands for.
 struct Escape {

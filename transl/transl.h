@@ -1,14 +1,26 @@
 // Translation between the editor and the reduction unit: `tored` turns the expression on top of
-// an editor stack into reduction words on R (surface constructs rewritten, each rewritten
-// constructor marked in its edit field), `fromred` turns a reduction result back into editor
-// words by reading those marks. Both leave the expression in prefix order, first word on top.
-// toreduce.cpp owns the way there, the messages and the word-vector helpers both use;
-// fromreduce.cpp the way back.
+// an editor stack into reduction words (surface constructs rewritten, each rewritten
+// constructor marked in its edit field, included files read in), `fromred` turns a reduction
+// result back into editor words by reading those marks. Both leave the expression in prefix
+// order, first word on top. toreduce.cpp owns the way there, the messages and the word-vector
+// helpers both use; fromreduce.cpp the way back.
 #pragma once
 #include <cstddef>
 #include <string>
 #include <vector>
 #include "syntax/stacks.h"
+
+// Words both ways write and read.
+constexpr edword MARKED_TRUE = 0x02050103;    // `true` with edit field 0x01 (head)
+constexpr edword MARKED_FALSE = 0x01050103;   // `false` with edit field 0x01 (tail)
+constexpr edword HEAD_FN = 0x00630011, TAIL_FN = 0x00640011;
+constexpr edword DISON_FN = 0x005D0031, MAPS_FN = 0x005F0031, MAPS__FN = 0x00600031,
+                 ONEOF_FN = 0x00610031, SUCCESS_FN = 0x00620031;
+
+// Construct marks (edit fields) of the constructors the way there rewrites and the way back
+// reads.
+constexpr edword MK_IF = 0x01, MK_INFIX = 0x02, MK_CALL = 0x07, MK_PRED = 0x08, MK_CONS = 0x09,
+                 MK_LET = 0x0A, MK_LETP = 0x0B, MK_SUCCESS = 0x0E, MK_INTERNAL = 0x0F;
 
 // Answers of tored (negative codes index tormsg by their negation).
 constexpr int TR_OK = 0;            // translated
@@ -35,7 +47,7 @@ struct IncludeFiles {
 };
 extern IncludeFiles include_files;
 
-// Translates the expression on top of src (removing it) onto R, first word on top; answers
+// Translates the expression on top of src (removing it) onto dst, first word on top; answers
 // TR_OK, TR_NOFILE or the first error met (the expression is translated to its end anyway).
 int tored(edstack *src, edstack *dst);
 // Translates the reduction result on top of src (removing it) onto dst in editor order.

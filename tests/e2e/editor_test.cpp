@@ -9,18 +9,15 @@
 #include <set>
 #include <sstream>
 
-#include "tmux.h"
+#include "e2e/session_fixture.h"
 
 namespace {
 
-const std::string HOME_KEY = "1e";      // the home key's code typed as its byte (ctrl-^)
+using e2e::HOME_KEY;
 
 // A session whose editor is up: the frame drawn and the version message shown.
-struct Editor : e2e::Session {
-    explicit Editor(const e2e::Options &opt = {}) : e2e::Session(opt)
-    {
-        EXPECT_TRUE(wait([&] { return row(2).substr(0, 10) == "---------+"; })) << screen();
-    }
+struct Editor : e2e::Velmor {
+    using Velmor::Velmor;
 
     // Types a whole expression at the cursor and waits until the entry is over.
     void enter(const std::string &text)

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "session_fixture.h"
+#include "e2e/session_fixture.h"
 
 namespace {
 

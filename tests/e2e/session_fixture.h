@@ -1,22 +1,40 @@
-// The editor as the terminal tests meet it: velmor started in tmux, waited for until its
-// screen is up, F3 pressed, and a way to replace the whole expression by typed text.
+// The editor as the terminal tests meet it: velmor started in tmux and waited for until its
+// screen is up (Velmor), then F3 pressed past the version message (EditorSession), with ways
+// to answer a prompt, enter a line and replace the whole expression by typed text.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "tmux.h"
+#include "support/tmux.h"
 
 namespace e2e {
 
 inline const std::string HOME_KEY = "1e";   // the home key's code typed as its byte (ctrl-^)
 
-struct EditorSession : Session {
-    explicit EditorSession(const Options &opt = {}) : Session(opt)
+struct Velmor : Session {
+    explicit Velmor(const Options &opt = {}) : Session(opt)
     {
         EXPECT_TRUE(wait([&] { return row(2).substr(0, 10) == "---------+"; })) << screen();
-        key("F3");
     }
+
+    // Types text and Enter, as the answer to a prompt or a line of input.
+    void answer(const std::string &text) const
+    {
+        type(text);
+        key("Enter");
+    }
+
+    // Types a line at the cursor and waits until the input line is empty again.
+    void enter_line(const std::string &text) const
+    {
+        answer(text);
+        EXPECT_TRUE(wait_row(1, "Input   :")) << screen();
+    }
+};
+
+struct EditorSession : Velmor {
+    explicit EditorSession(const Options &opt = {}) : Velmor(opt) { key("F3"); }
 
     // Replaces the whole expression by text; the cursor is left at the top.
     void enter(const std::string &text)

@@ -16,7 +16,7 @@
 
 #include "editor/commands.h"
 #include "editor/files.h"
-#include "shell_util.h"
+#include "support/shell_util.h"
 #include "syntax/edit_fixture.h"
 #include "syntax/words.h"
 

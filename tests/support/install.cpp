@@ -1,18 +1,12 @@
 // Every test program installs the layers that lower layers call up to before its first test, as
-// the program's main does: digits, prims and match for the reduction unit, the expression files
-// for the translation's inclusions.
-#include "digits/digits.h"
-#include "editor/files.h"
-#include "match/match.h"
-#include "prims/prims.h"
+// velmor's main does, so each test may reach the reduction unit and the translation as the
+// program does.
+#include "control/install.h"
 
 namespace {
 
 const bool installed = [] {
-    digits_install();
-    prims_install();
-    match_install();
-    files_install();
+    install_layers();
     return true;
 }();
 

@@ -8,9 +8,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <vector>
 
 #include "edit_fixture.h"
 #include "editor/keyloop.h"
@@ -81,6 +84,21 @@ protected:
         batch = 1;
         std::filesystem::remove(out);
         EditStacks::TearDown();
+    }
+
+    // Runs f in batch mode with standard output caught.
+    template <class F>
+    void quiet(F f)
+    {
+        std::fflush(stdout);
+        int keep = dup(STDOUT_FILENO);
+        int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, STDOUT_FILENO);
+        close(fd);
+        f();
+        std::fflush(stdout);
+        dup2(keep, STDOUT_FILENO);
+        close(keep);
     }
 
     // Runs f interactively with standard output caught; answers what was printed.
@@ -417,6 +435,106 @@ TEST(FunctionKeysByNumber, OneToSixteenNameTheKeyTable)
     EXPECT_EQ(fkey_by_text("F16"), 367);
     for (const char *bad : {"F0", "F17", "F", "G3", "", "3"})
         EXPECT_EQ(fkey_by_text(bad), ':') << bad;
+}
+
+}  // namespace
+
+namespace {
+
+// The typed form of a kwtb format: its literals with the control bytes dropped, the next of
+// fills for every hole, a blank for a line break. Empty when the format does not start with a
+// literal.
+std::string typed_form(const char *fmt, const std::vector<std::string> &fills)
+{
+    if (static_cast<unsigned char>(*fmt) <= 0x20)
+        return "";
+    std::string s;
+    size_t hole = 0;
+    for (const char *f = fmt; *f != 0; ++f) {
+        unsigned char c = static_cast<unsigned char>(*f);
+        if (c == FMT_HOLE) {
+            s += hole < fills.size() ? fills[hole] : "#";
+            ++hole;
+            f += FMT_HOLE_LEN - 1;
+        } else if (c == '\n') {
+            s += ' ';
+        } else if (c >= 0x20) {
+            s += static_cast<char>(c);
+        }
+    }
+    return s;
+}
+
+int holes_of(const char *fmt)
+{
+    int n = 0;
+    for (const char *f = fmt; *f != 0; ++f)
+        if (*f == FMT_HOLE) {
+            ++n;
+            f += FMT_HOLE_LEN - 1;
+        }
+    return n;
+}
+
+// The literal a format starts with, up to the first blank or control byte.
+std::string first_word(const char *fmt)
+{
+    std::string s;
+    for (; static_cast<unsigned char>(*fmt) > 0x20; ++fmt)
+        s += *fmt;
+    return s;
+}
+
+bool meets(const uint32_t a[2], const uint32_t b[2]) { return (a[0] & b[0]) || (a[1] & b[1]); }
+
+// Every row of the syntax table that has a typed form (its format starts with a literal, and it
+// is no alternative layout of the row before it) round-trips: its text, typed into a hole that
+// accepts it with its holes filled by the first fills the parser takes, is shown by the row the
+// display chooses for the word and the hole (the first of its key there). The exceptions are
+// `vector` and `tvector`, which the parser reads as the start of `vect<` and `tvect<`, and
+// `@`, the shown form of an empty parameter list, which is never typed.
+TEST_F(Display, EveryRowWithATypedFormIsShownAfterTypingIt)
+{
+    const std::vector<std::string> fills = {"#", "x", "1", "'a`", "x = 1", "f [x] = 1"};
+    const std::set<std::string> not_typed = {"vector", "tvector", "@"};
+    for (int i = 0; i < kwtblen; ++i) {
+        const kwrow &row = kwtb[i];
+        bool alternative = i > 0 && kwtb[i - 1].key == row.key && (kwtb[i - 1].flags & KW_NEXTROW);
+        if (alternative || typed_form(row.fmt, {}).empty())
+            continue;
+        size_t holes = static_cast<size_t>(holes_of(row.fmt));
+        size_t combos = 1;
+        for (size_t k = 0; k < holes; ++k)
+            combos *= fills.size();
+        std::string shown, expected = "a row of the same key";
+        bool round_trip = false;
+        for (int t = 0; t < NETYPES && !round_trip; ++t) {
+            if (!meets(etptb[t].accepts, row.cls))
+                continue;
+            int answer = 0;
+            for (size_t c = 0; c < combos && answer != 1; ++c) {
+                std::vector<std::string> chosen;
+                for (size_t k = 0, rest = c; k < holes; ++k, rest /= fills.size())
+                    chosen.push_back(fills[rest % fills.size()]);
+                std::string text = typed_form(row.fmt, chosen);
+                edfix::emptystacks();
+                push(&E, settype(HOLE, t));
+                quiet([&] { answer = edfix::type(text.c_str()); });
+            }
+            if (answer != 1)
+                continue;
+            clearstack(&S0);
+            shown = screen([] { display(1); });
+            int first = 0;
+            while (kwtb[first].key != row.key || !meets(etptb[t].accepts, kwtb[first].cls))
+                ++first;
+            expected = first_word(kwtb[first].fmt);
+            round_trip = shown.rfind(expected, 0) == 0;
+        }
+        bool typed = not_typed.count(typed_form(row.fmt, {})) == 0;
+        EXPECT_EQ(round_trip, typed) << "row " << i << " \"" << typed_form(row.fmt, {})
+                                     << "\" shown as \"" << shown << "\", not " << expected;
+    }
 }
 
 }  // namespace

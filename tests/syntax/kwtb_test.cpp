@@ -1,8 +1,8 @@
 // The syntax tables: row counts, the row that display and parser choose for the keys they use,
 // well-formed formats in every row, alternative rows right after their main rows, function rows
-// that agree with the function tables, and the backtracking tables.
+// that agree with the function tables, and the backtracking tables. That every typed form is
+// shown as its row says is a display test (tests/syntax/display_test.cpp).
 #include "syntax/syntax.h"
-#include <cstring>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -16,15 +16,6 @@ std::string firstliteral(const char *fmt)
     for (; static_cast<unsigned char>(*fmt) > 0x20; ++fmt)
         s += *fmt;
     return s;
-}
-
-// The length of a format: up to its zero byte, hole escapes (which may hold zeros) included.
-size_t fmtlen(const char *fmt)
-{
-    size_t n = 0;
-    while (fmt[n] != 0)
-        n += fmt[n] == FMT_HOLE ? FMT_HOLE_LEN : 1;
-    return n;
 }
 
 // Every byte of a format is literal text, a line break, ^C ^D ^E, or a hole escape with a valid
@@ -90,46 +81,6 @@ TEST(Kwtb, AlternativeRowsFollowTheirMainRow)
             continue;
         ASSERT_LT(i + 1, kwtblen) << "row " << i;
         EXPECT_EQ(kwtb[i + 1].key, kwtb[i].key) << "row " << i << " flags " << kwtb[i].flags;
-    }
-}
-
-TEST(Kwtb, PinnedRows)
-{
-    struct { int row; uint32_t c0, c1; edword key; int rows, width; uint32_t flags; const char *fmt, *alt; } pins[] = {
-        {0, 0x00080001, 0, 0x08, 1, 8, 0x01, "ap \033\000\000\000\nto [\003 \033\001\006\002 ]\003",
-         "(\003 \033\000\000\000 \033\001\006\002 )\003"},
-        {3, 0x00080001, 0, 0x9E, 1, 6, 0x01, "let \033\063\105\000\nin \033\000\002\000", ""},
-        {13, 0x00080001, 0, 0xCA, 0, 10, 0, "{.\003 \033\000\000\006 | \033\001\006\002 }\003", ""},
-        {16, 0x00080001, 0, 0x18, 1, 3, 0, "if \033\000\000\000\n\033\004\012\000", ""},
-        {36, 0x28000000, 1, 0x0C000003, 0, 1, 0, "\"\\\003", ""},
-        {76, 0x20000000, 1, 0x8E, 0, 2, 0, "^\003\033\002\002\000", ""},
-        {83, 0x20480001, 0, 0x04050003, 0, 3, 0, "ok  ", ""},
-        {107, 0x20001009, 1, 0xC8, 1, 6, 0, "mmat \n\033\026\116\001.\003", ""},
-        {124, 0xFFFFFFFF, 0xFFFFFFFF, HOLE, 0, 0, 0, "#\003", ""},
-        {180, 0x20300001, 1, 0x00470021, 0, 1, 0x10, "|\003", ""},
-        {186, 0x20300001, 1, 0x004B0011, 0, 7, 0x04, "reverse", ""},
-        {303, 0x20300001, 1, 0x80260011, 0, 6, 0x04, "read_M1\003", ""},
-        {340, 0x20000003, 1, NOPAR, 0, 0, 0x02, "@\003", ""},
-        {342, 0x00040000, 0, 0x7B, 1, 12, 0x02,
-         "&\003from \033\000\000\000 \n import \005[\003 \033\003\204\006 ]\003",
-         "&\003from \033\000\000\000 \n import \005[\003 \033\003\204\006 ]\003"},
-        {345, 0x00080001, 0, 0x88, 3, 4, 0x02, "def \n  \033\030\105\000\nin \033\000\002\000",
-         "LETREC \n  \033\030\105\000\nIN \033\000\002\000"},
-        {356, 0x20300001, 1, 0x001B0011, 0, 3, 0x04, "rank", ""},
-    };
-    for (const auto &pin : pins) {
-        const kwrow &r = kwtb[pin.row];
-        SCOPED_TRACE("row " + std::to_string(pin.row));
-        EXPECT_EQ(r.cls[0], pin.c0);
-        EXPECT_EQ(r.cls[1], pin.c1);
-        EXPECT_EQ(r.key, pin.key);
-        EXPECT_EQ(r.rows, pin.rows);
-        EXPECT_EQ(r.width, pin.width);
-        EXPECT_EQ(r.flags, pin.flags);
-        ASSERT_EQ(fmtlen(r.fmt), fmtlen(pin.fmt));
-        EXPECT_EQ(std::memcmp(r.fmt, pin.fmt, fmtlen(pin.fmt) + 1), 0);
-        ASSERT_EQ(fmtlen(r.altfmt), fmtlen(pin.alt));
-        EXPECT_EQ(std::memcmp(r.altfmt, pin.alt, fmtlen(pin.alt) + 1), 0);
     }
 }
 

@@ -2,7 +2,7 @@
 // for good and bad text, the coded errors and their messages, keyword literal matching and the
 // call-constructor choice.
 #include "syntax/syntax.h"
-#include "editor/stack_words.h"
+#include "syntax/stack_words.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // completes missing ones with holes and keeps B whole after an error; further rows follow the
 // first one; `%` copies a fitting expression from under the cursor.
 #include "syntax/syntax.h"
-#include "editor/stack_words.h"
+#include "syntax/stack_words.h"
 #include <gtest/gtest.h>
 #include <vector>
 

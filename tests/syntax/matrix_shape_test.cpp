@@ -2,7 +2,7 @@
 // their type, orientation mirrored like a transport), comparing shapes, and the tests on the
 // cursor path that decide whether new matrix text is free or follows a shape.
 #include "syntax/syntax.h"
-#include "editor/stack_words.h"
+#include "syntax/stack_words.h"
 #include <gtest/gtest.h>
 #include <vector>
 

@@ -2,7 +2,7 @@
 // backtracking finds, the failure reported (the one furthest into the text, with its exact
 // message), and where the result goes by the insertion rules of each kind of position.
 #include "syntax/edit_fixture.h"
-#include "fatal_end.h"
+#include "support/fatal_end.h"
 
 namespace {
 
@@ -291,97 +291,6 @@ TEST_F(Parser, FormatLiterals)
         EXPECT_EQ(std::string(f), want) << c.fmt << " / " << c.text;
         EXPECT_STREQ(p, c.textrest) << c.fmt << " / " << c.text;
     }
-}
-
-} // namespace
-
-// ---- typed at the keyboard: velmor in a real terminal (tmux, TERM=xterm, 80 x 24) ----
-
-#include "editor/tmux_pane.h"
-
-namespace {
-
-struct Velmor {
-    TmuxPane pane;
-};
-
-Velmor start_velmor()
-{
-    std::string dir = test_dir("parser");
-    Velmor v{start_pane(dir, "TERM=xterm " + no_news_env(VELMOR_TEST_TMP) + shell_quote(VELMOR_BIN))};
-    EXPECT_TRUE(eventually([&] { return screen_row(v.pane, RULER_ROW).find("+") != std::string::npos; }))
-        << capture(v.pane);
-    return v;
-}
-
-// Types a line at the cursor and waits until the input line is empty again.
-void enter_line(const Velmor &v, const std::string &text)
-{
-    send_text(v.pane, text);
-    send_keys(v.pane, {"Enter"});
-    EXPECT_TRUE(eventually([&] { return screen_row(v.pane, INPUT_ROW) == "Input   :"; }))
-        << capture(v.pane);
-}
-
-bool shows(const Velmor &v, int row, const std::string &text)
-{
-    return eventually([&] { return screen_row(v.pane, row).find(text) != std::string::npos; });
-}
-
-TEST(ExpressionEntry, TypedExpressionIsShownWithTheCursorOnIt)
-{
-    Velmor v = start_velmor();
-    enter_line(v, "f [a, b]");
-    EXPECT_TRUE(shows(v, EXPR_ROW, "F [ A , B ]")) << capture(v.pane);
-    EXPECT_EQ(cursor_position(v.pane), "3 0");
-    stop_pane(v.pane);
-}
-
-TEST(ExpressionEntry, CursorGoesToTheFirstHole)
-{
-    Velmor v = start_velmor();
-    enter_line(v, "let");
-    EXPECT_TRUE(shows(v, EXPR_ROW, "let #")) << capture(v.pane);
-    EXPECT_TRUE(shows(v, EXPR_ROW + 1, "in #"));
-    EXPECT_EQ(cursor_position(v.pane), "3 4");
-    stop_pane(v.pane);
-}
-
-TEST(ExpressionEntry, FailureReopensTheLineAtTheFurthestPosition)
-{
-    Velmor v = start_velmor();
-    send_text(v.pane, "plus 1");
-    send_keys(v.pane, {"Enter"});
-    EXPECT_TRUE(shows(v, MSG_ROW, "Message : Too many characters or missing '[', '{' or '=' ?"))
-        << capture(v.pane);
-    EXPECT_TRUE(shows(v, INPUT_ROW, "Input   : plus 1"));
-    EXPECT_EQ(cursor_position(v.pane), "1 16");
-    // The line is edited again: mend it into a call.
-    send_hex(v.pane, "1b 4f 48");   // xterm's home key
-    send_text(v.pane, "plus(1, 2)");
-    send_keys(v.pane, {"Enter"});
-    EXPECT_TRUE(shows(v, EXPR_ROW, "plus( 1 , 2 )")) << capture(v.pane);
-    EXPECT_EQ(screen_row(v.pane, MSG_ROW).find("Too many"), std::string::npos);
-    stop_pane(v.pane);
-}
-
-TEST(ExpressionEntry, BlankKeyOpensTheTextUnderTheCursor)
-{
-    Velmor v = start_velmor();
-    enter_line(v, "abc");
-    EXPECT_TRUE(shows(v, EXPR_ROW, "Abc")) << "a name's first letter is stored upper case";
-    send_text(v.pane, " ");
-    EXPECT_TRUE(shows(v, INPUT_ROW, "Input   : Abc")) << capture(v.pane);
-    EXPECT_EQ(cursor_position(v.pane), "1 13") << "at the end of the text";
-    send_text(v.pane, "d");
-    send_keys(v.pane, {"Enter"});
-    EXPECT_TRUE(shows(v, EXPR_ROW, "Abcd")) << capture(v.pane);
-    enter_line(v, "[ 1 ]");
-    send_text(v.pane, " ");
-    EXPECT_TRUE(shows(v, INPUT_ROW, "Input   : %")) << capture(v.pane);
-    send_keys(v.pane, {"Enter"});
-    EXPECT_TRUE(shows(v, EXPR_ROW, "[ 1 ]")) << capture(v.pane);
-    stop_pane(v.pane);
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // become the editor's constructs again, read by their construct marks, function words and
 // number texts; the two inconsistent results end the program with their fixed texts.
 #include <unistd.h>
-#include "transl_fixture.h"
-#include "fatal_end.h"
+#include "transl/transl_fixture.h"
+#include "support/fatal_end.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Every construct survives the way to the reduction unit and back unchanged: typed editor
 // words -> reduction words -> (the unit, with no step allowed, where it takes the construct)
 // -> editor words, compared with the typed words without their marks.
-#include "transl_fixture.h"
+#include "transl/transl_fixture.h"
 
 namespace {
 

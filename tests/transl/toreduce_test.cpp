@@ -5,7 +5,7 @@
 #include <fstream>
 #include "editor/files.h"
 #include "editor/params.h"
-#include "transl_fixture.h"
+#include "transl/transl_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "session_fixture.h"
+#include "e2e/session_fixture.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ struct Editor : e2e::EditorSession {
     }
 };
 
-TEST(QaSaveCount, ACountBelowOneSavesOneElementAndSaysSo)
+TEST(SaveCountAnswer, ACountBelowOneSavesOneElementAndSaysSo)
 {
     Editor ed;
     ed.enter("< 1, 2, 3 >");

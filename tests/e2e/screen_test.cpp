@@ -4,7 +4,7 @@
 #include "terminal/terminal.h"
 #include "syntax/display.h"
 #include "terminal/session.h"
-#include "editor/tmux_pane.h"
+#include "support/tmux.h"
 
 #include <gtest/gtest.h>
 

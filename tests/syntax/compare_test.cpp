@@ -2,7 +2,7 @@
 // the pattern match whole sub-expressions, types and display marks never count, and both
 // operations leave every stack they read exactly as it was.
 #include <vector>
-#include "editor/stack_words.h"
+#include "syntax/stack_words.h"
 #include "syntax/edit_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // the terminal's mode given back on every way out: normal end, error, SIGTERM, SIGHUP.
 #include "terminal/terminal.h"
 #include "terminal/session.h"
-#include "editor/tmux_pane.h"
+#include "support/tmux.h"
 
 #include <gtest/gtest.h>
 

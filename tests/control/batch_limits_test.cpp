@@ -20,7 +20,7 @@ std::string parameter_lines(const std::string &base)
            "add_par1        0\nadd_par2        0\n";
 }
 
-TEST(QaBatch, InitFileBaseOutOfRangeKeepsTheDefaultBase)
+TEST(BatchLimits, InitFileBaseOutOfRangeKeepsTheDefaultBase)
 {
     auto dir = scratch_dir(test_name());
     std::filesystem::copy_file(std::filesystem::path(VELMOR_SOURCE_DIR) / "examples" / "sum.ed",
@@ -37,7 +37,7 @@ TEST(QaBatch, InitFileBaseOutOfRangeKeepsTheDefaultBase)
     }
 }
 
-TEST(QaBatch, OutputFileWithTheLongestNameIsWritten)
+TEST(BatchLimits, OutputFileWithTheLongestNameIsWritten)
 {
     auto dir = scratch_dir(test_name());
     std::filesystem::copy_file(std::filesystem::path(VELMOR_SOURCE_DIR) / "examples" / "sum.ed",

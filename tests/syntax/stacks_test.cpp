@@ -1,7 +1,7 @@
 // Editor stacks: segment growth and shrinking at 254-element boundaries, reads of
 // empty stacks, and moving, copying, deleting and measuring whole expressions.
 #include "syntax/stacks.h"
-#include "editor/stack_words.h"
+#include "syntax/stack_words.h"
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <initializer_list>

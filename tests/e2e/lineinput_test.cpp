@@ -2,7 +2,7 @@
 // tmux, TERM=xterm, 80 columns): window placement, scrolling, overwrite and insert, deletion,
 // the refusal of a full buffer, cancelling; and scanword on plain texts.
 #include "terminal/terminal.h"
-#include "editor/tmux_pane.h"
+#include "support/tmux.h"
 
 #include <gtest/gtest.h>
 

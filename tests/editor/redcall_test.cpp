@@ -4,7 +4,7 @@
 #include "terminal/session.h"
 #include "editor/editstate.h"
 #include "editor/redcall.h"
-#include "transl_fixture.h"
+#include "transl/transl_fixture.h"
 
 namespace {
 
