@@ -80,6 +80,9 @@ TEST(CommandLine, AnswersOfTheGroupsOfCommands)
     };
     for (const Case &c : cases)
         EXPECT_EQ(s.answer(c.line), c.message) << c.line;
+    // A directory and a name within their limits whose path is longer than a file name may be.
+    s.command("lib 0 /" + std::string(120, 'd') + "/");
+    EXPECT_EQ(s.answer("save " + std::string(200, 'n')), "Invalid Parameter");
 }
 
 TEST(CommandLine, ReduceWithParametersSetsThePrecisionFirst)
@@ -226,8 +229,12 @@ TEST(SearchReplace, EveryModeOnASmallProgram)
         s.command(c.line);
         for (const char *k = c.keys; *k; ++k) {
             EXPECT_TRUE(s.wait_text("Replace this expression (y/n/q/a)?")) << s.screen();
+            std::string at = s.cursor();
             s.type(std::string(1, *k));
-            s.wait([&] { return s.row(0).find("(y/n/q/a)") == std::string::npos; });
+            // The question goes, or comes again at the next occurrence.
+            s.wait([&] {
+                return s.row(0).find("(y/n/q/a)") == std::string::npos || s.cursor() != at;
+            });
         }
         EXPECT_TRUE(s.wait_text(c.report)) << s.screen();
         EXPECT_EQ(s.row(3), c.result);
