@@ -115,6 +115,16 @@ TEST(CommandLine, CallReducesInTheMainLoopAndApplicationsBecomeCalls)
     EXPECT_EQ(s.row(4), "to [ X ]");
 }
 
+TEST(CommandLine, ExitAndQuitgraphEndTheRun)
+{
+    for (const char *line : {"exit", "quitg", "exitgraph"}) {
+        Commands s;
+        s.command(line);
+        EXPECT_TRUE(s.wait_end()) << line << ": " << s.screen();
+        EXPECT_EQ(s.status(), "0") << line;
+    }
+}
+
 TEST(CommandLine, AnOverLongLineIsCutAndRefused)
 {
     Commands s;
