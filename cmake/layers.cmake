@@ -1,6 +1,7 @@
 # The layer check: a folder may reach only itself and the folders below it in LAYERS.
 #   cmake -DLAYERS="reduce;digits;..." -DSOURCE_DIR=<root> -DMODE=includes -P layers.cmake
-#     every #include "<folder>/..." of a layer's sources names the layer itself or a lower one;
+#     every #include "<folder>/..." of a layer's sources names the layer itself or a lower one
+#     (a folder of the tree that is no layer, such as gatekeep/ or tests/, is refused too);
 #   cmake -DLAYERS=... -DLIBRARY_DIR=<build> -DMODE=symbols -DNM=<nm> -P layers.cmake
 #     no layer's library leaves undefined a symbol that only a higher layer's library defines
 #     (libraries are found as LIBRARY_DIR/<layer>/libvelmor_<layer>.a).
@@ -18,9 +19,11 @@ if(MODE STREQUAL "includes")
       foreach(line IN LISTS includes)
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([a-z_]+)/.*" "\\1" target "${line}")
         list(FIND LAYERS ${target} target_position)
+        file(RELATIVE_PATH name ${SOURCE_DIR} ${source})
         if(target_position GREATER position)
-          file(RELATIVE_PATH name ${SOURCE_DIR} ${source})
           list(APPEND violations "${name} includes ${target}/, a layer above ${layer}")
+        elseif(target_position EQUAL -1 AND IS_DIRECTORY ${SOURCE_DIR}/${target})
+          list(APPEND violations "${name} includes ${target}/, which is no layer")
         endif()
       endforeach()
     endforeach()

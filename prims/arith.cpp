@@ -129,17 +129,7 @@ int mod_scalars(uint32_t a, uint32_t b)
 
 int plus_digits(uint32_t a, uint32_t b) { return answer_new(prim_digit_sum(a, b), a, b); }
 
-int minus_digits(uint32_t a, uint32_t b)
-{
-    bool na = prim_digit_negative(a);
-    bool nb = prim_digit_negative(b);
-    uint32_t r;
-    if (na != nb)
-        r = digit_add(a, b);
-    else
-        r = na ? digit_sub(b, a) : digit_sub(a, b);
-    return answer_new(prim_digit(r), a, b);
-}
+int minus_digits(uint32_t a, uint32_t b) { return answer_new(prim_digit_difference(a, b), a, b); }
 
 int mult_digits(uint32_t a, uint32_t b) { return answer_new(prim_digit(digit_mul(a, b)), a, b); }
 

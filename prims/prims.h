@@ -79,6 +79,49 @@ int str_eq(uint32_t a, uint32_t b);
 int str_lt(uint32_t a, uint32_t b);
 int str_le(uint32_t a, uint32_t b);
 
+// Lists and strings: slices share the list's vector (red_lselect answers 2: the element may
+// still need evaluation), every other result is a new list or an argument itself.
+int red_lselect(uint32_t i, uint32_t list, uint32_t, uint32_t);
+int red_substr(uint32_t i, uint32_t n, uint32_t list, uint32_t);
+int red_lcut(uint32_t k, uint32_t list, uint32_t, uint32_t);
+int red_lrotate(uint32_t k, uint32_t list, uint32_t, uint32_t);
+int red_lunite(uint32_t a, uint32_t b, uint32_t, uint32_t);
+int red_reverse(uint32_t list, uint32_t, uint32_t, uint32_t);
+int red_lreplace(uint32_t i, uint32_t x, uint32_t list, uint32_t);
+int red_repstr(uint32_t i, uint32_t k, uint32_t r, uint32_t list);
+int red_ltransform(uint32_t rows, uint32_t cols, uint32_t list, uint32_t);
+
+// Queries: lengths and dimensions, emptiness, class and type constants.
+int red_dim(uint32_t k, uint32_t x, uint32_t, uint32_t);
+int red_ldim(uint32_t list, uint32_t, uint32_t, uint32_t);
+int red_vdim(uint32_t x, uint32_t, uint32_t, uint32_t);
+int red_mdim(uint32_t k, uint32_t m, uint32_t, uint32_t);
+int red_empty(uint32_t x, uint32_t, uint32_t, uint32_t);
+int red_class(uint32_t x, uint32_t, uint32_t, uint32_t);
+int red_type(uint32_t x, uint32_t, uint32_t, uint32_t);
+
+// Vectors and transposed vectors (a result keeps its source's class), matrices, transpose and
+// transform, and the generic five, which hand the work on by the class of their structure.
+int red_vcut(uint32_t k, uint32_t v, uint32_t, uint32_t);
+int red_vselect(uint32_t i, uint32_t v, uint32_t, uint32_t);
+int red_vreplace(uint32_t i, uint32_t x, uint32_t v, uint32_t);
+int red_vrotate(uint32_t k, uint32_t v, uint32_t, uint32_t);
+int red_vunite(uint32_t a, uint32_t b, uint32_t, uint32_t);
+int red_mcut(uint32_t r, uint32_t c, uint32_t m, uint32_t);
+int red_mselect(uint32_t r, uint32_t c, uint32_t m, uint32_t);
+int red_mreplace(uint32_t r, uint32_t c, uint32_t x, uint32_t m);
+int red_mre_c(uint32_t c, uint32_t t, uint32_t m, uint32_t);
+int red_mre_r(uint32_t r, uint32_t v, uint32_t m, uint32_t);
+int red_mrotate(uint32_t r, uint32_t c, uint32_t m, uint32_t);
+int red_munite(uint32_t d, uint32_t a, uint32_t b, uint32_t);
+int red_transpose(uint32_t x, uint32_t, uint32_t, uint32_t);
+int red_transform(uint32_t x, uint32_t, uint32_t, uint32_t);
+int red_cut(uint32_t d, uint32_t k, uint32_t s, uint32_t);
+int red_select(uint32_t d, uint32_t i, uint32_t s, uint32_t);
+int red_replace(uint32_t d, uint32_t i, uint32_t x, uint32_t s);
+int red_rotate(uint32_t d, uint32_t k, uint32_t s, uint32_t);
+int red_unite(uint32_t d, uint32_t a, uint32_t b, uint32_t);
+
 // Structure-wide operations on matrices, vectors and transposed vectors: a new result descriptor
 // (or an operand with its count raised), also left in _desc, or 0 when the operands do not fit.
 // They never release their operands. Arithmetic codes: 1 s+e, 2 s-e, 3 e-s, 4 s*e, 5 s/e,

@@ -34,6 +34,8 @@ uint32_t prim_new_real(double v);  // rounded once to single precision
 uint32_t prim_digit(uint32_t d);
 // a + b by the signs: equal signs add the magnitudes, otherwise the negative one is subtracted.
 uint32_t prim_digit_sum(uint32_t a, uint32_t b);
+// a - b by the signs: different signs add the magnitudes, otherwise the smaller is subtracted.
+uint32_t prim_digit_difference(uint32_t a, uint32_t b);
 // True when v fits a 32-bit integer once truncated toward zero.
 bool prim_fits_int(double v);
 

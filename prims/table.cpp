@@ -31,22 +31,22 @@ const RedHandler red_func_tab1[RED_FUNC_TAB_SIZE] = {
     red_floor,   // 20 floor
     red_ceil,    // 21 ceil
     red_frac,    // 22 frac
-    red_dummy,   // 23 empty: refused until the list and string primitives are built
+    red_empty,   // 23 empty
     red_ip,      // 24 ip
-    red_dummy,   // 25 class: refused until the list and string primitives are built
-    red_dummy,   // 26 type: refused until the list and string primitives are built
+    red_class,   // 25 class
+    red_type,    // 26 type
     red_dummy,   // 27 rank: no handler
-    red_dummy,   // 28 dim: refused until the list and string primitives are built
-    red_dummy,   // 29 transpose: refused until the vector and matrix primitives are built
-    red_dummy,   // 30 cut: refused until the vector and matrix primitives are built
-    red_dummy,   // 31 transform: refused until the vector and matrix primitives are built
-    red_dummy,   // 32 rotate: refused until the vector and matrix primitives are built
-    red_dummy,   // 33 select: refused until the vector and matrix primitives are built
-    red_dummy,   // 34 replace: refused until the vector and matrix primitives are built
-    red_dummy,   // 35 mreplace_c: refused until the vector and matrix primitives are built
-    red_dummy,   // 36 mreplace_r: refused until the vector and matrix primitives are built
+    red_dim,     // 28 dim
+    red_transpose, // 29 transpose
+    red_cut,     // 30 cut
+    red_transform, // 31 transform
+    red_rotate,  // 32 rotate
+    red_select,  // 33 select
+    red_replace, // 34 replace
+    red_mre_c,   // 35 mreplace_c
+    red_mre_r,   // 36 mreplace_r
     red_dummy,   // 37 filter: no handler
-    red_dummy,   // 38 unite: refused until the vector and matrix primitives are built
+    red_unite,   // 38 unite
     red_dummy,   // 39 vc_max: refused until the constructor-wise operations are built
     red_dummy,   // 40 vc_min: refused until the constructor-wise operations are built
     red_dummy,   // 41 vc_plus: refused until the constructor-wise operations are built
@@ -62,14 +62,14 @@ const RedHandler red_func_tab1[RED_FUNC_TAB_SIZE] = {
     red_f_eq,    // 51 f_eq
     red_f_ne,    // 52 f_ne
     red_neg,     // 53 neg
-    red_dummy,   // 54 vcut: refused until the vector and matrix primitives are built
-    red_dummy,   // 55 vrotate: refused until the vector and matrix primitives are built
-    red_dummy,   // 56 vselect: refused until the vector and matrix primitives are built
-    red_dummy,   // 57 vreplace: refused until the vector and matrix primitives are built
-    red_dummy,   // 58 vunite: refused until the vector and matrix primitives are built
-    red_dummy,   // 59 vdim: refused until the list and string primitives are built
-    red_dummy,   // 60 mdim: refused until the list and string primitives are built
-    red_dummy,   // 61 substr: refused until the list and string primitives are built
+    red_vcut,    // 54 vcut
+    red_vrotate, // 55 vrotate
+    red_vselect, // 56 vselect
+    red_vreplace, // 57 vreplace
+    red_vunite,  // 58 vunite
+    red_vdim,    // 59 vdim
+    red_mdim,    // 60 mdim
+    red_substr,  // 61 substr
     red_dummy,   // 62 lgen: no handler
     red_dummy,   // 63 unify: no handler
     red_dummy,   // 64 to_vect: refused until the type conversions are built
@@ -78,14 +78,14 @@ const RedHandler red_func_tab1[RED_FUNC_TAB_SIZE] = {
     red_dummy,   // 67 to_scal: refused until the type conversions are built
     red_dummy,   // 68 hd: no handler
     red_dummy,   // 69 tl: no handler
-    red_dummy,   // 70 lcut: refused until the list and string primitives are built
-    red_dummy,   // 71 lselect: refused until the list and string primitives are built
-    red_dummy,   // 72 lrotate: refused until the list and string primitives are built
-    red_dummy,   // 73 lunite: refused until the list and string primitives are built
-    red_dummy,   // 74 lreplace: refused until the list and string primitives are built
-    red_dummy,   // 75 reverse: refused until the list and string primitives are built
-    red_dummy,   // 76 ltransform: refused until the list and string primitives are built
-    red_dummy,   // 77 ldim: refused until the list and string primitives are built
+    red_lcut,    // 70 lcut
+    red_lselect, // 71 lselect
+    red_lrotate, // 72 lrotate
+    red_lunite,  // 73 lunite
+    red_lreplace, // 74 lreplace
+    red_reverse, // 75 reverse
+    red_ltransform, // 76 ltransform
+    red_ldim,    // 77 ldim
     red_dummy,   // 78 cons: no handler
     red_dummy,   // 79 quot: no handler
     red_dummy,   // 80 sin: refused until the transcendental functions are built
@@ -93,12 +93,12 @@ const RedHandler red_func_tab1[RED_FUNC_TAB_SIZE] = {
     red_dummy,   // 82 tan: refused until the transcendental functions are built
     red_dummy,   // 83 ln: refused until the transcendental functions are built
     red_dummy,   // 84 exp: refused until the transcendental functions are built
-    red_dummy,   // 85 mcut: refused until the vector and matrix primitives are built
-    red_dummy,   // 86 mselect: refused until the vector and matrix primitives are built
-    red_dummy,   // 87 mrotate: refused until the vector and matrix primitives are built
-    red_dummy,   // 88 munite: refused until the vector and matrix primitives are built
-    red_dummy,   // 89 mreplace: refused until the vector and matrix primitives are built
-    red_dummy,   // 90 repstr: refused until the list and string primitives are built
+    red_mcut,    // 85 mcut
+    red_mselect, // 86 mselect
+    red_mrotate, // 87 mrotate
+    red_munite,  // 88 munite
+    red_mreplace, // 89 mreplace
+    red_repstr,  // 90 repstr
     red_dummy,   // 91 to_list: refused until the type conversions are built
     red_dummy,   // 92 to_field: refused until the type conversions are built
     red_dummy,   // 93 internal translator word: no handler

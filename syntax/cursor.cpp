@@ -3,6 +3,7 @@
 // sub-expressions not yet passed, the one under the cursor included). Every shown word has one
 // position: on EADR from the cursor on (top = the cursor's), on AADR before it. Every move keeps
 // the four pairs in step; a call's constructor is never a resting place (its name stands for it).
+// putcursor and setcursor put the terminal's cursor where the top of EADR says.
 #include "syntax/display.h"
 #include "terminal/session.h"
 

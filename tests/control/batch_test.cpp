@@ -142,6 +142,31 @@ TEST(BatchReduce, CompareReportsIdenticalAndNotIdentical)
     EXPECT_EQ(words_of(dir / "out.ed"), words_of(dir / "three.ed")) << "-o before the compare";
 }
 
+// Programs on lists, strings, vectors and matrices reduce in batch mode as in the editor.
+TEST(BatchReduce, StructureProgramsGiveTheirResults)
+{
+    const struct {
+        const char *program;
+        const char *result;
+    } cases[] = {
+        {"lcut(1, < 1, 2, 3 >)", "< 2, 3 >"},
+        {"reverse('abc`)", "'cba`"},
+        {"( 2 + vect< 1, 2, 3 > )", "vect< 3, 4, 5 >"},
+        {"mselect(2, 0, mat < 1, 2 >, < 3, 4 >.)", "vect< 3, 4 >"},
+        {"munite(2, tvect< 1, 2 >, tvect< 3, 4 >)", "mat < 1, 3 >, < 2, 4 >."},
+        {"let M = mat < 1, 2 >, < 3, 4 >. in eq(transpose(transpose(M)), M)", "true"},
+    };
+    auto dir = scratch_dir(test_name());
+    for (const auto &c : cases) {
+        save_text(dir, "in.ed", c.program);
+        save_text(dir, "want.ed", c.result);
+        RunResult r = run_velmor(dir, {"-c", "in", "want"});
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find("Expressions in in and want are identical\n"), std::string::npos)
+            << c.program << "\n" << r.out;
+    }
+}
+
 TEST(BatchReduce, AFileThatCannotBeLoadedEndsTheMode)
 {
     auto dir = scratch_dir(test_name());

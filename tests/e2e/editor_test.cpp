@@ -27,19 +27,6 @@ struct Editor : e2e::Velmor {
         EXPECT_TRUE(wait([&] { return row(1).size() <= 10; })) << screen();
     }
 
-    // Rows 3 and on, up to the first empty row.
-    std::string expression() const
-    {
-        std::string text;
-        for (int r = 3; r < 40; ++r) {
-            std::string line = row(r);
-            if (line.empty())
-                break;
-            text += (text.empty() ? "" : "|") + line;
-        }
-        return text;
-    }
-
     bool wait_expression(const std::string &text) const
     {
         return wait([&] { return expression() == text; });

@@ -12,18 +12,6 @@ namespace {
 struct Editor : e2e::EditorSession {
     using EditorSession::EditorSession;
 
-    std::string expression() const
-    {
-        std::string text;
-        for (int r = 3; r < 24; ++r) {
-            std::string line = row(r);
-            if (line.empty())
-                break;
-            text += (text.empty() ? "" : "|") + line;
-        }
-        return text;
-    }
-
     // F1, then the report on the message line; a key ends the wait.
     bool reduce_reports(const std::string &report)
     {

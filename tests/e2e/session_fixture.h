@@ -18,6 +18,19 @@ struct Velmor : Session {
         EXPECT_TRUE(wait([&] { return row(2).substr(0, 10) == "---------+"; })) << screen();
     }
 
+    // The expression as shown: rows 3 and on up to the first empty row, joined by "|".
+    std::string expression() const
+    {
+        std::string text;
+        for (int r = 3; r < 40; ++r) {
+            std::string line = row(r);
+            if (line.empty())
+                break;
+            text += (text.empty() ? "" : "|") + line;
+        }
+        return text;
+    }
+
     // Types text and Enter, as the answer to a prompt or a line of input.
     void answer(const std::string &text) const
     {

@@ -24,7 +24,19 @@ inline const std::map<std::string, uint32_t> &words()
         {"not", 0x00110011},  {"abs", 0x00120011},   {"trunc", 0x00130011}, {"floor", 0x00140011},
         {"ceil", 0x00150011}, {"frac", 0x00160011},  {"ip", 0x00180021},   {"f_eq", 0x00330021},
         {"f_ne", 0x00340021}, {"neg", 0x00350011},   {"rank", 0x001B0011}, {"filter", 0x00250021},
-        {"lgen", 0x003E0031}, {"unify", 0x003F0021}, {"cons", 0x004E0021}};
+        {"lgen", 0x003E0031}, {"unify", 0x003F0021}, {"cons", 0x004E0021},
+        {"empty", 0x00170011}, {"class", 0x00190011}, {"type", 0x001A0011}, {"dim", 0x001C0021},
+        {"transpose", 0x001D0011}, {"cut", 0x001E0031}, {"transform", 0x001F0011},
+        {"rotate", 0x00200031}, {"select", 0x00210031}, {"replace", 0x00220041},
+        {"mreplace_c", 0x00230031}, {"mreplace_r", 0x00240031}, {"unite", 0x00260031},
+        {"vcut", 0x00360021}, {"vrotate", 0x00370021}, {"vselect", 0x00380021},
+        {"vreplace", 0x00390031}, {"vunite", 0x003A0021}, {"vdim", 0x003B0011},
+        {"mdim", 0x003C0021}, {"substr", 0x003D0031}, {"lcut", 0x00460021},
+        {"lselect", 0x00470021}, {"lrotate", 0x00480021}, {"lunite", 0x00490021},
+        {"lreplace", 0x004A0031}, {"reverse", 0x004B0011}, {"ltransform", 0x004C0031},
+        {"ldim", 0x004D0011}, {"mcut", 0x00550031}, {"mselect", 0x00560031},
+        {"mrotate", 0x00570031}, {"munite", 0x00580031}, {"mreplace", 0x00590041},
+        {"repstr", 0x005A0041}};
     return w;
 }
 
@@ -82,6 +94,15 @@ inline std::string app(const std::string &f, const std::string &a, const std::st
 {
     return app(f, std::vector<std::string>{a, b});
 }
+inline std::string app(const std::string &f, const std::string &a, const std::string &b, const std::string &c)
+{
+    return app(f, std::vector<std::string>{a, b, c});
+}
+inline std::string app(const std::string &f, const std::string &a, const std::string &b, const std::string &c,
+                       const std::string &d)
+{
+    return app(f, std::vector<std::string>{a, b, c, d});
+}
 
 } // namespace primtext
 
@@ -135,4 +156,10 @@ inline void check_prim_cases(const std::vector<PrimCase> &cases, PrimCheck how =
         }
         EXPECT_EQ(heap_check(), "");
     }
+}
+
+// Cases whose reduced results count one step each, compared as the unit writes them back.
+inline void check_one_step(const std::vector<PrimCase> &cases, int32_t formated = 1)
+{
+    check_prim_cases(cases, {.formated = formated, .result_as_sent = true, .one_step = true});
 }

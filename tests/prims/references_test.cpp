@@ -6,6 +6,7 @@
 #include "../reduce/unit_fixture.h"
 #include "digits/digits.h"
 #include "prim_text.h"
+#include "descs.h"
 #include "prims/prims.h"
 
 using primtext::app;
@@ -38,6 +39,25 @@ const Program PROGRAMS[] = {
     {1, app("$eq", V, V)},
     {1, app("$or", "false", B)},
     {1, app("sub2 f list2 " + app("f", "1") + " " + app("f", "true"), app("$minus", "10"))},
+    {1, app("$lunite", "list2 a b", "list1 c")},
+    {1, app("$lcut", "1", "str2 #00410014 #00420014")},
+    {1, app("$lselect", "2", app("$lcut", "1", "str3 #00410014 #00420014 #00430014"))},
+    {1, app("$ltransform", "1", "2", "list2 1 2.5")},
+    {0, app("$ldim", "list1 a")},
+    {1, app("$plus", "2", V)},
+    {1, app("$plus", V, V)},
+    {1, app("$gt", "2", V)},
+    {1, app("$not", app("$not", B))},
+    {1, app("$trunc", V)},
+    {0, app("$div", "1", V)},
+    {0, app("$div", "1", "#0002008c #04030003 list3 1 0 2")},
+    {0, app("$max", "2", V)},
+    {1, app("$transpose", V)},
+    {1, app("$transpose", "#00030078 #05030003 list2 str1 #00410014 nilstring list2 nilstring nilstring")},
+    {1, app("$munite", "2", V, V)},
+    {1, app("$transform", V)},
+    {1, app("$vreplace", "1", "str1 #00410014", "#0002008c #05030003 list2 nilstring nilstring")},
+    {1, app("$select", "0", "1", "#00030078 #04030003 list1 1 list1 2")},
     {0, app("$plus", "1.5", "~2.25")},
     {0, app("$minus", "~1.5", "~2.25")},
     {0, app("$mult", "123456789.5", "~3")},
@@ -76,6 +96,23 @@ TEST(HandlerReferences, NothingButTheKeptResultStaysInTheHeap)
     }
 }
 
+// Blocks moved at every allocation: a handler that kept an element pointer across one would
+// read stale words.
+TEST(HandlerReferences, CompactionAtEveryAllocationChangesNoResult)
+{
+    for (const Program &p : PROGRAMS) {
+        SCOPED_TRACE(p.expr);
+        PrimUnit unit(p.formated);
+        const std::string expected = unit.reduce_text(p.expr).text;
+        PrimUnit moving(p.formated);
+        heap_test.compact_always = true;
+        Answer a = moving.reduce_text(p.expr);
+        heap_test.compact_always = false;
+        EXPECT_EQ(a.text, expected);
+        EXPECT_EQ(heap_check(), "");
+    }
+}
+
 // Fails the Nth allocation for N = 1, 2, ... until a request completes: a failure inside a
 // handler leaves the application unreduced, one elsewhere ends the request with a message.
 TEST(HandlerReferences, EveryAllocationFailureLeavesTheApplicationOrEndsCleanly)
@@ -110,21 +147,9 @@ TEST(HandlerReferences, EveryAllocationFailureLeavesTheApplicationOrEndsCleanly)
     }
 }
 
-class HandlerCalls : public SmallUnit {
-protected:
-    uint32_t real(float v)
-    {
-        uint32_t d = new_desc_with(make_header(1, C_SCALAR, TY_REAL));
-        set_scal_real(d, v);
-        return d;
-    }
-    uint32_t integer(int32_t v)
-    {
-        uint32_t d = new_desc_with(make_header(1, C_SCALAR, TY_INTEGER));
-        set_scal_int(d, v);
-        return d;
-    }
-};
+using HandlerCalls = SmallUnit;
+using descs::integer;
+using descs::real;
 
 TEST_F(HandlerCalls, TheFloatingPointSignalDuringAHandlerLeavesTheOperandsAsTheyWere)
 {

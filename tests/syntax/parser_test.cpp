@@ -294,3 +294,19 @@ TEST_F(Parser, FormatLiterals)
 }
 
 } // namespace
+
+namespace {
+
+// Every reserved word is refused where a name is typed (`sub` takes names), and the same
+// letters with one more are a name.
+TEST_F(Parser, ReservedWordsAreNoNames)
+{
+    for (int i = 0; i < nkwrds; ++i) {
+        std::string word = kwrds[i];
+        EXPECT_EQ(parsed(("sub " + word + " in 1").c_str()), "error: Keyword not expected") << word;
+        std::string name = word + "q";
+        EXPECT_EQ(parsed(("sub " + name + " in 1").c_str()).substr(0, 3), "38[") << name;
+    }
+}
+
+}  // namespace

@@ -67,19 +67,6 @@ TEST(WordTables, ListAndStringHoles)
     EXPECT_FALSE(islisttype(61));
 }
 
-TEST(WordTables, Kwrds)
-{
-    EXPECT_STREQ(kwrds[0], "Bool");
-    EXPECT_STREQ(kwrds[5], "Matrix");
-    EXPECT_STREQ(kwrds[6], "Mat");
-    EXPECT_STREQ(kwrds[15], "ap");
-    EXPECT_STREQ(kwrds[22], "case_c");
-    EXPECT_STREQ(kwrds[59], "sub");
-    EXPECT_STREQ(kwrds[71], "when");
-    std::set<std::string> all(kwrds, kwrds + nkwrds);
-    EXPECT_EQ(all.size(), 72u);
-}
-
 struct fn { const char *name; int number, arity; };
 
 const functrow *find(const functrow *tb, int n, const char *name)
