@@ -22,17 +22,12 @@
 
 namespace {
 
-// Sections whose examples need reduction rules that are not built yet: the structure-wide
-// operations, list, string, vector and matrix primitives, conversions, constructor-wise
-// operations and the transcendental functions.
+// Sections whose examples need reduction rules that are not built yet: the inner product of
+// structures, the conversions, the constructor-wise operations and the transcendental functions.
 const std::set<std::string> WAITING = {
-    "c_div", "c_max", "c_min", "c_minus", "c_mult", "c_plus", "class", "cos", "cut", "dim",
-    "empty", "exp", "ip", "lcut", "ldim", "ln", "lreplace", "lrotate", "lselect",
-    "ltransform", "lunite", "mcut", "mdim", "mkstring", "mreplace", "mreplace_c", "mreplace_r",
-    "mrotate", "mselect", "munite", "replace", "repstr", "reverse", "rotate", "select", "sin",
-    "substr", "substruct", "tan", "to_field", "to_list", "to_mat", "to_scal", "to_tvect",
-    "to_vect", "transform", "transpose", "type", "unite", "vc_div", "vc_max", "vc_min", "vc_minus",
-    "vc_mult", "vc_plus", "vcut", "vdim", "vreplace", "vrotate", "vselect", "vunite",
+    "c_div", "c_max", "c_min", "c_minus", "c_mult", "c_plus", "cos", "exp", "ip", "ln", "mkstring",
+    "sin", "tan", "to_field", "to_list", "to_mat", "to_scal", "to_tvect", "to_vect", "vc_div",
+    "vc_max", "vc_min", "vc_minus", "vc_mult", "vc_plus",
 };
 
 struct Example {
