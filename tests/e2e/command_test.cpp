@@ -45,6 +45,9 @@ TEST(CommandLine, AnswersOfTheGroupsOfCommands)
         std::string line;
         const char *message;
     } cases[] = {
+        {"transl x", "Illegal parameter x"},
+        {"spec 10 1 0 0 0 x", "Illegal parameter x"},
+        {"transl", "Can't reduce #"},
         {"xyz 1", "Command \"xyz 1\" not found"},
         {"exi", "Command \"exi\" not found"},
         {"font", "Command \"font\" not implemented yet"},
@@ -77,6 +80,7 @@ TEST(CommandLine, AnswersOfTheGroupsOfCommands)
         {"save " + std::string(300, 'n'), "Invalid Parameter"},
         {"help " + std::string(60, 'k'), "Invalid Parameter"},
         {"", "No command received"},
+        {"initf my.init", "Initfilename is \"my.init\""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(s.answer(c.line), c.message) << c.line;
