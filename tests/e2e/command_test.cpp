@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
 
 #include "session_fixture.h"
@@ -18,7 +19,7 @@ struct Commands : e2e::EditorSession {
     void command(const std::string &line)
     {
         key("F8");
-        EXPECT_TRUE(wait_text("Please enter command :")) << screen();
+        EXPECT_TRUE(wait_text("Please enter comm")) << screen();   // narrow windows cut it
         type(line);
         key("Enter");
         EXPECT_TRUE(wait([&] { return row(0).find("Please enter command") == std::string::npos; }))
@@ -293,6 +294,29 @@ TEST(SearchReplace, FindNextAndCompare)
     EXPECT_EQ(s.answer("comp"), "Expressions are identical");
     s.bytes(e2e::HOME_KEY);
     EXPECT_EQ(s.answer("comp"), "Expressions are not identical");
+}
+
+}  // namespace
+
+namespace {
+
+// An occurrence beyond the shown part of the expression: the display is redrawn around it.
+TEST(SearchReplace, AnOccurrenceOutOfSightIsBroughtIntoView)
+{
+    e2e::Options opt;
+    opt.columns = 40;
+    opt.lines = 7;
+    Commands s(opt);
+    std::string list = "< ";
+    for (int i = 1; i <= 100; ++i)
+        list += std::to_string(i) + ", ";
+    s.enter(list + "zz >");
+    EXPECT_EQ(s.screen().find("Z"), std::string::npos) << "zz is out of sight: " << s.screen();
+    s.command("finde zz");
+    EXPECT_TRUE(s.wait_text("Z")) << s.screen();
+    int col = 0, row = 0;
+    std::sscanf(s.cursor().c_str(), "%d %d", &col, &row);
+    EXPECT_EQ(s.row(row).substr(static_cast<size_t>(col), 1), "Z") << s.cursor() << "\n" << s.screen();
 }
 
 }  // namespace
