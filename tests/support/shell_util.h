@@ -2,7 +2,6 @@
 // command, the whole text of a file (empty when it cannot be read).
 #pragma once
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
