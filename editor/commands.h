@@ -43,7 +43,7 @@ int cmdsearch(const char **text, const CmdRow *table, int rows);
 // Reads a command line into line (size bytes) and runs it; answers the command's answer.
 int getcmd(char *line, int size, long date);
 
-// ---- the parameter text (cmd_params.cpp) ----
+// ---- the parameter text (cmd_args.cpp) ----
 // " %d ": a number with blanks around it, *p moved past them. False (p unchanged) when the
 // text is no number or one beyond int.
 bool param_number(const char **p, int *value);
