@@ -179,6 +179,27 @@ TEST(CommandLine, ShellCommandAndCatShowTheirOutput)
     s.key("Enter");
 }
 
+TEST(CommandLine, ShellAndScreenSwitchComeBackToTheEditor)
+{
+    Commands s;
+    s.enter("( 1 + 2 )");
+    auto editor_back = [&] {
+        return s.wait([&] { return s.row(0).rfind("Message :", 0) == 0 && s.row(3) == "( 1 + 2 )"; });
+    };
+    s.command("shell");
+    EXPECT_TRUE(s.wait([&] { return s.row(0).rfind("Message :", 0) != 0; })) << s.screen();
+    s.type("echo from the shell > sh.txt; exit");
+    s.key("Enter");
+    EXPECT_TRUE(editor_back()) << s.screen();
+    EXPECT_EQ(read_file(s.dir() + "/sh.txt"), "from the shell\n");
+    s.command("scr");
+    EXPECT_TRUE(s.wait([&] { return s.row(0).rfind("Message :", 0) != 0; })) << s.screen();
+    s.key("Enter");
+    EXPECT_TRUE(editor_back()) << s.screen();
+    s.command("refresh");
+    EXPECT_TRUE(editor_back()) << s.screen();
+}
+
 // The Document file's name holds a semicolon, a blank and a command substitution: the editor
 // gets it as one argument and nothing of it runs.
 TEST(CommandLine, DocHandsTheFileNameToTheEditorWhole)
