@@ -11,6 +11,8 @@
 #include "syntax/display.h"
 #include "syntax/parser.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -186,9 +188,8 @@ int replexpr(int given, const char *search, const char *replace, const char *mod
     clrmsg(MSG_ROW, TEXT_COL);
     clrmsg(INPUT_ROW, TEXT_COL);
     bool ask = std::strcmp(texts.mode, "ask") == 0;
-    int limit = std::atoi(texts.mode);
-    if (limit < 1)
-        limit = 0;
+    long count = std::strtol(texts.mode, nullptr, 10);
+    int limit = count < 1 ? 0 : static_cast<int>(std::min(count, static_cast<long>(INT_MAX)));
     int done = 0;
     bool searching = true;
     if (given >= 1 && !ext_input(texts.search, TEXT_SIZE, 1, &S1)) {
