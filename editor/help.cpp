@@ -1,7 +1,8 @@
 // The help viewer. A section starts at a circumflex followed at once by its keyword; its text
 // runs from the next line to the next circumflex that no backslash escapes, or to the end of the
 // file. A backslash is never shown: it makes a following circumflex (or backslash) text.
-// Control bytes of the file are shown as '?', so a damaged file cannot upset the terminal.
+// Control bytes of the file are shown as '?' (a carriage return not at all), so a damaged file
+// cannot upset the terminal.
 #include "editor/help.h"
 
 #include "editor/editstate.h"
@@ -100,6 +101,8 @@ bool find_section(HelpReader &r, const char *keyword)
 
 void show_byte(int c)
 {
+    if (c == '\r')
+        return;                         // a file with CR LF line ends reads as plain lines
     bool control = (c < 0x20 && c != '\n' && c != '\t') || (c >= 0x7F && c < 0xA0);
     if (c == '\n')
         putch('\r');

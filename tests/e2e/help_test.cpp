@@ -20,7 +20,7 @@ std::string help_file()
         text += "line " + std::to_string(i) + "\n";
     text += "^escapes\nprice \\^ 5 and a \\\\ backslash, \\\\^ and \\\\\\^ both\nstill here\n";
     text += "^" + std::string(70, 'w') + "\nover-long keyword\n";
-    text += "^bytes\nbell\x07 escape\x1b[2J end\n";
+    text += "^bytes\nbell\x07 escape\x1b[2J end\r\n";
     text += "^last\nruns to the end of the file\n^";
     return text;
 }
