@@ -20,7 +20,8 @@
 
 namespace {
 
-constexpr int PROMPT_ROW = 10;          // where rePLACE asks for the parts not given
+constexpr int PROMPT_ROW = 10;          // where rePLACE asks for the parts not given (or the
+                                        // last row of a smaller window)
 constexpr int TEXT_SIZE = 256;          // each part: 255 characters and a NUL
 
 // One position off x: a constructor (its sub-expressions stay), or a whole atom.
@@ -57,12 +58,13 @@ ReplaceTexts texts;
 // Asks for one part on the prompt row, offering its previous text: false when abandoned.
 bool ask_part(const char *prompt, char *text)
 {
+    int row = std::min(PROMPT_ROW, li - 1);
     int col = static_cast<int>(std::strlen(prompt)) + 1;
-    dspstr(PROMPT_ROW, 0, prompt);
+    dspstr(row, 0, prompt);
     int len = static_cast<int>(std::strlen(text));
     int w = co - col - 1;
-    int r = w > 0 ? getline(text, TEXT_SIZE, len, len, PROMPT_ROW, col, w) : -1;
-    iclrmsg(PROMPT_ROW, 0);
+    int r = w > 0 ? getline(text, TEXT_SIZE, len, len, row, col, w) : -1;
+    iclrmsg(row, 0);
     return r >= 0;
 }
 
