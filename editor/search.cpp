@@ -187,6 +187,8 @@ int replexpr(int given, const char *search, const char *replace, const char *mod
         return 0;
     if (given < 3 && !ask_part("Please enter search/replace modus (ask,all,number) :", texts.mode))
         return 0;
+    if (given < 3)
+        clear_and_redraw();             // the questions wrote over the expression
     clrmsg(MSG_ROW, TEXT_COL);
     clrmsg(INPUT_ROW, TEXT_COL);
     bool ask = std::strcmp(texts.mode, "ask") == 0;
