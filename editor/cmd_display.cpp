@@ -170,7 +170,8 @@ int cmd_comp()
     clearstack(&B);
     copywhole(&V);
     duplicate(&S1, &B);
-    message(MSG_ROW, TEXT_COL, findp(&B, &V) ? "Expressions are identical" : "Expressions are not identical");
+    bool same = findp(&B, &V) != 0;
+    message(MSG_ROW, TEXT_COL, same ? "Expressions are identical" : "Expressions are not identical");
     clearstack(&V);
     clearstack(&B);
     return 0;

@@ -108,7 +108,8 @@ int cmd_parameter(CmdCode code, const char *par)
     case EC_VARFORMAT:
         Parms.formated = code == EC_FIXFORMAT ? 1 : 0;
         Changes = 1;
-        message(MSG_ROW, TEXT_COL, Parms.formated ? "scalar format = fixformat" : "scalar format = varformat");
+        message(MSG_ROW, TEXT_COL,
+                Parms.formated ? "scalar format = fixformat" : "scalar format = varformat");
         return 0;
     case EC_BETACOUNT:
         switch_flag(&Parms.beta_count, par, "beta_count = %s", true);
@@ -128,7 +129,8 @@ int cmd_parameter(CmdCode code, const char *par)
             char word[8];
             bool off = param_word(&par, word, sizeof word - 1) > 0 && std::string_view(word) == "off";
             XUDI_up = XUDI_down = off ? 0 : XUDI_LINE;
-            message(MSG_ROW, TEXT_COL, off ? "Cursormode is expressionoriented" : "Cursormode is lineoriented");
+            message(MSG_ROW, TEXT_COL,
+                    off ? "Cursormode is expressionoriented" : "Cursormode is lineoriented");
             return 0;
         }
     case EC_INITPARMS:

@@ -181,14 +181,14 @@ int replexpr(int given, const char *search, const char *replace, const char *mod
     if (given >= 2)
         std::snprintf(texts.replace, TEXT_SIZE, "%s", replace);
     std::snprintf(texts.mode, TEXT_SIZE, "%s", given >= 3 ? mode : "all");
-    if (given < 1 && !ask_expression("Please enter search expression :", texts.search, &S1))
-        return 0;
-    if (given < 2 && !ask_expression("Please enter replace expression :", texts.replace, &S5))
-        return 0;
-    if (given < 3 && !ask_part("Please enter search/replace modus (ask,all,number) :", texts.mode))
-        return 0;
+    bool answered =
+        (given >= 1 || ask_expression("Please enter search expression :", texts.search, &S1)) &&
+        (given >= 2 || ask_expression("Please enter replace expression :", texts.replace, &S5)) &&
+        (given >= 3 || ask_part("Please enter search/replace modus (ask,all,number) :", texts.mode));
     if (given < 3)
         clear_and_redraw();             // the questions wrote over the expression
+    if (!answered)
+        return 0;
     clrmsg(MSG_ROW, TEXT_COL);
     clrmsg(INPUT_ROW, TEXT_COL);
     bool ask = std::strcmp(texts.mode, "ask") == 0;
