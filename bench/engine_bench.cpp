@@ -3,7 +3,7 @@
 // plus, minus and lt have no handlers.
 #include <benchmark/benchmark.h>
 #include "prims/prims.h"
-#include "tests/reduce/request.h"
+#include "bench/run_program.h"
 
 namespace {
 
@@ -26,18 +26,7 @@ bool arithmetic_available()
 void run_program(benchmark::State &state, const char *program, int32_t budget)
 {
     Unit unit(10000, 10000, 10000, 4000000, 20000);
-    std::vector<uint32_t> words = asmtext::assemble(program);
-    int64_t steps = 0;
-    for (auto _ : state) {
-        Answer a = unit.send(words, budget);
-        if (a.errorflag != 0) {
-            state.SkipWithError(a.errmes.c_str());
-            return;
-        }
-        steps += a.steps;
-    }
-    state.counters["steps"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kAvgIterations);
-    state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+    run_program(state, unit, program, budget);
 }
 
 void BM_Fibonacci25(benchmark::State &state)

@@ -21,10 +21,9 @@ int pm_eval_list();
 int pm_nomat_2();
 int pm_nomat_when();
 
-// Postprocessing: write a SWITCH or NOMAT back in stack form; the closure of a NOMAT's case.
+// Postprocessing: write a SWITCH or NOMAT back in stack form on E.
 void switch_post(uint32_t sw);
 void nomat_post(uint32_t nomat);
-uint32_t st_switch_clos(uint32_t nomat);
 
 // Fills the reduction unit's call-out record with this layer's entries; called at start-up.
 void match_install();

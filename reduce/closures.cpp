@@ -179,8 +179,7 @@ int apply_closed_case(uint32_t c, uint32_t f, uint32_t nargs, uint32_t missing)
     ref_inc(f);
     push_stack(S_e, f);
     ref_release(c);
-    int answer = desc_type(f) == TY_SWITCH ? red_match.pmredsw(f, read_stack(S_a), 1) : red_match.pmredwhen(f, read_stack(S_a));
-    return answer == 0 ? 1 : 0;
+    return red_apply_case(f) == 0 ? 1 : 0;
 }
 
 } // namespace
@@ -239,6 +238,12 @@ int red_clos(uint32_t c)
         return apply_closed_cond(c);
     if (type == TY_NOMAT) {
         if (lo16(desc_at(f).w2) == 4) {
+            // The clauses still to try reach the values the case was closed over.
+            uint32_t ntilde = clos_ntilde(c);
+            if (ntilde > 0) {
+                push_stack(S_m, TILDE_MARK);
+                open_tilde_from(clos_args(c), heap_at(clos_args(c))[0] - ntilde + 1, ntilde);
+            }
             ref_inc(f);
             push_stack(S_e, f);
             ref_release(c);

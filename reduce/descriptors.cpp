@@ -95,6 +95,8 @@ void dealloc_switch(uint32_t d)
     if (n > 0)
         release_range_down(vec, 1, n - 1);
     release_element(vec, n);
+    if (con_code(sw_constructor(d)) == CASEREC && count > n + 1)
+        release_element(vec, n + 1);  // the recursive case's name
     if (count > 0 && count - 1 != n && count - 1 >= n)
         release_element(vec, count - 1);
     freeheap(vec);

@@ -251,13 +251,7 @@ Next apply_case(uint32_t w, uint32_t type)
         push_stack(S_m, AP_IN_FUNCTION);
     }
     push_stack(S_e, w);
-    if (type == TY_SWITCH && con_code(sw_constructor(w)) == SWITCH_W) {
-        red_match.pmredesw(w, read_stack(S_a), 1);
-        return Next::Take;
-    }
-    // The matching machine answers 0 when it left an expression on E, 1 for a value on A.
-    int answer = type == TY_SWITCH ? red_match.pmredsw(w, read_stack(S_a), 1) : red_match.pmredwhen(w, read_stack(S_a));
-    return answer == 0 ? Next::Take : Next::Close;
+    return red_apply_case(w) == 0 ? Next::Take : Next::Close;
 }
 
 // A NOMAT (a case that could not decide yet) of kind 4 is applied again to its saved argument.
@@ -271,7 +265,7 @@ Next apply_nomat(uint32_t w)
     push_stack(S_m, AP_IN_FUNCTION);
     push_stack(S_m1, AP_ONE_ARG);
     uint32_t block = nomat_block(w);
-    uint32_t argument = block != 0 ? heap_at(block)[3] : 0;
+    uint32_t argument = block != 0 ? heap_at(block)[heap_at(block)[0]] : 0;  // the last element
     if (argument != 0) {
         ref_inc_word(argument);
         push_stack(S_a, argument);
@@ -558,6 +552,17 @@ void red_consume_one_argument()
 }
 
 bool in_function_position() { return is_app_copy(read_stack(S_m)); }
+
+int red_apply_case(uint32_t f)
+{
+    if (desc_type(f) == TY_SWITCH && rw_evaluating_case(sw_constructor(f))) {
+        red_match.pmredesw(f, read_stack(S_a), 1);
+        return 0;
+    }
+    if (desc_type(f) == TY_SWITCH)
+        return red_match.pmredsw(f, read_stack(S_a), 1);
+    return red_match.pmredwhen(f, read_stack(S_a));
+}
 
 void beta_collect() { collect(true); }
 void delta_collect() { collect(false); }

@@ -36,6 +36,9 @@ uint32_t red_pop_app_copies();                     // pops the AP copies on top 
 uint32_t red_pop_tail_frames();                     // the same, and the frames they close in tail position
 void red_push_app_copies(uint32_t n);
 void red_consume_one_argument();                   // the AP in function position loses an argument
+// The case (SWITCH) or lone when (MATCH) on top of E applied to its argument on top of A:
+// answers 0 when a body or guard is on E to be taken next, 1 when the value is on A.
+int red_apply_case(uint32_t f);
 
 // Closures. st_clos closes the function on top of E over the given arguments on A and the open
 // Tilde frame; closecond closes the COND on top of E over the open I and Tilde frames. Both
@@ -46,8 +49,17 @@ uint32_t closecond();
 int red_clos(uint32_t clos);
 int red_pclos(uint32_t pclos);
 
-// Postprocessing.
+// Postprocessing. While a recursive case is written back, gen_ILIST_caserec lets its name stand
+// for it (until the return marker it pushes on M is reached); test_CASE then pushes the name,
+// with its bars, for the case met inside its own clauses and answers true.
 void ea_retrieve();
+void gen_ILIST_caserec(uint32_t sw, uint32_t name);
+bool test_CASE(uint32_t sw);
+// A clause of a case merged with the abstraction around it is written back from its MATCH with
+// a mark above it: PM_WHEN of arity 0 whose edit field holds the number of leading patterns the
+// abstraction's parameters gave it, with MERGED_OTHERWISE for the clause that was the otherwise.
+constexpr uint32_t MERGED_LEADING = 0x7F;
+constexpr uint32_t MERGED_OTHERWISE = 0x80;
 
 // Signals of a running request: SIGINT ends it, SIGFPE sets _interrupt. The handlers only set
 // flags; red_poll checks them at safe points and ends the request with the phase's message.

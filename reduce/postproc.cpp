@@ -281,9 +281,11 @@ void ret_clos(uint32_t c)
     ref_release(c);
 }
 
-// A lone when clause: PM_WHEN over its patterns, its guard (true when it has none) and its
-// body, with the pattern variables standing for the number variables of guard and body.
-void ret_match(uint32_t m)
+// A when clause: PM_WHEN over its patterns, its guard (true when it has none) and its body, with
+// the pattern variables standing for the number variables of guard and body. A clause of a case
+// merged with the abstraction around it drops the leading patterns the parameters gave it, and
+// the clause that stood for the otherwise clause is written as PM_OTHERWISE over its body.
+void ret_match(uint32_t m, uint32_t leading = 0, bool otherwise = false)
 {
     uint32_t code = match_code(m);
     if (code == 0)
@@ -299,6 +301,11 @@ void ret_match(uint32_t m)
     ilist.push_back(std::move(block));
     push_stack(S_m, RETURN_MARK);
     p_load_expr(match_body(m));
+    if (otherwise) {
+        push_stack(S_e, con_make(PM_OTHERWISE, 1));
+        ref_release(m);
+        return;
+    }
     if (match_guard(m) != 0)
         p_load_expr(match_guard(m));
     else
@@ -306,7 +313,9 @@ void ret_match(uint32_t m)
     p_load_expr(expr_vec(heap_at(code)[3]));
     if (npatterns > 1)
         pop_stack(S_e);  // the list the patterns were packed into
-    push_stack(S_e, con_make(PM_WHEN, npatterns + 2));
+    for (uint32_t i = 0; i < leading && i < npatterns; ++i)
+        ref_release_word(pop_stack(S_e));  // a parameter name
+    push_stack(S_e, con_make(PM_WHEN, npatterns - leading + 2));
     ref_release(m);
 }
 
@@ -449,6 +458,14 @@ bool take_word()
         red_match.switch_post(w);
         return false;
     }
+    if (code == PM_WHEN && con_arity(w) == 0) {
+        // The mark of a clause of a merged case, put above its MATCH by switch_post.
+        uint32_t m = pop_stack(S_e);
+        if (!rw_desc(m) || desc_type(m) != TY_MATCH)
+            post_mortem("ea_retrieve: No match successful on main_e");
+        ret_match(m, con_edit(w) & MERGED_LEADING, (con_edit(w) & MERGED_OTHERWISE) != 0);
+        return false;
+    }
     if (con_arity(w) == 0) {
         push_stack(S_a, w);
         return true;
@@ -525,11 +542,15 @@ void ae_retrieve()
     push_stack(S_m, BOTTOM);
     for (;;) {
         uint32_t w = pop_stack(S_a);
-        if (rw_constructor(w) && con_arity(w) > 0) {
+        bool named_definition = rw_constructor(w) && con_code(w) == LREC && con_arity(w) == 1 && is_name(read_stack(S_a));
+        if (!named_definition && rw_constructor(w) && con_arity(w) > 0) {
             open_constructor(w, w);
             continue;
         }
-        if (rw_desc(w)) {
+        if (named_definition) {
+            // LREC(1) over a name: the name of a preloaded definition, written as one atom.
+            ret_lname(pop_stack(S_a));
+        } else if (rw_desc(w)) {
             write_value(w);
         } else if (rw_char(w) && rw_char_more(w)) {
             push_stack(S_e, w & ~1u);
@@ -566,6 +587,24 @@ void ae_retrieve()
 }
 
 } // namespace
+
+void gen_ILIST_caserec(uint32_t sw, uint32_t name)
+{
+    ref_inc_word(name);
+    ilist.push_back({true, sw, {name}});
+    push_stack(S_m, RETURN_MARK);
+}
+
+bool test_CASE(uint32_t sw)
+{
+    for (size_t b = ilist.size(); b-- > 0;)
+        if (ilist[b].group && ilist[b].lrec == sw) {
+            uint32_t name = ilist[b].words.front();
+            push_occurrence(name, names_from(b + 1, name));
+            return true;
+        }
+    return false;
+}
 
 void ea_retrieve()
 {

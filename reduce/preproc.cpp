@@ -3,6 +3,7 @@
 // (indices into the argument frame), names bound in an enclosing function tilde variables
 // (indices into the frame of free-variable values, filled by a SNAP), unbound names VAR
 // descriptors; abstractions, recursive definitions and conditionals become descriptors.
+#include <algorithm>
 #include <vector>
 #include "reduce/callouts.h"
 #include "reduce/engine.h"
@@ -858,7 +859,8 @@ bool take_word()
     uint32_t w = read_stack(S_e);
     const Scope &scope = scopes.back();
     if (variable_occurrence(w)) {
-        if (is_block(var_list.back())) {
+        // No name is bound anywhere (an empty block, such as an otherwise clause's, binds none).
+        if (std::none_of(var_list.begin(), var_list.end(), is_binding)) {
             push_stack(S_a, st_vare());
             test_pre = 1;
         } else {

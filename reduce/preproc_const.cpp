@@ -31,6 +31,22 @@ uint32_t empty_structure(uint32_t w)
 
 bool letter_word(uint32_t w) { return rw_char(w) && !rw_single_char(w); }
 
+// Walks the n elements of a string from p down E: answers the word below them when each is a
+// single character, an empty string or such a string again, else nullptr.
+const uint32_t *plain_string(uint32_t n, const uint32_t *p)
+{
+    for (uint32_t k = 0; k < n && p != nullptr; ++k) {
+        if (p <= S_e.base)
+            return nullptr;
+        uint32_t w = *p--;
+        if (rw_constructor(w) && con_code(w) == STRING)
+            p = plain_string(con_arity(w), p);
+        else if (!rw_single_char(w) && !rw_const_eq(w, NILSTRING))
+            return nullptr;
+    }
+    return p;
+}
+
 // Converts a constructor that stands for a constant; answers false for any other.
 bool convert_constant_constructor(uint32_t w)
 {
@@ -56,6 +72,9 @@ bool convert_constant_constructor(uint32_t w)
         push_stack(S_a, red_digits.st_dec());
         return true;
     case STRING:
+        // A string pattern with variables or skips stays a constructor for the pattern compiler.
+        if (plain_string(con_arity(w), S_e.top) == nullptr)
+            return false;
         push_stack(S_a, st_string(w));
         return true;
     default:

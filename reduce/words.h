@@ -126,6 +126,15 @@ constexpr bool rw_case_family(uint32_t w)
     uint32_t c = con_code(w);
     return con_family(w) == CASE || c == CASEREC || c == CASE_D8 || c == CASE_E8 || c == SWITCH_W;
 }
+// The recursive forms of case_f and case_e (and the editor's code 0xDD) reach the unit as
+// CASEREC with a mark in the edit field; the recursive case_e evaluates every clause.
+constexpr uint32_t CASEREC_F_MARK = 0x01;
+constexpr uint32_t CASEREC_E_MARK = 0x02;
+constexpr uint32_t CASEREC_DD_MARK = 0x03;
+constexpr bool rw_evaluating_case(uint32_t w)
+{
+    return con_code(w) == SWITCH_W || (con_code(w) == CASEREC && con_edit(w) == CASEREC_E_MARK);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Descriptor: 16 bytes, 16-byte aligned, inside the memory area.

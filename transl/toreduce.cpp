@@ -63,14 +63,15 @@ constexpr Escape escapetb[] = {
     {ESC_QUOTE, '\''}, {ESC_BACKQUOTE, '`'}, {ESC_BACKSLASH, '\\'},
 };
 
-// Case constructors of the editor and the codes the unit receives.
+// Case constructors of the editor and the codes the unit receives. The recursive forms of case_f
+// and case_e, and code 0xDD, are recursive cases (0xC8) told apart by a mark in the edit field.
 struct CaseCode {
     edword editor;  // editor constructor code
     edword unit;    // code sent
 };
 constexpr CaseCode casetb[] = {
     {ED_CASE, 0x88}, {ED_CASE_F, 0xE8}, {ED_CASE_E, 0xF8}, {ED_CASEREC, 0xC8},
-    {ED_CASEREC_F, 0x1D}, {ED_CASEREC_E, 0x2D}, {ED_CODE_DD, 0x0D},
+    {ED_CASEREC_F, 0x01C8}, {ED_CASEREC_E, 0x02C8}, {ED_CODE_DD, 0x03C8},
 };
 
 // What one run of tored has found so far.

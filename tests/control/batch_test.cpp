@@ -142,8 +142,9 @@ TEST(BatchReduce, CompareReportsIdenticalAndNotIdentical)
     EXPECT_EQ(words_of(dir / "out.ed"), words_of(dir / "three.ed")) << "-o before the compare";
 }
 
-// Programs on lists, strings, vectors and matrices reduce in batch mode as in the editor.
-TEST(BatchReduce, StructureProgramsGiveTheirResults)
+// Programs on lists, strings, vectors and matrices, and programs by cases, reduce in batch mode
+// as in the editor.
+TEST(BatchReduce, StructureAndCaseProgramsGiveTheirResults)
 {
     const struct {
         const char *program;
@@ -155,6 +156,10 @@ TEST(BatchReduce, StructureProgramsGiveTheirResults)
         {"mselect(2, 0, mat < 1, 2 >, < 3, 4 >.)", "vect< 3, 4 >"},
         {"munite(2, tvect< 1, 2 >, tvect< 3, 4 >)", "mat < 1, 3 >, < 2, 4 >."},
         {"let M = mat < 1, 2 >, < 3, 4 >. in eq(transpose(transpose(M)), M)", "true"},
+        {"ap case when < X, Y > guard ( X lt Y ) do X, when < X, Y > guard true do Y end to [ < 3, 2 > ]", "2"},
+        {"def Len [ L ] = ap case when nil guard true do 0, when < ., as ... T > guard true do "
+         "( 1 + Len [ T ] ) end to [ L ] in Len [ < 7, 8, 9 > ]", "3"},
+        {"ap case when 'ab\"X\"` guard true do X end to [ 'abc` ]", "'c`"},
     };
     auto dir = scratch_dir(test_name());
     for (const auto &c : cases) {

@@ -9,19 +9,7 @@
 
 namespace {
 
-struct Editor : e2e::EditorSession {
-    using EditorSession::EditorSession;
-
-    // F1, then the report on the message line; a key ends the wait.
-    bool reduce_reports(const std::string &report)
-    {
-        key("F1");
-        bool seen = wait_row(0, "Message : " + report);
-        key("F3");
-        EXPECT_TRUE(wait_row(0, "Message :")) << screen();
-        return seen;
-    }
-};
+using Editor = e2e::EditorSession;
 
 class ReduceKey : public testing::TestWithParam<const char *> {};
 

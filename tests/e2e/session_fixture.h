@@ -58,6 +58,16 @@ struct EditorSession : Velmor {
         EXPECT_TRUE(wait([&] { return row(1).size() <= 10 && row(3) != "#"; })) << screen();
         bytes(HOME_KEY);
     }
+
+    // F1, then the report on the message line; a key ends the wait.
+    bool reduce_reports(const std::string &report)
+    {
+        key("F1");
+        bool seen = wait_row(0, "Message : " + report);
+        key("F3");
+        EXPECT_TRUE(wait_row(0, "Message :")) << screen();
+        return seen;
+    }
 };
 
 }  // namespace e2e

@@ -42,7 +42,8 @@ TEST(Driver, FatalPathsEndWithTheirMessage)
         {"old scalar form", "#0001007c a", "eac: INT and REAL no more allowed"},
         {"pointer word from outside", "ap2 #00000040 sub2 x x", "reduce: illegal word in expression"},
         {"number variable from outside", "ap2 #00000013 sub2 x x", "reduce: illegal word in expression"},
-        {"case needs the pattern compiler", "case2 when3 a true b end", "pm_ptfu: cases and when clauses are not supported"},
+        {"a pattern the compiler does not know", "case2 when3 #0001000d a true b end",
+         "pm_Apatter: unzulaessiger Ausdruck im Pattern"},
     };
     for (const Fatal &f : fatals) {
         SCOPED_TRACE(f.what);
@@ -97,30 +98,9 @@ TEST(Driver, EveryAllocationFailureEndsCleanly)
     const char *program = "ap2 q sub2 z lrec3 list2 ev od list2 sub2 b ap2 b cond ap2 false od z "
                           "sub2 b ap2 b cond no ap2 false ev list2 ap2 true ev ap2 a sub3 x y x";
     Unit unit;
-    std::string expected = unit.run(program).text;
-    ASSERT_EQ(expected, "list2 q ap2 a sub3 x y x");
-    for (int32_t n = 1;; ++n) {
-        SCOPED_TRACE("allocation " + std::to_string(n));
-        heap_test.fail_countdown = n;
-        Answer a = unit.run(program);
-        bool failed = heap_test.fail_countdown == 0;
-        heap_test.fail_countdown = 0;
-        EXPECT_EQ(heap_check(), "");
-        if (a.errorflag != 0) {
-            EXPECT_TRUE(failed);
-            EXPECT_FALSE(a.errmes.empty());
-            EXPECT_EQ(a.words, std::vector<uint32_t>{0x04000003});
-        } else if (failed) {
-            // A store that failed for want of heap only stops the reducing: the rest completes.
-            EXPECT_EQ(unit.run(a.text).text, expected);
-        } else {
-            EXPECT_EQ(a.text, expected);
-        }
-        EXPECT_EQ(unit.run(program).text, expected);
-        if (!failed)
-            break;
-        ASSERT_LT(n, 2000);
-    }
+    Answer expected = unit.run(program);
+    ASSERT_EQ(expected.text, "list2 q ap2 a sub3 x y x");
+    EXPECT_LT(expect_allocation_failures_end_cleanly(unit, asmtext::assemble(program), expected.words), 2000);
 }
 
 TEST(Driver, SignalsEndTheRequest)

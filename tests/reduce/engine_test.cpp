@@ -254,3 +254,10 @@ TEST(Engine, ResultFillsMorePagesThanOne)
 }
 
 } // namespace
+
+// LREC(1) over a name stands for a preloaded definition and is written back as one atom.
+TEST(Engine, ANamedDefinitionIsWrittenBackAsItsPreloadName)
+{
+    Unit unit;
+    EXPECT_EQ(unit.run("lrec1 fact", 0).text, "@fact.PRE");
+}

@@ -2,6 +2,7 @@
 // editor does, fetches the result pages and answers the result as assembler text together with
 // the answers in the parameter record. Each Unit initialises the unit with its own sizes.
 #pragma once
+#include <gtest/gtest.h>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -85,3 +86,34 @@ struct Unit {
         return send(asmtext::assemble(text), budget);
     }
 };
+
+// Fails the allocations of one request of words one after the other (n = 1, 2, ...) until the
+// request needs none to fail. Each failing request ends with a message, the empty answer and a
+// sound heap, or, where a failed store only stopped the reducing, with a result that reduces to
+// expected; the unit then reduces words to expected again. Answers the allocations a request
+// makes.
+inline int32_t expect_allocation_failures_end_cleanly(Unit &unit, const std::vector<uint32_t> &words,
+                                                      const std::vector<uint32_t> &expected,
+                                                      int32_t budget = 999999)
+{
+    for (int32_t n = 1;; ++n) {
+        SCOPED_TRACE("allocation " + std::to_string(n));
+        heap_test.fail_countdown = n;
+        Answer a = unit.send(words, budget);
+        bool failed = heap_test.fail_countdown == 0;
+        heap_test.fail_countdown = 0;
+        EXPECT_EQ(heap_check(), "");
+        if (a.errorflag != 0) {
+            EXPECT_TRUE(failed);
+            EXPECT_FALSE(a.errmes.empty());
+            EXPECT_EQ(a.words, std::vector<uint32_t>{0x04000003});
+        } else if (failed) {
+            EXPECT_EQ(unit.send(a.words, budget).words, expected);
+        } else {
+            EXPECT_EQ(a.words, expected);
+        }
+        EXPECT_EQ(unit.send(words, budget).words, expected);
+        if (!failed || n >= 2000)
+            return n;
+    }
+}

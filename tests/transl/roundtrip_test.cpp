@@ -7,7 +7,7 @@ namespace {
 
 struct Trip {
     const char *typed;
-    bool unit;      // the reduction unit takes it (it has no case machinery yet)
+    bool unit;      // the reduction unit takes it
 };
 
 const Trip TRIPS[] = {
@@ -22,19 +22,19 @@ const Trip TRIPS[] = {
     {"dot A . B", true},
     {"let X = 1, Y = 2 in ( X + Y )", true},
     {"letpar X = 1 in X", true},
-    {"letp X = 1 in X", false},
+    {"letp X = 1 in X", true},
     {"def F [ X ] = X, G [ ] = 1 in F [ G ]", true},
     {"def &from A import [ B, C ] in B", true},
-    {"case when ( X, Y ) guard true do X, when ( Y, X ) guard true do Y otherwise 1 end", false},
-    {"switch when X guard true do 1 end", false},
-    {"case_f when X guard true do 1 otherwise 2 end", false},
-    {"case_e when X guard true do 1 otherwise 2 end", false},
-    {"caserec F when X guard true do 1 otherwise 2 end", false},
-    {"caserec_f F when X guard true do 1 otherwise 2 end", false},
-    {"caserec_e F when X guard true do 1 otherwise 2 end", false},
-    {"case when as < X > Y guard true do 1, when list X Y guard true do 2 end", false},
-    {"case when <( X ) Y guard true do 1 end", false},
-    {"case when '\"as\".*\"X\"` guard true do X, when '\"Y\"` guard true do Y end", false},
+    {"case when ( X, Y ) guard true do X, when ( Y, X ) guard true do Y otherwise 1 end", true},
+    {"switch when X guard true do 1 end", true},
+    {"case_f when X guard true do 1 otherwise 2 end", true},
+    {"case_e when X guard true do 1 otherwise 2 end", true},
+    {"caserec F when X guard true do 1 otherwise 2 end", true},
+    {"caserec_f F when X guard true do 1 otherwise 2 end", true},
+    {"caserec_e F when X guard true do 1 otherwise 2 end", true},
+    {"case when as < X > Y guard true do 1, when list X Y guard true do 2 end", true},
+    {"case when <( X ) Y guard true do 1 end", true},
+    {"case when '\"as\".*\"X\"` guard true do X, when '\"Y\"` guard true do Y end", true},
     {"match X 1 2 3", true},
     {"'a\"%b\"#c\"@d\"'e\"`f\"\\g\"\"'h``", true},
     {"F{1, 2}", true},
