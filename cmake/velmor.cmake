@@ -1,7 +1,8 @@
-# velmor_library(name): a static library of every .cpp in the current folder except main.cpp.
+# velmor_library(name): a static library of every .cpp in the current folder except the entry
+# points main.cpp and run_main.cpp.
 function(velmor_library name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "/(run_)?main\\.cpp$")
   if(NOT sources)
     set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
@@ -21,9 +22,12 @@ function(velmor_test sub)
   target_include_directories(test_${sub} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(test_${sub} PRIVATE
     VELMOR_BIN="$<TARGET_FILE:velmor>"
+    VELMOR_RUN_BIN="$<TARGET_FILE:velmor-run>"
     VELMOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    VELMOR_BUILD_DIR="${PROJECT_BINARY_DIR}"
+    CMAKE_COMMAND="${CMAKE_COMMAND}"
     VELMOR_TEST_TMP="${CMAKE_CURRENT_BINARY_DIR}/tmp_${sub}")
-  add_dependencies(test_${sub} velmor)
+  add_dependencies(test_${sub} velmor velmor-run)
   gtest_discover_tests(test_${sub} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES TIMEOUT 300)
 endfunction()

@@ -5,7 +5,7 @@
 #include "control/startup.h"
 #include "terminal/session.h"
 #include "editor/editstate.h"
-#include "editor/pending.h"
+#include "editor/printcmds.h"
 #include "editor/redcall.h"
 #include "editor/files.h"
 #include "editor/keyloop.h"

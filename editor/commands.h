@@ -1,8 +1,8 @@
 // The command line (F8): the command table `cmdtb` with its abbreviation search, the reader
 // `getcmd` that finds a command and runs it, and the commands themselves, one group per file:
 // reduction (cmd_reduce.cpp), files (cmd_files.cpp), parameters (cmd_parms.cpp), the display
-// and the cursor (cmd_display.cpp), the shell and the outside world (cmd_shell.cpp), printing
-// (cmd_print.cpp) and preprocessing (cmd_preprocess.cpp).
+// and the cursor (cmd_display.cpp), the shell and the outside world (cmd_shell.cpp) and
+// preprocessing (cmd_preprocess.cpp); the printing commands are those of editor/printcmds.cpp.
 // Every command gets the parameter text (the line after the command word, blanks skipped) and
 // answers as getcmd does: 3, 10 and 11 end the editing, 0 or more success, -1 a reported
 // failure, -2 nothing to reduce.
@@ -88,8 +88,6 @@ int cmd_findexpression(const char *par);
 int cmd_replace(const char *par);
 int cmd_help(const char *par);
 
-// The printing commands (pp appEND priNT paper proTOCOLL) and prepROCESS, each behind one
-// function of its own file so that the real one replaces only that file.
-int cmd_printing(CmdCode code, const char *par);
-int cmd_protocoll(const char *par);
+// prepROCESS, behind one function of its own file so that the real one replaces only that file.
+// The printing commands are those of editor/printcmds.h.
 int cmd_preprocess(const char *par);

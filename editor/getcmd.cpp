@@ -8,6 +8,7 @@
 #include "editor/keyloop.h"
 #include "editor/search.h"
 #include "editor/params.h"
+#include "editor/printcmds.h"
 #include "terminal/terminal.h"
 
 #include <cstdio>
@@ -42,8 +43,10 @@ int run(CmdCode code, const char *name, const char *par, long date)
     case EC_STORE: return cmd_store(par);
     case EC_LOAD: return cmd_load(par);
     case EC_READ: return cmd_read(par);
-    case EC_PP: case EC_APPEND: case EC_PRINT: case EC_PAPER:
-        return cmd_printing(code, par);
+    case EC_PP: return cmd_pp(par);
+    case EC_APPEND: return cmd_append(par);
+    case EC_PRINT: return cmd_print(par);
+    case EC_PAPER: return cmd_paper(par);
     case EC_PROTOCOLL: return cmd_protocoll(par);
     case EC_DOC: return cmd_doc(par);
     case EC_LIB: case EC_EXT: return cmd_lib_or_ext(code, par);

@@ -138,7 +138,10 @@ void set_switch(const SwitchLine &line, int value)
         small = value ? (small | line.bit) : (small & ~line.bit);
         break;
     case SwitchTarget::dmode: dmode = value; break;
-    case SwitchTarget::width: width = value; break;
+    case SwitchTarget::width:
+        if (value > MIN_WIDTH)
+            width = value;
+        break;
     case SwitchTarget::interact: interact_in_subexpr = value ? 1 : 0; break;
     case SwitchTarget::cursor_mode: XUDI_up = XUDI_down = value ? XUDI_LINE : 0; break;
     }

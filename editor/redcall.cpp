@@ -17,6 +17,7 @@
 #include "terminal/terminal.h"
 #include "reduce/reduce.h"
 #include "syntax/display.h"
+#include "editor/prettyprint.h"
 #include "transl/transl.h"
 
 char *ia_instream = nullptr;
@@ -26,7 +27,7 @@ int compile_only = 0;
 namespace {
 
 // Protocol flags.
-constexpr int PROT_BEFORE = 64, PROT_AFTER = 128;
+constexpr int PROT_BEFORE = 64, PROT_AFTER = 128, PROT_ASCII = 8;
 
 constexpr edword WHOLE_TYPE_MARK = 0x1E00;     // expression type 30 of the whole expression
 
@@ -82,13 +83,17 @@ void drop_positions(int n)
         ppop(&EADR);
 }
 
-// The protocol file is written by the pretty-printer, which this editor does not have yet.
+// Appends the expression at the cursor to the protocol file when the protocoll bits ask for it
+// at this moment; the bits double as print flags (8 the explicit form, 4 the separator line).
 void protocol(int when)
 {
     if ((protocoll & when) == 0 || protfil[0] == '\0')
         return;
-    show("Protocol file not written: there is no pretty-printer yet");
-    getunget();
+    int kind = (protocoll & PROT_ASCII) ? FK_ASCII : FK_PROT;
+    if (prettyprint(protfil, "a", width, protocoll, kind) < 0) {
+        show("Can't print protocoll\n");
+        getunget();
+    }
 }
 
 // The buffer for a command that sends no expression but may receive one word back.

@@ -23,7 +23,8 @@ constexpr int SMALL_VERTICAL2 = 128;    // vertical display 2
 
 extern int small;       // display switches, SMALL_ bits
 extern int dmode;       // display mode
-extern int width;       // print width
+extern int width;       // print width, always above MIN_WIDTH
+constexpr int MIN_WIDTH = 20;   // a narrower page leaves a listing no room beside its labels
 
 // What the display keeps between redraws.
 struct DisplayState {

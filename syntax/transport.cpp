@@ -2,9 +2,11 @@
 // write out the expression on top of a stack. An expression is in prefix order from the top;
 // moving it mirrors it (sub-expressions and the words of every multi-word atom reversed, with
 // bit 0 moved so that the atom rule (w & 5) == 5 on the top word holds again).
-// transport and its variants recurse per constructor; rtransp and edtransp use M and M1 instead.
+// None of them recurse: transport keeps its open constructors on M, rtransp and edtransp on M
+// and M1.
 #include "syntax/stacks.h"
 #include <cstdio>
+#include <vector>
 
 [[noreturn]] void error(const char *text);  // fatal editor error (control/)
 
@@ -39,37 +41,50 @@ void moveatom(edstack *src, sink out, edword w, popfn rd)
 }
 
 // transport / transpnf / transp2: one expression from src, reading with rd. A constructor waits
-// on M until its sub-expressions are moved.
+// on M until its sub-expressions are moved; how many it still waits for is kept beside it, so
+// the nesting depth costs no C stack. A source that runs out closes what is open.
 void transportby(edstack *src, sink out, popfn rd)
 {
-    edword w = rd(src);
-    if (w == 0)
-        return;
-    if (isconstr(w)) {
-        push(&M, w);
-        for (edword i = arity(w); i > 0; --i)
-            transportby(src, out, rd);
-        out.put(pop(&M));
-    } else if (ismultifirst(w)) {
-        moveatom(src, out, w, rd);
-    } else {
-        out.put(w);
+    static std::vector<edword> waiting;     // sub-expressions still due per constructor on M
+    size_t base = waiting.size();
+    for (;;) {
+        edword w = rd(src);
+        if (w == 0) {
+            for (; waiting.size() > base; waiting.pop_back())
+                out.put(pop(&M));
+            return;
+        }
+        if (isconstr(w) && arity(w) > 0) {
+            push(&M, w);
+            waiting.push_back(arity(w));
+            continue;
+        }
+        if (ismultifirst(w) && !isconstr(w))
+            moveatom(src, out, w, rd);
+        else
+            out.put(w);
+        for (; waiting.size() > base && --waiting.back() == 0; waiting.pop_back())
+            out.put(pop(&M));
+        if (waiting.size() == base)
+            return;
     }
 }
 
 // delete / deletenf / exprsize: remove one expression, answering the number of words removed.
 int skipexpr(edstack *st, popfn rd)
 {
-    edword w = rd(st);
-    if (w == 0)
-        return 0;
-    int n = 1;
-    if (isconstr(w)) {
-        for (edword i = arity(w); i > 0; --i)
-            n += skipexpr(st, rd);
-    } else if (ischarword(w)) {
-        while ((w & BIT0) != 0 && (w = rd(st)) != 0)
-            n += 1;
+    int n = 0;
+    for (long due = 1; due > 0; --due) {
+        edword w = rd(st);
+        if (w == 0)
+            return n;
+        n += 1;
+        if (isconstr(w)) {
+            due += arity(w);
+        } else if (ischarword(w)) {
+            while ((w & BIT0) != 0 && (w = rd(st)) != 0)
+                n += 1;
+        }
     }
     return n;
 }

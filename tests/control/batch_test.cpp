@@ -6,6 +6,7 @@
 
 #include "terminal/session.h"
 #include "control/startup.h"
+#include "control/saved_text.h"
 #include "control/velmor_process.h"
 #include "editor/files.h"
 #include "syntax/parser.h"
@@ -23,18 +24,7 @@ const std::string INIT_OK = "Initialising the Reduction Unit: ok\n";
 // Saves the expression text parses to as dir/name (an Input/Output file).
 void save_text(const std::filesystem::path &dir, const std::string &name, const std::string &text)
 {
-    if (E.top == nullptr) {
-        ASSERT_EQ(createstacks(), 1);
-    }
-    batch = 1;
-    for (edstack *st : {&E, &A, &M, &M1, &B, &U, &S0})
-        clearstack(st);
-    push(&E, EMPTY_EXPRESSION);
-    std::vector<char> line(text.begin(), text.end());
-    line.resize(LBUF_SIZE, '\0');
-    lpos = lmxpos = static_cast<int>(text.size());
-    ASSERT_EQ(input(line.data(), LBUF_SIZE, 1), 1) << text;
-    ASSERT_EQ(saveexpr(&E, (dir / name).c_str(), 1, FK_IO), 0) << text;
+    velmor_test::save_text(dir / name, text);
 }
 
 std::vector<std::string> words_of(const std::filesystem::path &file)

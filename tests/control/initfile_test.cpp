@@ -243,3 +243,27 @@ TEST(InitFile, EditLibEnvironmentSetsTheInputOutputDirectoryUnlessTheFileHasOne)
 }
 
 }  // namespace
+
+namespace {
+
+// A print width of 20 or less would leave a listing no room beside its labels: the line is
+// read, the width keeps its value, and the switches after it are still read.
+TEST(InitFile, APrintWidthOfTwentyOrLessKeepsTheWidth)
+{
+    auto dir = scratch_dir(test_name());
+    for (const char *width : {"20", "10", "0", "-5", "21"}) {
+        SCOPED_TRACE(width);
+        InitFile f;
+        f.switches = replaced(f.switches, "Width : 130\nabbreviate def : 0",
+                              std::string("Width : ") + width + "\nabbreviate def : 1");
+        write_file(dir / "red.init", f.text());
+        run_velmor(dir, {"-n", "-p"});
+        InitFile e;
+        e.switches = replaced(e.switches, "Width : 130\nabbreviate def : 0",
+                              std::string("Width : ") + (width == std::string("21") ? "21" : "130") +
+                                  "\nabbreviate def : 1");
+        EXPECT_EQ(read_file(dir / "red.init"), e.text());
+    }
+}
+
+}  // namespace

@@ -1,6 +1,6 @@
 // Test fixture: runs the built velmor as a real process in a scratch directory of its own, with
-// a chosen argument vector (argument 0 is "velmor") and environment additions, and collects its
-// standard output, standard error and exit status. Standard input is /dev/null.
+// a chosen argument vector and environment additions (velmor-run with a text on its standard
+// input), and collects its standard output, standard error and exit status.
 #pragma once
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -44,11 +44,13 @@ inline std::filesystem::path scratch_dir(const std::string &name)
     return dir;
 }
 
-// Runs velmor with args in dir. env entries with an empty value are removed from the
-// environment; by default TERM is removed and FHELPFILE names a help file without news (its
-// stamp is 0), kept outside dir.
-inline RunResult run_velmor(const std::filesystem::path &dir, const std::vector<std::string> &args,
-                            std::map<std::string, std::string> env = {})
+// Runs the program at bin (argument 0 is name) with args in dir, standard input the text of
+// input. env entries with an empty value are removed from the environment; by default TERM is
+// removed and FHELPFILE names a help file without news (its stamp is 0), kept outside dir.
+inline RunResult run_program(const std::string &bin, const std::string &name,
+                             const std::filesystem::path &dir, const std::vector<std::string> &args,
+                             std::map<std::string, std::string> env = {},
+                             const std::string &input = "")
 {
     env.emplace("TERM", "");
     std::filesystem::path quiet = dir.parent_path() / "quiet.hlp";
@@ -56,28 +58,30 @@ inline RunResult run_velmor(const std::filesystem::path &dir, const std::vector<
         std::ofstream(quiet) << "# 0\n";
     env.emplace("FHELPFILE", quiet.string());
     env.emplace("FEDITLIB", "");
-    std::filesystem::path out_path = dir / ".stdout", err_path = dir / ".stderr";
+    std::filesystem::path in_path = dir / ".stdin", out_path = dir / ".stdout",
+                          err_path = dir / ".stderr";
+    write_file(in_path, input);
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0)
             _exit(127);
-        int in = open("/dev/null", O_RDONLY);
+        int in = open(in_path.c_str(), O_RDONLY);
         int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        for (const auto &[name, value] : env) {
+        for (const auto &[var, value] : env) {
             if (value.empty())
-                unsetenv(name.c_str());
+                unsetenv(var.c_str());
             else
-                setenv(name.c_str(), value.c_str(), 1);
+                setenv(var.c_str(), value.c_str(), 1);
         }
-        std::vector<char *> argv{const_cast<char *>("velmor")};
+        std::vector<char *> argv{const_cast<char *>(name.c_str())};
         for (const std::string &a : args)
             argv.push_back(const_cast<char *>(a.c_str()));
         argv.push_back(nullptr);
-        execv(VELMOR_BIN, argv.data());
+        execv(bin.c_str(), argv.data());
         _exit(127);
     }
     int wstatus = 0;
@@ -86,7 +90,22 @@ inline RunResult run_velmor(const std::filesystem::path &dir, const std::vector<
     result.out = read_file(out_path);
     result.err = read_file(err_path);
     result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    std::filesystem::remove(in_path);
     return result;
+}
+
+// Runs the built velmor with args in dir; standard input is empty.
+inline RunResult run_velmor(const std::filesystem::path &dir, const std::vector<std::string> &args,
+                            std::map<std::string, std::string> env = {})
+{
+    return run_program(VELMOR_BIN, "velmor", dir, args, std::move(env));
+}
+
+// Runs the built velmor-run with args in dir and input on its standard input.
+inline RunResult run_text(const std::filesystem::path &dir, const std::vector<std::string> &args,
+                          const std::string &input = "", std::map<std::string, std::string> env = {})
+{
+    return run_program(VELMOR_RUN_BIN, "velmor-run", dir, args, std::move(env), input);
 }
 
 // The name of the running test, for scratch directories and tmux sessions.

@@ -1,7 +1,7 @@
 // The command line through the real editor: F8, a command typed by its abbreviation, and what
 // the screen and the files show afterwards. One test per command group: reductions with
-// parameters, the parameter setters, files of another kind, display switches, shell commands,
-// cat, the text editor of doC, unknown and unimplemented commands, search and replace.
+// parameters, the parameter setters, files of another kind, display switches, printing, shell
+// commands, cat, the text editor of doC, unknown and unimplemented commands, search and replace.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -69,8 +69,8 @@ TEST(CommandLine, AnswersOfTheGroupsOfCommands)
         {"width 20", "Width = 130"},
         {"width 72", "Width = 72"},
         {"size", "Window size is 24 x 80"},
-        {"pp listing", "The pretty-printer is not built yet"},
-        {"prot out", "The protocol file needs the pretty-printer: not built yet"},
+        {"pp listing", "Wrote Prettyprint to listing.pp"},
+        {"prot out", "Protocoll on"},
         {"prep", "Preprocessed-expression files are not built yet"},
         {"cmd", "No system-command received"},
         {"reduce x", "Invalid Parameters"},

@@ -3,6 +3,7 @@
 // and truncated files, a failed save that leaves the old file alone, inserting at the cursor
 // and text files read through the parser; then F2 and SHIFT-F2 in a real terminal.
 #include "syntax/edit_fixture.h"
+#include "editor/file_fixture.h"
 #include "editor/files.h"
 #include "editor/keyloop.h"
 
@@ -21,13 +22,8 @@ namespace {
 using namespace edfix;
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using filecap::contents;
+using filecap::shown;
 
 void put_file(const fs::path &p, const std::string &text) { std::ofstream(p, std::ios::binary) << text; }
 
@@ -40,13 +36,6 @@ std::vector<std::string> lines_of(const std::string &text)
     return out;
 }
 
-template <typename F> std::string shown(F action)
-{
-    testing::internal::CaptureStdout();
-    action();
-    return testing::internal::GetCapturedStdout();
-}
-
 class Files : public EditStacks {
 protected:
     fs::path dir;
@@ -54,17 +43,8 @@ protected:
     void SetUp() override
     {
         EditStacks::SetUp();
-        const auto *info = testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(VELMOR_TEST_TMP) / "files" /
-              (std::string(info->test_suite_name()) + "." + info->name() + "." +
-               std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        for (int k = 0; k < FILE_KINDS; ++k) {
-            std::snprintf(editfil[k], EDITFIL_SIZE, "%s", filekindtb[k].default_file);
-            editlib[k][0] = '\0';
-            std::snprintf(editext[k], EDITEXT_SIZE, "%s", filekindtb[k].extension);
-        }
+        dir = filecap::test_dir("files");
+        filecap::default_file_kinds();
     }
 
     std::string at(const std::string &name) const { return (dir / name).string(); }

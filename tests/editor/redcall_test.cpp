@@ -6,6 +6,12 @@
 #include "editor/redcall.h"
 #include "transl/transl_fixture.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "editor/params.h"
+
 namespace {
 
 using trfix::hex;
@@ -188,3 +194,73 @@ TEST_F(Call, APreparedExpressionIsReducedByTheLoopAndFetchedLater)
 }
 
 } // namespace
+
+namespace {
+
+std::string file_text(const std::string &path)
+{
+    std::FILE *f = std::fopen(path.c_str(), "r");
+    std::string text;
+    if (f == nullptr)
+        return "<missing>";
+    for (int c; (c = std::fgetc(f)) != EOF;)
+        text += static_cast<char>(c);
+    std::fclose(f);
+    return text;
+}
+
+// The protocol file: the expression before and the result after each reduction, as the bits of
+// protocoll ask, in the listing form (kind 3) or the explicit form (kind 4).
+class Protocol : public Call {
+protected:
+    std::string base;
+    int saved_protocoll = 0;
+    void SetUp() override
+    {
+        Call::SetUp();
+        saved_protocoll = protocoll;
+        std::string dir = std::string(VELMOR_TEST_TMP) + "/protocol." + std::to_string(getpid());
+        std::filesystem::create_directories(dir);
+        base = dir + "/run";
+        std::remove((base + ".prt").c_str());
+        std::remove((base + ".asc").c_str());
+        std::snprintf(protfil, sizeof protfil, "%s", base.c_str());
+    }
+    void TearDown() override
+    {
+        protocoll = saved_protocoll;
+        protfil[0] = '\0';
+        Call::TearDown();
+    }
+};
+
+const std::string LINE = "---------------------------------------------------------\n\n";
+
+TEST_F(Protocol, BeforeAndAfterEachReduction)
+{
+    protocoll = 64 | 128 | 4;
+    EXPECT_EQ(reduce_typed("( 1 + 2 )"), 0);
+    EXPECT_EQ(reduce_typed("f [ 1 ]"), 0);
+    EXPECT_EQ(file_text(base + ".prt"),
+              LINE + "( 1 + 2 )\n\n" + LINE + "3\n\n" + LINE + "F [ 1 ]\n\n" + LINE + "F [ 1 ]\n\n");
+    // format 4: the explicit form in the Portable/Ascii file, here without the separator line
+    protocoll = 128 | 8;
+    EXPECT_EQ(reduce_typed("ap sub [ X ] in X to [ f [ 1 ] ]"), 0);
+    EXPECT_EQ(file_text(base + ".asc"), "_call_ F [ 1 ]\n\n");
+}
+
+TEST_F(Protocol, AFileThatCannotBeWrittenIsReportedAndTheReductionGoesOn)
+{
+    std::string three = expect("3");
+    std::snprintf(protfil, sizeof protfil, "%s", (base + "/no/such/dir").c_str());
+    protocoll = 64 | 128;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(reduce_typed("( 1 + 2 )"), 0);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(now(), three);
+    size_t first = out.find("Can't print protocoll\n");
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_NE(out.find("Can't print protocoll\n", first + 1), std::string::npos) << out;
+}
+
+}  // namespace

@@ -1,0 +1,354 @@
+// velmor-run: reads a program as text, as if typed at the cursor of an empty expression (line
+// ends count as blanks), reduces it in batch mode with the init file's parameters and the
+// options' changes, and writes the result as the pretty-printer lays it out. Standard output
+// carries the result only: the batch messages of the editing layers go to /dev/null, and what
+// the user must see (the parser's message with its column, a fatal error, -v's figures) goes
+// to standard error. The terminal is never touched.
+#include "control/textrun.h"
+#include "control/install.h"
+#include "control/startup.h"
+#include "editor/editstate.h"
+#include "editor/files.h"
+#include "editor/params.h"
+#include "editor/redcall.h"
+#include "reduce/reduce.h"
+#include "syntax/parser.h"
+#include "syntax/printexpr.h"
+#include "syntax/stacks.h"
+#include "syntax/words.h"
+#include "terminal/session.h"
+#include "terminal/terminal.h"
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char *PROGRAM = "velmor-run";
+constexpr int DEFAULT_WIDTH = 80;
+constexpr int MIN_WIDTH = 21;           // the printer's narrowest page, as for wIDTH
+
+struct RunOptions {
+    std::optional<std::string> text;    // -e
+    std::string file = "-";             // the program file; "-" standard input
+    int width = DEFAULT_WIDTH;          // -w
+    std::optional<int> steps;           // -s
+    std::optional<int> div_precision;   // -d
+    std::optional<int> truncation;      // -t
+    bool own_init = false;              // -i: the init file must be readable
+    bool explicit_form = false;         // -x
+    bool verbose = false;               // -v
+    bool help = false;                  // -h
+};
+
+void usage(FILE *out)
+{
+    std::fprintf(out,
+        "usage: %s [options] [FILE | -]\n"
+        "       %s [options] -e TEXT\n"
+        "Reduces the program text of FILE (standard input when FILE is - or missing) and\n"
+        "prints the result.\n"
+        "options:\n"
+        " -e TEXT: the program is TEXT\n"
+        " -i FILE: use FILE for initialisation [default %s]\n"
+        " -w N:    print the result for a page width of N (over 20) [default %d]\n"
+        " -s N:    allow N reduction steps [default: redcount of the init file]\n"
+        " -d N:    division precision of N digits [default: div_precision]\n"
+        " -t N:    truncation N [default: truncation]\n"
+        " -x:      print the result in the explicit form, without labelled sections,\n"
+        "          to be read back whole\n"
+        " -v:      the step count and the times on standard error\n"
+        " -h:      show usage\n"
+        "exit status: 0 done, 3 the step budget ran out, 1 no parse, no file or a fatal\n"
+        "error, 2 a wrong command line\n",
+        PROGRAM, PROGRAM, initfile, DEFAULT_WIDTH);
+}
+
+bool usage_error(const char *text, const char *arg)
+{
+    std::fprintf(stderr, "%s: %s%s\n", PROGRAM, text, arg);
+    usage(stderr);
+    return false;
+}
+
+// A whole decimal number of at least low; nullopt when the word is anything else.
+std::optional<int> number(const char *word, int low)
+{
+    int value = 0;
+    const char *end = word + std::strlen(word);
+    auto [rest, failed] = std::from_chars(word, end, value);
+    if (failed != std::errc() || rest != end || word == end || value < low)
+        return std::nullopt;
+    return value;
+}
+
+// Reads the command line into opt; false after a message on standard error.
+bool read_options(int argc, char **argv, RunOptions &opt)
+{
+    int a = 1;
+    for (; a < argc && argv[a][0] == '-' && argv[a][1] != '\0'; ++a) {
+        const char *word = argv[a];
+        if (std::strcmp(word, "--") == 0) {
+            ++a;
+            break;
+        }
+        if (word[2] != '\0')
+            return usage_error("unknown option ", word);
+        char letter = word[1];
+        if (letter == 'h') {
+            opt.help = true;
+            return true;
+        }
+        if (letter == 'v' || letter == 'x') {
+            (letter == 'v' ? opt.verbose : opt.explicit_form) = true;
+            continue;
+        }
+        if (!std::strchr("eiwsdt", letter))
+            return usage_error("unknown option ", word);
+        if (++a >= argc)
+            return usage_error("missing argument of ", word);
+        const char *arg = argv[a];
+        std::optional<int> n;
+        switch (letter) {
+        case 'e': opt.text = arg; continue;
+        case 'i':
+            if (std::strlen(arg) >= sizeof initfile)
+                return usage_error("init file name too long: ", arg);
+            std::strcpy(initfile, arg);
+            opt.own_init = true;
+            continue;
+        case 'w': n = number(arg, MIN_WIDTH); break;
+        case 's': n = number(arg, 1); break;
+        default: n = number(arg, 0); break;
+        }
+        if (!n)
+            return usage_error(letter == 'w' ? "-w needs a width over 20, not " :
+                               letter == 's' ? "-s needs a positive step count, not " :
+                                               "a whole number of 0 or more is needed, not ",
+                               arg);
+        switch (letter) {
+        case 'w': opt.width = *n; break;
+        case 's': opt.steps = n; break;
+        case 'd': opt.div_precision = n; break;
+        default: opt.truncation = n; break;
+        }
+    }
+    if (argc - a > 1)
+        return usage_error("more than one program file: ", argv[a + 1]);
+    if (a < argc) {
+        if (opt.text)
+            return usage_error("a program file besides -e: ", argv[a]);
+        opt.file = argv[a];
+    }
+    return true;
+}
+
+// The whole of an open file; false (errno set) when a read fails, a directory included.
+bool read_all(int fd, std::string &text)
+{
+    char block[65536];
+    for (;;) {
+        ssize_t n = read(fd, block, sizeof block);
+        if (n == 0)
+            return true;
+        if (n < 0 && errno != EINTR)
+            return false;
+        if (n > 0)
+            text.append(block, static_cast<size_t>(n));
+    }
+}
+
+// The program text: the argument of -e, the file, or standard input for "-".
+std::optional<std::string> program_text(const RunOptions &opt)
+{
+    if (opt.text)
+        return *opt.text;
+    bool standard_input = opt.file == "-";
+    int fd = standard_input ? STDIN_FILENO : open(opt.file.c_str(), O_RDONLY);
+    std::string text;
+    bool read_whole = fd >= 0 && read_all(fd, text);
+    int why = errno;
+    if (fd >= 0 && !standard_input)
+        close(fd);
+    if (!read_whole) {
+        std::fprintf(stderr, "%s: can't read %s: %s\n", PROGRAM,
+                     standard_input ? "standard input" : opt.file.c_str(), std::strerror(why));
+        return std::nullopt;
+    }
+    return text;
+}
+
+// The name of the program text in messages.
+std::string source_name(const RunOptions &opt)
+{
+    if (opt.text)
+        return "-e";
+    return opt.file == "-" ? "<stdin>" : opt.file;
+}
+
+// Line ends and other control characters count as blanks, so every position stays the one of
+// the text and a failure's column counts the characters from the start of the text.
+void blank_controls(std::string &text)
+{
+    for (char &c : text)
+        if (static_cast<unsigned char>(c) < ' ' || c == 127)
+            c = ' ';
+}
+
+// The listing of the expression at the cursor without the blank lines that end a listing in a
+// file.
+std::string listing(int width, int flags = 0)
+{
+    std::string text = pp_text(width, flags);
+    text.erase(text.find_last_not_of('\n') + 1);
+    return text + '\n';
+}
+
+// True when the expression at the top of st holds a hole: text that ran out before an
+// expression was complete, or an empty place such as `[ ]`.
+bool has_hole(const edstack *st)
+{
+    edstack copy{};
+    asgnst(&copy, st);
+    for (long due = 1; due > 0; --due) {
+        edword w = popnf(&copy);
+        if (w == 0)
+            return false;
+        if (ishole(w))
+            return true;
+        if (isconstr(w))
+            due += arity(w);
+        else if (ischarword(w))
+            while ((w & BIT0) != 0 && (w = popnf(&copy)) != 0) {
+            }
+    }
+    return false;
+}
+
+// Reads the text into the empty expression on E; false after the parser's message, or after
+// the listing of an incomplete program. The parser
+// works on U, so the expression read waits on U3.
+bool parse_program(std::string text, const std::string &name, int width)
+{
+    blank_controls(text);
+    if (text.find_first_not_of(' ') == std::string::npos) {
+        std::fprintf(stderr, "%s:1: no program text\n", name.c_str());
+        return false;
+    }
+    lpos = 0;
+    lmxpos = static_cast<int>(text.size());
+    if (ext_input(text.c_str(), static_cast<int>(text.size()) + 1, 1, &U3) != 1) {
+        const char *why = parser.errtext[0] ? parser.errtext : "the text is no expression";
+        std::fprintf(stderr, "%s:%d: %s\n", name.c_str(), lpos + 1, why);
+        return false;
+    }
+    bool inserted = insert(&U3, &U2, 0) == 1;
+    clearstack(&U3);
+    clearstack(&U2);
+    if (!inserted) {
+        std::fprintf(stderr, "%s:1: the text is no expression\n", name.c_str());
+        return false;
+    }
+    if (has_hole(&E)) {
+        std::fprintf(stderr, "%s: the program is incomplete; # marks what is missing:\n%s",
+                     name.c_str(), listing(width).c_str());
+        return false;
+    }
+    return true;
+}
+
+// From here on the batch messages of the layers below (written on standard output) are
+// dropped; the answer is a stream on the real standard output.
+FILE *result_stream()
+{
+    std::fflush(stdout);
+    int result_fd = dup(STDOUT_FILENO);
+    int null_fd = open("/dev/null", O_WRONLY);
+    if (result_fd < 0 || null_fd < 0 || dup2(null_fd, STDOUT_FILENO) < 0) {
+        std::fprintf(stderr, "%s: can't set up standard output: %s\n", PROGRAM, std::strerror(errno));
+        return nullptr;
+    }
+    close(null_fd);
+    return fdopen(result_fd, "w");
+}
+
+// Writes the listing of the result: in the normal form, or in the explicit form, which has no
+// labelled sections and so is read back whole.
+bool write_result(FILE *out, const RunOptions &opt)
+{
+    std::string text = listing(opt.width, opt.explicit_form ? PP_EXPLICIT : 0);
+    bool written = std::fputs(text.c_str(), out) >= 0;
+    return std::fclose(out) == 0 && written;
+}
+
+}  // namespace
+
+int velmor_run(int argc, char **argv)
+{
+    install_layers();
+    exednm = PROGRAM;
+    batch = 1;
+    RunOptions opt;
+    if (!read_options(argc, argv, opt))
+        return RUN_USAGE;
+    if (opt.help) {
+        usage(stdout);
+        return RUN_DONE;
+    }
+    if (opt.own_init && access(initfile, R_OK) != 0) {
+        std::fprintf(stderr, "%s: can't read %s: %s\n", PROGRAM, initfile, std::strerror(errno));
+        return RUN_FAILED;
+    }
+    std::optional<std::string> text = program_text(opt);
+    if (!text)
+        return RUN_FAILED;
+    if (!getcwd(start_directory, sizeof start_directory))
+        start_directory[0] = '\0';
+    FILE *out = result_stream();
+    if (!out)
+        return RUN_FAILED;
+    p_editstate = createdst();
+    if (!p_editstate) {
+        std::fprintf(stderr, "%s: can't create the editor state\n", PROGRAM);
+        return RUN_FAILED;
+    }
+    restoreedst(p_editstate);
+    init_back(0);
+    initparms(&Parms, 1, initfile, 1);
+    if (opt.div_precision)
+        Parms.div_precision = *opt.div_precision;
+    if (opt.truncation)
+        Parms.truncation = *opt.truncation;
+    int budget = opt.steps.value_or(Parms.redcount);
+    push(&E, EMPTY_EXPRESSION);
+    if (!parse_program(*text, source_name(opt), opt.width))
+        return RUN_FAILED;
+    if (batch_initred() < 0) {
+        std::fprintf(stderr, "%s: %s\n", PROGRAM, Parms.errmes);
+        return RUN_FAILED;
+    }
+    Changes = 1;
+    int answer = reduce_request(budget, RS_NORMAL);
+    if (Parms.errorflag) {
+        std::fprintf(stderr, "%s: %s\n", PROGRAM, Parms.errmes);
+        return RUN_FAILED;
+    }
+    if (answer < 0) {
+        std::fprintf(stderr, "%s: %s\n", PROGRAM, msg[0] ? msg : "the expression was not reduced");
+        return RUN_FAILED;
+    }
+    if (opt.verbose)
+        std::fprintf(stderr, "%s: %d reduction steps; times in seconds: pre-processing %.3f, "
+                     "processing %.3f, post-processing %.3f, total %.3f\n", PROGRAM,
+                     budget - Parms.redcount, Parms.tpre, Parms.tpro, Parms.tpos, Parms.tges);
+    if (!write_result(out, opt)) {
+        std::fprintf(stderr, "%s: can't write the result: %s\n", PROGRAM, std::strerror(errno));
+        return RUN_FAILED;
+    }
+    return Parms.redcount == 0 ? RUN_BUDGET : RUN_DONE;
+}

@@ -1,0 +1,174 @@
+// The built velmor-run as a script uses it: program texts from an argument, a file or standard
+// input, the result alone on standard output, messages on standard error, and the exit statuses
+// 0 (done), 3 (budget ran out), 1 (no parse, no file, fatal error) and 2 (wrong command line).
+#include <gtest/gtest.h>
+
+#include "control/velmor_process.h"
+
+#include <algorithm>
+#include <string>
+
+using namespace velmor_test;
+
+namespace {
+
+const std::string FACTORIAL =
+    "def F [ N ] = if ( N le 1 ) then 1\n"
+    "              else ( N * F [ ( N - 1 ) ] )\n"
+    "in F [ 30 ]\n";
+
+// The init file lines with the given stack size for E, A and Hilf and the given step count.
+std::string init_file(int qstacksize, int redcount = 999999)
+{
+    return "redcount        " + std::to_string(redcount) +
+           "\ndiv_precision   5\nmult_precision  -1\ntruncation      5\n"
+           "heapdes         200\nheapsize        250000\nqstacksize      " +
+           std::to_string(qstacksize) +
+           "\nmstacksize      10000\nistacksize      10000\nformated        0\n"
+           "base            10000\nbeta_count      0\ndebug_info      0\n"
+           "add_par1        0\nadd_par2        0\n";
+}
+
+TEST(TextRun, ProgramFromArgumentFileOrStandardInput)
+{
+    auto dir = scratch_dir(test_name());
+    write_file(dir / "fac.txt", FACTORIAL);
+    const std::string fac30 = "265252859812191058636308480000000\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+    } cases[] = {
+        {{"fac.txt"}, ""},
+        {{"-"}, FACTORIAL},
+        {{}, FACTORIAL},
+        {{"-e", FACTORIAL}, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "no argument" : c.args[0]);
+        RunResult r = run_text(dir, c.args, c.input);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, fac30);
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "red.init")) << "the init file is only read";
+}
+
+TEST(TextRun, FailuresAndTheirStatuses)
+{
+    auto dir = scratch_dir(test_name());
+    write_file(dir / "tiny.init", init_file(100));
+    write_file(dir / "bad.txt", "let A = 10\nin ( A * A ) )\n");
+    const std::string deep = "def F [ N ] = if ( N le 1 ) then 1 else ( N + F [ ( N - 1 ) ] ) "
+                             "in F [ 3000 ]";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;    // the whole of standard error
+    } cases[] = {
+        {{"-e", "( 1 + ) )"}, 1, "-e:9: Too many characters or missing '[', '{' or '=' ?\n"},
+        {{"bad.txt"}, 1, "bad.txt:25: Too many characters or missing '[', '{' or '=' ?\n"},
+        {{"missing.txt"}, 1, "velmor-run: can't read missing.txt: No such file or directory\n"},
+        {{"."}, 1, "velmor-run: can't read .: Is a directory\n"},
+        {{"-i", "missing.init", "-e", "1"}, 1,
+         "velmor-run: can't read missing.init: No such file or directory\n"},
+        {{"-e", "  \n "}, 1, "-e:1: no program text\n"},
+        {{"-e", "( 1 +"}, 1, "-e: the program is incomplete; # marks what is missing:\n( 1 + # )\n"},
+        {{"-i", "tiny.init", "-e", deep}, 1, "velmor-run: IS_SPACE: Stackoverflow on Stack e\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.back());
+        RunResult r = run_text(dir, c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "") << "nothing but a result goes to standard output";
+    }
+    RunResult r = run_text(dir, {"-e", deep});
+    EXPECT_EQ(r.status, 0) << "the same program with the default stacks: " << r.err;
+    EXPECT_EQ(r.out, "4501500\n");
+
+    r = run_program("/bin/sh", "sh", dir, {"-c", "exec \"$0\" -e '( 1 + 2 )' > /dev/full", VELMOR_RUN_BIN});
+    EXPECT_EQ(r.status, 1) << "a result that cannot be written is no success";
+    EXPECT_EQ(r.err, "velmor-run: can't write the result: No space left on device\n");
+}
+
+TEST(TextRun, BudgetRunsOutWithThePartialResultPrinted)
+{
+    auto dir = scratch_dir(test_name());
+    RunResult r = run_text(dir, {"-s", "1", "-e", FACTORIAL});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_NE(r.out.find("( 30 * "), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "");
+
+    // A long partial result in the normal form defers parts under labels; the explicit form
+    // keeps it whole, so it can be run again to go on.
+    r = run_text(dir, {"-s", "3", "-w", "30", "-e", FACTORIAL});
+    EXPECT_NE(r.out.find("?_001:"), std::string::npos) << r.out;
+    r = run_text(dir, {"-x", "-s", "3", "-w", "30", "-e", FACTORIAL});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.out.find("?_"), std::string::npos) << r.out;
+    r = run_text(dir, {}, r.out);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "265252859812191058636308480000000\n");
+
+    write_file(dir / "red.init", init_file(10000, 1));
+    r = run_text(dir, {"-e", FACTORIAL});
+    EXPECT_EQ(r.status, 3) << "the init file's redcount is the default budget: " << r.out;
+    r = run_text(dir, {"-s", "1000", "-e", FACTORIAL});
+    EXPECT_EQ(r.status, 0) << "-s overrides it: " << r.out;
+}
+
+TEST(TextRun, OptionsTuneTheReductionAndTheLayout)
+{
+    auto dir = scratch_dir(test_name());
+    RunResult r = run_text(dir, {"-d", "20", "-t", "20", "-e", "( 1 / 3 )"});
+    EXPECT_EQ(r.out, "0.33333333333333333333\n");
+    r = run_text(dir, {"-e", "( 1 / 3 )"});
+    EXPECT_EQ(r.out, "0.33333\n");
+
+    r = run_text(dir, {"-v", "-e", "ap sub [ X, Y ] in ( X + Y ) to [ 40, 2 ]"});
+    EXPECT_EQ(r.out, "42\n");
+    EXPECT_EQ(r.err.rfind("velmor-run: 2 reduction steps; times in seconds: pre-processing ", 0), 0u)
+        << r.err;
+
+    std::string list = "< ";
+    for (int i = 1; i <= 30; ++i)
+        list += std::to_string(i * 1000) + (i < 30 ? ", " : " >");
+    size_t lines[2] = {};
+    for (int w : {0, 1}) {
+        r = run_text(dir, {"-w", w == 0 ? "30" : "80", "-e", list});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.out.find("30000"), std::string::npos) << "the whole list: " << r.out;
+        lines[w] = static_cast<size_t>(std::count(r.out.begin(), r.out.end(), '\n'));
+    }
+    EXPECT_GT(lines[0], lines[1]) << "a narrower page takes more lines";
+}
+
+TEST(TextRun, CommandLineErrorsAndUsage)
+{
+    auto dir = scratch_dir(test_name());
+    RunResult r = run_text(dir, {"-h"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("usage: velmor-run [options] [FILE | -]\n", 0), 0u) << r.out;
+    struct Case {
+        std::vector<std::string> args;
+        std::string first_line;
+    } cases[] = {
+        {{"-q"}, "velmor-run: unknown option -q"},
+        {{"-s"}, "velmor-run: missing argument of -s"},
+        {{"-s", "0", "x"}, "velmor-run: -s needs a positive step count, not 0"},
+        {{"-w", "20", "x"}, "velmor-run: -w needs a width over 20, not 20"},
+        {{"-d", "many", "x"}, "velmor-run: a whole number of 0 or more is needed, not many"},
+        {{"a", "b"}, "velmor-run: more than one program file: b"},
+        {{"-e", "1", "a"}, "velmor-run: a program file besides -e: a"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.first_line);
+        r = run_text(dir, c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.first_line);
+        EXPECT_NE(r.err.find("usage: velmor-run"), std::string::npos);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+}  // namespace
