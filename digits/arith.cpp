@@ -113,6 +113,28 @@ uint32_t digit_sub(uint32_t a, uint32_t b)
     return digit_make(s);
 }
 
+namespace {
+
+bool negative(uint32_t x) { return dig_sign(x) != 0 && !is_zero(x); }
+
+} // namespace
+
+uint32_t digit_signed_add(uint32_t a, uint32_t b)
+{
+    const bool na = negative(a), nb = negative(b);
+    if (na == nb)
+        return digit_add(a, b);
+    return na ? digit_sub(b, a) : digit_sub(a, b);
+}
+
+uint32_t digit_signed_sub(uint32_t a, uint32_t b)
+{
+    const bool na = negative(a), nb = negative(b);
+    if (na != nb)
+        return digit_add(a, b);
+    return na ? digit_sub(b, a) : digit_sub(a, b);
+}
+
 uint32_t digit_mul(uint32_t a, uint32_t b)
 {
     if (is_zero(a) || is_zero(b))

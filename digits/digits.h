@@ -36,6 +36,10 @@
 uint32_t digit_add(uint32_t a, uint32_t b);   // sign(a) x (|a| + |b|), exact
 uint32_t digit_sub(uint32_t a, uint32_t b);   // |a| - |b|, exact, negative when |a| < |b|
 uint32_t digit_mul(uint32_t a, uint32_t b);   // a x b, cut to _prec_mult
+// a + b and a - b with the signs: built from digit_add and digit_sub (the sign of a zero means
+// nothing), exact.
+uint32_t digit_signed_add(uint32_t a, uint32_t b);
+uint32_t digit_signed_sub(uint32_t a, uint32_t b);
 uint32_t digit_div(uint32_t a, uint32_t b);   // a / b, cut per _prec; null when b is zero
 uint32_t digit_mod(uint32_t a, uint32_t b);   // a - trunc(a/b) x b, sign of a; null when b is zero
 
@@ -57,6 +61,17 @@ uint32_t conv_int_digit(uint32_t u);            // the digit number of u
 int conv_digit_int(uint32_t x, int32_t *v);     // 1 and *v when x is a whole 32-bit value, else 0
 // A new number of the k most significant digits of x; out of heap is fatal.
 uint32_t sub_dig(uint32_t x, uint32_t k);
+
+// sin, cos, tan, ln and exp of digit number x to _prec10 decimals, by series: a new number.
+// Fatal ends: no heap for the computation ("rbibfunc : Heap out of space"), ln of x <= 0, tan
+// where the cosine is 0, and the interrupt key.
+uint32_t digit_sin(uint32_t x);
+uint32_t digit_cos(uint32_t x);
+uint32_t digit_tan(uint32_t x);
+uint32_t digit_ln(uint32_t x);
+uint32_t digit_exp(uint32_t x);
+// The first static _digPI, _digLN2 and _digRG of a new heap, at the current _prec10.
+void digit_make_constants();
 
 // Sets _prec10, _prec10_mult, _formated, _base, _maxnum, _prec, _prec_mult and _trunc from the
 // parameter fields; the driver calls it for every request and format change.

@@ -6,5 +6,6 @@
 void digits_install()
 {
     red_digits = {.digit_set_format = digit_set_format, .sts_dec = sts_dec, .st_dec = st_dec,
-                  .ret_dec = ret_dec, .convi = convi, .convr = convr, .valr = valr};
+                  .ret_dec = ret_dec, .convi = convi, .convr = convr, .valr = valr,
+                  .digit_make_constants = digit_make_constants};
 }

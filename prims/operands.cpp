@@ -83,23 +83,9 @@ uint32_t prim_digit(uint32_t d)
     return d;
 }
 
-uint32_t prim_digit_sum(uint32_t a, uint32_t b)
-{
-    bool na = prim_digit_negative(a);
-    bool nb = prim_digit_negative(b);
-    if (na == nb)
-        return prim_digit(digit_add(a, b));
-    return prim_digit(na ? digit_sub(b, a) : digit_sub(a, b));
-}
+uint32_t prim_digit_sum(uint32_t a, uint32_t b) { return prim_digit(digit_signed_add(a, b)); }
 
-uint32_t prim_digit_difference(uint32_t a, uint32_t b)
-{
-    bool na = prim_digit_negative(a);
-    bool nb = prim_digit_negative(b);
-    if (na != nb)
-        return prim_digit(digit_add(a, b));
-    return prim_digit(na ? digit_sub(b, a) : digit_sub(a, b));
-}
+uint32_t prim_digit_difference(uint32_t a, uint32_t b) { return prim_digit(digit_signed_sub(a, b)); }
 
 bool prim_fits_int(double v)
 {

@@ -74,6 +74,30 @@ int red_min(uint32_t a, uint32_t b, uint32_t, uint32_t);
 int red_f_eq(uint32_t a, uint32_t b, uint32_t, uint32_t);
 int red_f_ne(uint32_t a, uint32_t b, uint32_t, uint32_t);
 
+// The type conversions between single values, vectors, transposed vectors, matrices, lists and
+// strings.
+int red_to_scal(uint32_t x, uint32_t, uint32_t, uint32_t);
+int red_to_vect(uint32_t x, uint32_t, uint32_t, uint32_t);
+int red_to_tvect(uint32_t x, uint32_t, uint32_t, uint32_t);
+int red_to_mat(uint32_t x, uint32_t, uint32_t, uint32_t);
+int red_to_list(uint32_t x, uint32_t, uint32_t, uint32_t);
+int red_to_field(uint32_t x, uint32_t, uint32_t, uint32_t);
+int red_mk_string(uint32_t x, uint32_t, uint32_t, uint32_t);
+
+// The constructor-wise operations: red_vc combines the elements of a vector or transposed vector
+// (vc_max .. vc_div), red_c the columns (d = 1) or rows (d = 2) of a matrix (c_max .. c_div);
+// the operation is the function word on top of E.
+int red_vc(uint32_t v, uint32_t, uint32_t, uint32_t);
+int red_c(uint32_t d, uint32_t m, uint32_t, uint32_t);
+
+// sin, cos, tan, ln and exp of a scalar (in double precision) or a digit number (to
+// div_precision decimals).
+int red_sin(uint32_t x, uint32_t, uint32_t, uint32_t);
+int red_cos(uint32_t x, uint32_t, uint32_t, uint32_t);
+int red_tan(uint32_t x, uint32_t, uint32_t, uint32_t);
+int red_ln(uint32_t x, uint32_t, uint32_t, uint32_t);
+int red_exp(uint32_t x, uint32_t, uint32_t, uint32_t);
+
 // String comparisons (string descriptors; 1 or 0; nothing is released).
 int str_eq(uint32_t a, uint32_t b);
 int str_lt(uint32_t a, uint32_t b);

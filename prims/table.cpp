@@ -47,18 +47,18 @@ const RedHandler red_func_tab1[RED_FUNC_TAB_SIZE] = {
     red_mre_r,   // 36 mreplace_r
     red_dummy,   // 37 filter: no handler
     red_unite,   // 38 unite
-    red_dummy,   // 39 vc_max: refused until the constructor-wise operations are built
-    red_dummy,   // 40 vc_min: refused until the constructor-wise operations are built
-    red_dummy,   // 41 vc_plus: refused until the constructor-wise operations are built
-    red_dummy,   // 42 vc_minus: refused until the constructor-wise operations are built
-    red_dummy,   // 43 vc_mult: refused until the constructor-wise operations are built
-    red_dummy,   // 44 vc_div: refused until the constructor-wise operations are built
-    red_dummy,   // 45 c_max: refused until the constructor-wise operations are built
-    red_dummy,   // 46 c_min: refused until the constructor-wise operations are built
-    red_dummy,   // 47 c_plus: refused until the constructor-wise operations are built
-    red_dummy,   // 48 c_minus: refused until the constructor-wise operations are built
-    red_dummy,   // 49 c_mult: refused until the constructor-wise operations are built
-    red_dummy,   // 50 c_div: refused until the constructor-wise operations are built
+    red_vc,      // 39 vc_max
+    red_vc,      // 40 vc_min
+    red_vc,      // 41 vc_plus
+    red_vc,      // 42 vc_minus
+    red_vc,      // 43 vc_mult
+    red_vc,      // 44 vc_div
+    red_c,       // 45 c_max
+    red_c,       // 46 c_min
+    red_c,       // 47 c_plus
+    red_c,       // 48 c_minus
+    red_c,       // 49 c_mult
+    red_c,       // 50 c_div
     red_f_eq,    // 51 f_eq
     red_f_ne,    // 52 f_ne
     red_neg,     // 53 neg
@@ -72,10 +72,10 @@ const RedHandler red_func_tab1[RED_FUNC_TAB_SIZE] = {
     red_substr,  // 61 substr
     red_dummy,   // 62 lgen: no handler
     red_dummy,   // 63 unify: no handler
-    red_dummy,   // 64 to_vect: refused until the type conversions are built
-    red_dummy,   // 65 to_tvect: refused until the type conversions are built
-    red_dummy,   // 66 to_mat: refused until the type conversions are built
-    red_dummy,   // 67 to_scal: refused until the type conversions are built
+    red_to_vect, // 64 to_vect
+    red_to_tvect, // 65 to_tvect
+    red_to_mat,  // 66 to_mat
+    red_to_scal, // 67 to_scal
     red_dummy,   // 68 hd: no handler
     red_dummy,   // 69 tl: no handler
     red_lcut,    // 70 lcut
@@ -88,21 +88,21 @@ const RedHandler red_func_tab1[RED_FUNC_TAB_SIZE] = {
     red_ldim,    // 77 ldim
     red_dummy,   // 78 cons: no handler
     red_dummy,   // 79 quot: no handler
-    red_dummy,   // 80 sin: refused until the transcendental functions are built
-    red_dummy,   // 81 cos: refused until the transcendental functions are built
-    red_dummy,   // 82 tan: refused until the transcendental functions are built
-    red_dummy,   // 83 ln: refused until the transcendental functions are built
-    red_dummy,   // 84 exp: refused until the transcendental functions are built
+    red_sin,     // 80 sin
+    red_cos,     // 81 cos
+    red_tan,     // 82 tan
+    red_ln,      // 83 ln
+    red_exp,     // 84 exp
     red_mcut,    // 85 mcut
     red_mselect, // 86 mselect
     red_mrotate, // 87 mrotate
     red_munite,  // 88 munite
     red_mreplace, // 89 mreplace
     red_repstr,  // 90 repstr
-    red_dummy,   // 91 to_list: refused until the type conversions are built
-    red_dummy,   // 92 to_field: refused until the type conversions are built
+    red_to_list, // 91 to_list
+    red_to_field, // 92 to_field
     red_dummy,   // 93 internal translator word: no handler
-    red_dummy,   // 94 mkstring: refused until the type conversions are built
+    red_mk_string, // 94 mkstring
     red_dummy,   // 95 no handler
     red_dummy,   // 96 no handler
     red_dummy,   // 97 no handler

@@ -17,6 +17,7 @@ struct RedDigits {
     void (*convi)(int32_t v);
     void (*convr)(double v);
     double (*valr)(int *isreal);
+    void (*digit_make_constants)();
 };
 
 // Applying primitive functions and primitive closures (prims/prims.h).

@@ -47,15 +47,6 @@ HeapTestSwitches heap_test;
 
 namespace {
 
-// Pi and ln 2 with 116 decimals; the static constants take the first _prec10 + 9 characters.
-constexpr char pic[] =
-    "3.14159265358979323846264338327950288419716939937510582097494459230781640628620899862803482534211706798214808651328230";
-constexpr char lnc[] =
-    "0.69314718055994530941723212145817656807550013436025525412068000949339362196969471560586332699641868754200148102057068";
-static_assert(sizeof(pic) == 119 && sizeof(lnc) == 119);
-char piv[119];
-char lnv[119];
-
 void say(const char *message)
 {
     if (!heap_test.quiet)
@@ -210,19 +201,7 @@ void make_statics()
 
     _dig0 = red_digits.sts_dec("0", 0);
     _dig1 = red_digits.sts_dec("1", 0);
-    if (_prec10 <= 100) {
-        size_t n = static_cast<size_t>(std::max(1, _prec10 + 9));
-        std::memcpy(piv, pic, n);
-        piv[n] = '\0';
-        std::memcpy(lnv, lnc, n);
-        lnv[n] = '\0';
-        _digPI = red_digits.sts_dec(piv, 0);
-        _digLN2 = red_digits.sts_dec(lnv, 0);
-    } else {
-        _digPI = red_digits.sts_dec("0", 0);
-        _digLN2 = red_digits.sts_dec("0", 0);
-    }
-    _digRG = red_digits.sts_dec("1", -_prec10);
+    red_digits.digit_make_constants();
 
     make_static_empty(_nilmat, C_MATRIX, TY_NIL);
     make_static_empty(_nilvect, C_VECTOR, TY_NIL);

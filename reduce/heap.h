@@ -25,8 +25,8 @@ extern uint32_t _nilvect;       // empty vector (class 8, type 1)
 extern uint32_t _niltvect;      // empty transposed vector (class 9, type 1)
 extern uint32_t _dig0;          // digit zero
 extern uint32_t _dig1;          // digit one
-extern uint32_t _digPI;         // pi to _prec10 + 7 decimals (zero when _prec10 > 100)
-extern uint32_t _digLN2;        // ln 2 to _prec10 + 7 decimals (zero when _prec10 > 100)
+extern uint32_t _digPI;         // pi beyond _prec10 decimals (zero until made when _prec10 > 100)
+extern uint32_t _digLN2;        // ln 2 beyond _prec10 decimals (zero until made when _prec10 > 100)
 extern uint32_t _digRG;         // 10^-_prec10, the unit of the last decimal place
 extern uint32_t _work;          // one-digit scratch number of the digit package
 

@@ -39,12 +39,17 @@ void red_restore_signals()
     interrupt_requested = 0;
 }
 
-void red_poll(const char *interrupt_message)
+void red_poll_interrupt_key()
 {
     if (interrupt_requested) {
         interrupt_requested = 0;
         post_mortem("reduction process interrupted");
     }
+}
+
+void red_poll(const char *interrupt_message)
+{
+    red_poll_interrupt_key();
     if (_interrupt) {
         _interrupt = 0;
         post_mortem(interrupt_message);

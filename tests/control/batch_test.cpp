@@ -187,6 +187,32 @@ TEST(BatchReduce, AFileThatCannotBeLoadedEndsTheMode)
     EXPECT_FALSE(std::filesystem::exists(dir / "out.ed"));
 }
 
+TEST(BatchReduce, TranscendentalFunctionsConversionsAndConstructorWiseOperations)
+{
+    // Digit numbers to 5 decimals, the defaults of the parameter record.
+    const struct {
+        const char *text;
+        const char *result;
+    } cases[] = {
+        {"sin(1)", "0.84147"},
+        {"ln(4)", "1.38629"},
+        {"exp(1)", "2.71828"},
+        {"vc_plus(vect< 1, 2, 3 >)", "6"},
+        {"c_plus(1, mat < 1, 2 >, < 3, 4 >.)", "vect< 4, 6 >"},
+        {"to_list(vect< 1, 2 >)", "< 1, 2 >"},
+        {"to_field(< < 1, 2 >, < 3, 4 > >)", "mat < 1, 2 >, < 3, 4 >."},
+    };
+    auto dir = scratch_dir(test_name());
+    for (const auto &c : cases) {
+        save_text(dir, "in.ed", c.text);
+        save_text(dir, "want.ed", c.result);
+        RunResult r = run_velmor(dir, {"-c", "in", "want"});
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find("Expressions in in and want are identical\n"), std::string::npos)
+            << c.text << "\n" << r.out;
+    }
+}
+
 TEST(BatchReduce, FeditlibIsTheInputOutputDirectory)
 {
     auto dir = scratch_dir(test_name());

@@ -30,8 +30,9 @@ inline std::string bc_normal(std::string s)
     return neg ? "-" + s : s;
 }
 
-// Runs the script (one result per line expected) and answers the normalised results.
-inline std::vector<std::string> bc_run(const std::string &script)
+// Runs the script (one result per line expected) and answers the normalised results; with_math
+// loads bc's mathematical library (s, c, a, l, e) first.
+inline std::vector<std::string> bc_run(const std::string &script, bool with_math = false)
 {
     char path[] = "/tmp/velmor_bc_XXXXXX";
     const int fd = mkstemp(path);
@@ -39,7 +40,7 @@ inline std::vector<std::string> bc_run(const std::string &script)
         return {};
     close(fd);
     std::ofstream(path) << script << "\nquit\n";
-    const std::string command = std::string("BC_LINE_LENGTH=0 bc -q ") + path;
+    const std::string command = std::string("BC_LINE_LENGTH=0 bc -q ") + (with_math ? "-l " : "") + path;
     std::vector<std::string> lines;
     if (FILE *p = popen(command.c_str(), "r")) {
         std::string line;

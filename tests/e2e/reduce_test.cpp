@@ -3,7 +3,9 @@
 // a failed translation shows its message with the expression put back as it was.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "e2e/session_fixture.h"
 
@@ -68,3 +70,45 @@ TEST(ReduceKey, ANameIsNoReducibleExpression)
 }
 
 } // namespace
+
+// The primitives of numbers and structures answer at the cursor: digit numbers to the five
+// decimals of the default precision, structures in their display form.
+TEST(ReduceKey, TranscendentalFunctionsAndStructureOperations)
+{
+    Editor ed;
+    const struct {
+        const char *text;
+        const char *result;
+    } cases[] = {
+        {"sin(1)", "0.84147"},
+        {"exp(~1)", "0.36787"},
+        {"vc_plus(vect< 1, 2, 3 >)", "6"},
+        {"c_plus(1, mat < 1, 2 >, < 3, 4 >.)", "vect< 4 , 6 >"},
+    };
+    for (const auto &c : cases) {
+        ed.enter(c.text);
+        EXPECT_TRUE(ed.reduce_reports("Performed 1 reduction step")) << c.text << "\n" << ed.screen();
+        EXPECT_EQ(ed.expression(), c.result) << ed.screen();
+    }
+}
+
+// exp of 10^8 doubles a number 144 million times: the interrupt key stops it, the expression
+// comes back, and the next reduction works.
+TEST(ReduceKey, TheInterruptKeyStopsALongComputation)
+{
+    Editor ed;
+    ed.enter("exp(100000000)");
+    const std::string before = ed.expression();
+    ed.key("F1");
+    // The key counts as an interrupt once the reduction runs, after the unit's first start.
+    EXPECT_TRUE(ed.wait([&] { return ed.screen().find("Reduction Unit: ok") != std::string::npos; }))
+        << ed.screen();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ed.key("C-c");
+    EXPECT_TRUE(ed.wait_row(0, "Message : reduction process interrupted (Hit <return>)")) << ed.screen();
+    ed.key("Enter");
+    EXPECT_TRUE(ed.wait([&] { return ed.expression() == before; })) << ed.screen();
+    ed.enter("ln(1)");
+    EXPECT_TRUE(ed.reduce_reports("Performed 1 reduction step")) << ed.screen();
+    EXPECT_EQ(ed.expression(), "0");
+}

@@ -37,7 +37,7 @@ TEST(PrimitiveTables, RowsByFunctionCode)
         {1, red_plus, 0x00010021},  {5, red_mod, 0x00050021},   {10, red_neq, 0x000A0021},
         {15, red_max, 0x000F0021},  {16, red_min, 0x00100021},  {17, red_not, 0x00110011},
         {22, red_frac, 0x00160011}, {24, red_ip, 0x00180021},   {51, red_f_eq, 0x00330021},
-        {52, red_f_ne, 0x00340021}, {53, red_neg, 0x00350011},  {92, red_dummy, 0x005C0011},
+        {52, red_f_ne, 0x00340021}, {53, red_neg, 0x00350011},  {92, red_to_field, 0x005C0011},
     };
     for (const Row &r : rows) {
         EXPECT_EQ(red_func_tab1[r.code], r.handler) << "code " << r.code;

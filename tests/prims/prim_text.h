@@ -36,7 +36,15 @@ inline const std::map<std::string, uint32_t> &words()
         {"lreplace", 0x004A0031}, {"reverse", 0x004B0011}, {"ltransform", 0x004C0031},
         {"ldim", 0x004D0011}, {"mcut", 0x00550031}, {"mselect", 0x00560031},
         {"mrotate", 0x00570031}, {"munite", 0x00580031}, {"mreplace", 0x00590041},
-        {"repstr", 0x005A0041}};
+        {"repstr", 0x005A0041},
+        {"sin", 0x00500011},  {"cos", 0x00510011},   {"tan", 0x00520011},  {"ln", 0x00530011},
+        {"exp", 0x00540011},  {"vc_max", 0x00270011}, {"vc_min", 0x00280011},
+        {"vc_plus", 0x00290011}, {"vc_minus", 0x002A0011}, {"vc_mult", 0x002B0011},
+        {"vc_div", 0x002C0011}, {"c_max", 0x002D0021}, {"c_min", 0x002E0021},
+        {"c_plus", 0x002F0021}, {"c_minus", 0x00300021}, {"c_mult", 0x00310021},
+        {"c_div", 0x00320021}, {"to_vect", 0x00400011}, {"to_tvect", 0x00410011},
+        {"to_mat", 0x00420011}, {"to_scal", 0x00430011}, {"to_list", 0x005B0011},
+        {"to_field", 0x005C0011}, {"mkstring", 0x005E0011}};
     return w;
 }
 
@@ -87,6 +95,17 @@ inline std::string app(const std::string &f, const std::vector<std::string> &arg
     for (auto it = args.rbegin(); it != args.rend(); ++it)
         out += " " + *it;
     return out + " " + f;
+}
+
+// A string of plain characters: str("ab") is "str2 #00610014 #00620014", str("") nilstring.
+inline std::string str(const std::string &letters)
+{
+    if (letters.empty())
+        return "nilstring";
+    std::string out = "str" + std::to_string(letters.size());
+    for (char c : letters)
+        out += " " + hex((uint32_t(uint8_t(c)) << 16) | 0x14);
+    return out;
 }
 
 inline std::string app(const std::string &f, const std::string &a) { return app(f, std::vector<std::string>{a}); }

@@ -69,6 +69,17 @@ const Program PROGRAMS[] = {
     {0, app("$plus", "0", V)},
     {0, app("$ip", V, T)},
     {0, app("$ip", T, V)},
+    {1, app("$to_list", "#00030078 #04030003 list2 1 2.5 list2 3 4")},
+    {1, app("$to_field", "list2 list2 1 2.5 list2 3 4")},
+    {1, app("$to_field", "list2 str1 #00410014 nilstring")},
+    {1, app("$to_vect", "#00020078 #04030003 list3 1 2 3")},
+    {1, app("$to_scal", V)},
+    {1, app("$mkstring", "str2 #00410014 #00420014")},
+    {1, app("$c_plus", "2", "#00030078 #04030003 list2 1 2.5 list2 3 4")},
+    {1, app("$vc_max", "#0002008c #05030003 list2 str1 #00410014 str1 #00420014")},
+    {0, app("$c_mult", "1", "#00030078 #04030003 list2 1 2.5 list2 3 4")},
+    {0, app("$vc_div", V)},
+    {0, app("$vc_minus", T)},
 };
 
 // Releases the result the unit keeps for continuation; nothing else may be left.
