@@ -22,13 +22,9 @@
 
 namespace {
 
-// Sections whose examples need reduction rules that are not built yet: the inner product of
-// structures, the conversions, the constructor-wise operations and the transcendental functions.
-const std::set<std::string> WAITING = {
-    "c_div", "c_max", "c_min", "c_minus", "c_mult", "c_plus", "cos", "exp", "ip", "ln", "mkstring",
-    "sin", "tan", "to_field", "to_list", "to_mat", "to_scal", "to_tvect", "to_vect", "vc_div",
-    "vc_max", "vc_min", "vc_minus", "vc_mult", "vc_plus",
-};
+// Sections whose examples need reduction rules that are not built yet. Every rule the help file
+// shows is built now; a section goes on this list when its example is written before its rule.
+const std::set<std::string> WAITING = {};
 
 struct Example {
     std::string expression, result;
