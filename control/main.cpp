@@ -5,6 +5,7 @@
 #include "editor/editstate.h"
 #include "control/editor_entry.h"
 #include "control/install.h"
+#include "control/startup.h"
 #include "reduce/reduce.h"
 #include <cstdlib>
 #include <unistd.h>
@@ -35,6 +36,6 @@ int main(int argc, char **argv)
         }
         if (st->request == REQ_END || st->request == REQ_SAVEGRAPH ||
             st->request == REQ_EXITGRAPH)
-            std::exit(0);
+            std::exit(exit_status);
     }
 }

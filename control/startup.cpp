@@ -14,8 +14,10 @@
 #include "editor/help.h"
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
+int exit_status = 0;
 
 namespace {
 
@@ -162,8 +164,11 @@ int reduce_mode(char **files, int k, const StartOptions &opt)
     if (batch_initred() < 0)
         return -1;
     Changes = 1;
-    if (reduce_request(def_redcnt, opt.preload ? 2115 : 71) < 0)
+    bool refused = reduce_request(def_redcnt, opt.preload ? 2115 : 71) < 0;
+    if (refused)
         message(MSG_ROW, TEXT_COL, msg[0] ? msg : "error in reduce");
+    if (refused || Parms.errorflag)
+        exit_status = EXIT_REDUCTION_FAILED;
     if (opt.time || opt.preload)
         proc_time();
     if (opt.outfile)
@@ -209,8 +214,12 @@ int interactive_mode(editstate *st, char **files, int k)
     if (k == 1)
         std::printf("Please wait\n");
     push(&E, EMPTY_EXPRESSION);
-    if (k == 1 && (cmdline_load(files[0]) & 0xF))
+    if (k == 1 && (cmdline_load(files[0]) & 0xF)) {
+        std::string held = take_held_message();     // there is no screen to show it on
+        if (!held.empty())
+            std::printf("%s\n", held.c_str());
         return -1;
+    }
     if (!switchterm(1) && isatty(STDIN_FILENO)) {
         std::fprintf(stderr, "%s: can't switch terminal\nStop\n", exednm);
         std::exit(8);

@@ -7,6 +7,11 @@
 // The empty expression of the editor's edition: a hole in the whole-expression position.
 constexpr uint32_t EMPTY_EXPRESSION = 0x02001E03;
 
+// Exit status of a batch run whose reduction was refused or stopped on a fatal error; what
+// the run writes is written all the same. 1, 8 and 9 are start-up and terminal failures.
+constexpr int EXIT_REDUCTION_FAILED = 3;
+
+extern int exit_status;                 // status of a normal end: 0, or EXIT_REDUCTION_FAILED
 
 int editor_start(editstate *st);        // mode 1: command line, init file, batch or editing
 long initedit(int first);               // help file name (and FEDITLIB); the help file's stamp

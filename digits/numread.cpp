@@ -24,6 +24,9 @@ struct DecimalText {
     int64_t e10 = 0;
 };
 
+// The real zero 0.0, the one number text without a sign.
+constexpr uint32_t REAL_ZERO[3] = {0x00300007, 0x002E0007, 0x00300006};
+
 constexpr bool is_point(uint32_t w) { return (w & 0xFFFF000E) == 0x002E0006; }
 constexpr bool is_last(uint32_t w) { return (w & 1) == 0; }
 constexpr bool is_exponent(uint32_t w) { return (w & 0xFE) == EXPONENT; }
@@ -157,6 +160,33 @@ Scratch build_by_arithmetic(const DecimalText &t)
     return x;
 }
 
+// Checks the number text k words below the top of E (a sign over digit characters with one
+// point, the signless real zero, or an exponent over two such texts) before anything reads it; answers the index of
+// the word after it. An expression from outside may put any words under a sign.
+uint32_t check_text(uint32_t k, bool exponent_allowed)
+{
+    uint32_t w = mid_stack(S_e, k++);
+    if (exponent_allowed && is_exponent(w) && con_arity(w) == 2)
+        return check_text(check_text(k, false), false);
+    const uint32_t sign = w & 0xFE;
+    if (w == REAL_ZERO[0] && k + 1 < size_of_stack(S_e) && mid_stack(S_e, k) == REAL_ZERO[1]
+        && mid_stack(S_e, k + 1) == REAL_ZERO[2])
+        return k + 2;
+    if (!rw_constructor(w) || (sign != PLUS && sign != MINUS) || con_arity(w) != 1)
+        post_mortem("st_dec: wrong number text");
+    int digits = 0, points = 0;
+    do {
+        w = mid_stack(S_e, k++);
+        const uint32_t c = rw_char_code(w);
+        if (!rw_digit_char(w) || (c != '.' && (c < '0' || c > '9')))
+            post_mortem("st_dec: wrong number text");
+        (c == '.' ? points : digits) += 1;
+    } while (rw_char_more(w));
+    if (points != 1 || digits == 0)
+        post_mortem("st_dec: wrong number text");
+    return k;
+}
+
 bool is_one(const Scratch &s) { return s.d.size() == 1 && s.d[0] == 1 && s.exp == 0 && !s.neg; }
 
 uint32_t fixed_format_scalar()
@@ -214,6 +244,7 @@ double valr(int *isreal)
 
 uint32_t st_dec()
 {
+    check_text(0, true);
     if (_formated)
         return fixed_format_scalar();
     const DecimalText t = read_text();

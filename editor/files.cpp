@@ -13,6 +13,7 @@
 #include "syntax/syntax.h"
 #include "transl/transl.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -273,16 +274,58 @@ edword filed_function(edword w)
     return low == 1 || low == 2 ? (w & ~FUNC_CLEAR) | TAG_FUNC : w;
 }
 
-// The rest of a multi-word atom whose first word was already read.
-bool read_atom(FILE *f, edword first, edstack *target)
+// A number as typed: ~? digits (. digits)? (e ~? digits)?
+bool is_number_text(const std::string &s)
 {
-    push(target, first & ~BIT0);
-    edword w;
-    do {
+    size_t k = 0;
+    auto sign = [&] { if (k < s.size() && s[k] == '~') ++k; };
+    auto digits = [&] {
+        size_t first = k;
+        while (k < s.size() && s[k] >= '0' && s[k] <= '9')
+            ++k;
+        return k > first;
+    };
+    auto part = [&](char c) { return k < s.size() && s[k] == c ? (++k, digits()) : true; };
+    sign();
+    if (!digits() || !part('.'))
+        return false;
+    if (k < s.size() && s[k] == 'e') {
+        ++k;
+        sign();
+        if (!digits())
+            return false;
+    }
+    return k == s.size();
+}
+
+// An atom the lexer could have written: a number of digit words, or a name of letter words
+// without a NUL character.
+bool well_formed_atom(const std::vector<edword> &words)
+{
+    std::string chars;
+    for (edword w : words) {
+        if (isdigitword(w) != isdigitword(words[0]) || wordchar(w) == 0)
+            return false;
+        chars.push_back(static_cast<char>(wordchar(w)));
+    }
+    return !isdigitword(words[0]) || is_number_text(chars);
+}
+
+// The rest of a multi-word atom whose first word was already read (first alone when it is a
+// one-word atom); checked when it holds editor words.
+bool read_atom(FILE *f, edword first, edstack *target, bool editor_words)
+{
+    std::vector<edword> words{first};
+    for (edword w = first; (w & BIT0) != 0;) {
         if (!nextword(f, w) || !ischarword(w))
             return false;
-        push(target, w | BIT0);
-    } while ((w & BIT0) != 0);
+        words.push_back(w);
+    }
+    if (editor_words && !well_formed_atom(words))
+        return false;
+    push(target, first & ~BIT0);
+    for (size_t k = 1; k < words.size(); ++k)
+        push(target, words[k] | BIT0);
     return true;
 }
 
@@ -345,10 +388,13 @@ bool read_expression(FILE *f, edstack *target, bool strings)
             if (!read_run(f, w, target))
                 return false;
         } else if (isconstr(w) && arity(w) > 0) {
+            // No deeper than typed text may nest: the editor's walks recurse per level.
+            if (open.size() >= static_cast<size_t>(PARSE_DEPTH))
+                return false;
             open.push_back({w, arity(w), 0, false});
             continue;
-        } else if (ismultifirst(w)) {
-            if (!read_atom(f, w, target))
+        } else if (ischarword(w)) {
+            if (!read_atom(f, w, target, strings))
                 return false;
         } else {
             push(target, filed_function(w));
@@ -368,6 +414,18 @@ bool read_expression(FILE *f, edstack *target, bool strings)
             open.pop_back();
         }
     }
+}
+
+// The next line of the file is a word (eight hexadecimal digits), not the edition of the
+// trailer: a save with a count wrote further expressions. The file position is kept.
+bool word_follows(FILE *f)
+{
+    long at = std::ftell(f);
+    char token[16];
+    bool word = std::fscanf(f, "%15s", token) == 1 && std::strlen(token) == 8 &&
+                std::strspn(token, "0123456789abcdefABCDEF") == 8;
+    std::fseek(f, at, SEEK_SET);
+    return word;
 }
 
 void truncate_to(edstack *st, long size)
@@ -425,6 +483,27 @@ bool ends_with(const char *s, const char *tail)
     return m > 0 && n >= m && std::strcmp(s + n - m, tail) == 0;
 }
 
+// The user's own home directory: HOME as the shells take it, else the user database's entry
+// for the login name or the user identity; null when none is known.
+const char *own_home()
+{
+    const char *home = std::getenv("HOME");
+    if (home && *home)
+        return home;
+    const passwd *pw = nullptr;
+    if (const char *login = getlogin())
+        pw = getpwnam(login);
+    if (!pw)
+        pw = getpwuid(getuid());
+    return pw ? pw->pw_dir : nullptr;
+}
+
+const char *user_home(const char *user)
+{
+    const passwd *pw = getpwnam(user);
+    return pw ? pw->pw_dir : nullptr;
+}
+
 void hold(const char *text, const char *name)
 {
     mesg2(MSG_ROW, TEXT_COL, text, name);
@@ -474,18 +553,9 @@ int tilde(const char *name, char *dst, size_t size)
     if (name[0] == '~') {
         size_t end = out.find('/');
         std::string user = out.substr(1, end == std::string::npos ? std::string::npos : end - 1);
-        const passwd *pw = nullptr;
-        if (user.empty()) {
-            const char *login = getlogin();
-            if (login)
-                pw = getpwnam(login);
-            if (!pw)
-                pw = getpwuid(getuid());
-        } else {
-            pw = getpwnam(user.c_str());
-        }
-        if (pw && pw->pw_dir)
-            out = pw->pw_dir + (end == std::string::npos ? std::string() : out.substr(end));
+        const char *home = user.empty() ? own_home() : user_home(user.c_str());
+        if (home)
+            out = home + (end == std::string::npos ? std::string() : out.substr(end));
         else
             answer = 0;
     }
@@ -520,6 +590,30 @@ int saveexpr(edstack *st, const char *name, int count, int kind)
     return answer;
 }
 
+bool saved_words(std::vector<edword> &words)
+{
+    words.clear();
+    return collect(&E, 1, FK_IO, words) == 0;
+}
+
+bool write_new_file(const char *path, const std::vector<edword> &words)
+{
+    int fd = open(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0)
+        return false;
+    FILE *f = fdopen(fd, "w");
+    if (!f) {
+        close(fd);
+        unlink(path);
+        return false;
+    }
+    bool ok = write_words(f, words, true);
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok)
+        unlink(path);
+    return ok;
+}
+
 // ---- loading ----
 
 int loadexpr(edstack *target, const char *name, int count, int kind)
@@ -531,7 +625,7 @@ int loadexpr(edstack *target, const char *name, int count, int kind)
         return LOAD_NO_FILE;
     }
     long before = stacksize(target);
-    for (int i = 0; i < (count < 1 ? 1 : count); ++i)
+    for (int i = 0; i < (count < 1 ? 1 : count) || (kind != FK_RED && word_follows(f.get())); ++i)
         if (!read_expression(f.get(), target, kind != FK_RED)) {
             truncate_to(target, before);
             return LOAD_WRONG_EXPR;
@@ -552,6 +646,16 @@ int loadexpr(edstack *target, const char *name, int count, int kind)
 
 // ---- inserting ----
 
+int count_expressions(const edstack *st)
+{
+    edstack copy{};
+    asgnst(&copy, st);
+    int n = 0;
+    for (; !isempty(&copy); ++n)
+        deletenf(&copy);
+    return n;
+}
+
 int insert(edstack *source, edstack *scratch, int redraw)
 {
     edword top = topof(source);
@@ -566,6 +670,8 @@ int insert(edstack *source, edstack *scratch, int redraw)
         s = hascode(top, ED_DEF) ? ET_DEF : ET_EXPR;
     if (!fits(t, s, top, source, scratch))
         return 0;
+    if (!islisttype(t) && !hascode(top, ED_FDEC) && count_expressions(source) > 1)
+        return 0;       // several expressions fit only where list elements go
     if (through)
         closeenclosing();
     if (!hascode(top, ED_FDEC)) {

@@ -47,11 +47,14 @@ constexpr RedParmLine redparmtb[] = {
 };
 
 // A value the reduction unit can work with: the number base must lie in 10 .. 65535 (the digit
-// arithmetic divides by it and cannot count in a base below ten). Any other value is a line that
-// does not match.
+// arithmetic divides by it and cannot count in a base below ten), and a step budget cannot be
+// negative (it would never run out, and -1 is the editor's mark of a failed request). Any other
+// value is a line that does not match.
 bool usable(const RedParmLine &line, int value)
 {
-    return line.field != &ParmRecord::base || (value >= 10 && value <= 65535);
+    if (line.field == &ParmRecord::base)
+        return value >= 10 && value <= 65535;
+    return line.field != &ParmRecord::redcount || value >= 0;
 }
 
 // A message of the init file reader with one file name filled in.

@@ -54,10 +54,20 @@ void set_run_parameters(const ParmRecord *parms, bool with_stops)
     }
 }
 
-// Words an expression from outside may hold: pointers, variables and markers are the unit's
-// own and would make it read descriptors that do not exist.
+// Constructors that only the unit builds, by code (either value of bit 0): closures over tilde
+// values and the markers of pattern matching.
+constexpr uint32_t internal_codes[] = {SNAP, CONDSNAP, PM_MATCH_MARK, PM_LIST_MARK, PM_NOMAT_MARK};
+// Markers of the preprocessor's M stack, by their exact low byte: 0x0D, a SUBMARK with bit 0
+// set, is a pattern form from outside.
+constexpr uint32_t internal_marks[] = {SUBMARK, LREC_BODIES_MARK};
+
+// Words an expression from outside may hold: pointers, variables, markers and closures are the
+// unit's own and would make it read descriptors, frames or scopes that do not exist.
 bool outside_word(uint32_t w)
 {
+    if (rw_constructor(w))
+        return std::ranges::count(internal_codes, con_code(w)) == 0 &&
+               std::ranges::count(internal_marks, w & 0xFF) == 0;
     return !rw_pointer(w) && !rw_numvar(w) && !rw_tildevar(w) && !rw_return(w);
 }
 

@@ -99,7 +99,9 @@ Next exhausted(uint32_t w)
     }
     if (rw_constructor(w)) {
         uint32_t code = con_code(w);
-        if (code == SNAP || code == LREC || code == CONDSNAP) {
+        // A recursive definition is opened: a conditional in its goal may use the variables
+        // of the frames open around it and must be closed over them like any other.
+        if (code == SNAP || code == CONDSNAP) {
             push_stack(S_e, w);
             trav_e_a();
             return Next::Close;

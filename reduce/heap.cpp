@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 uint32_t StHeapD = 0;
 uint32_t EnHeapD = 0;

@@ -608,7 +608,10 @@ bool test_CASE(uint32_t sw)
 
 void ea_retrieve()
 {
-    free_lists();
+    // Lists left by a pass that a fatal error stopped name descriptors of a heap that has been
+    // laid out afresh since: they are forgotten, not released.
+    ilist.clear();
+    tlist.clear();
     push_stack(S_m, BOTTOM);
     for (;;) {
         red_poll("ea_retrieve: Interrupt received");

@@ -69,8 +69,9 @@ std::vector<FvNode> fv_list;
 std::vector<ArgEntry> arg_list;
 std::vector<Scope> scopes;
 
-constexpr uint32_t LREC_BODIES_MARK = LREC | 1;  // on M (with the bodies still to do as count)
-constexpr uint32_t CLAUSE_MARK = SUBMARK | 1;     // on M: guard and body of a clause still to do
+// On M: guard and body of a clause still to do. A SUBMARK with an edit field of its own, since
+// the unit takes no SUBMARK from outside while other codes, 0x0D among them, may come in.
+constexpr uint32_t CLAUSE_EDIT = 0xFF;
 constexpr uint32_t WILDCARD = 0x06050003;         // the pattern that matches anything
 constexpr uint32_t PROTECT_ONE = 0x0001001C;     // one protection bar
 
@@ -281,12 +282,21 @@ void test_fv(GroupScan &scan, uint32_t name, int32_t bars)
     }
 }
 
+// The word at slot p of E; the walks below stop at the bottom of E, whatever arities an
+// expression from outside claims.
+uint32_t word_at(const uint32_t *p)
+{
+    if (p <= S_e.base)
+        post_mortem("ea_create: No match successful on main_e");
+    return *p;
+}
+
 // The slot after the expression that starts at slot p of E.
 const uint32_t *skip_expression(const uint32_t *p)
 {
     uint32_t pending = 1;
     while (pending > 0) {
-        uint32_t w = *p--;
+        uint32_t w = word_at(p--);
         --pending;
         if (rw_constructor(w))
             pending += con_arity(w);
@@ -311,15 +321,15 @@ const uint32_t *scan_in_block(GroupScan &scan, const uint32_t *p, int count)
 // Walks one expression starting at slot p of E (words below p follow); answers the slot after.
 const uint32_t *scan_expression(GroupScan &scan, const uint32_t *p)
 {
-    uint32_t w = *p;
+    uint32_t w = word_at(p);
     if (rw_constructor(w) && con_code(w) == PROTECT) {
         int32_t bars = 0;
-        while (rw_constructor(*p) && con_code(*p) == PROTECT) {
+        while (rw_constructor(word_at(p)) && con_code(word_at(p)) == PROTECT) {
             ++bars;
             --p;
         }
-        if (is_name(*p))
-            test_fv(scan, *p, bars);
+        if (is_name(word_at(p)))
+            test_fv(scan, word_at(p), bars);
         return p - 1;
     }
     if (is_name(w)) {
@@ -333,7 +343,7 @@ const uint32_t *scan_expression(GroupScan &scan, const uint32_t *p)
     if (con_code(w) == SUB && n >= 1) {
         scan.bound.push_back(BOTTOM);
         for (uint32_t i = 0; i + 1 < n; ++i)
-            scan.bound.push_back(*p--);
+            scan.bound.push_back(word_at(p--));
         return scan_in_block(scan, p, 1);
     }
     if (con_code(w) == PM_WHEN && n >= 3) {
@@ -348,11 +358,11 @@ const uint32_t *scan_expression(GroupScan &scan, const uint32_t *p)
         }
         return scan_in_block(scan, p, 2);
     }
-    if (con_code(w) == LREC && n == 3 && rw_constructor(*p)) {
+    if (con_code(w) == LREC && n == 3 && rw_constructor(word_at(p))) {
         scan.bound.push_back(BOTTOM);
-        uint32_t names = con_arity(*p--);
+        uint32_t names = con_arity(word_at(p--));
         for (uint32_t i = 0; i < names; ++i)
-            scan.bound.push_back(*p--);
+            scan.bound.push_back(word_at(p--));
         return scan_in_block(scan, p, 2);
     }
     for (uint32_t i = 0; i < n; ++i)
@@ -366,9 +376,9 @@ std::vector<GroupFree> find_free_var()
     GroupScan scan;
     const uint32_t *p = S_e.top;
     scan.bound.push_back(BOTTOM);
-    uint32_t names = con_arity(*p--);
+    uint32_t names = con_arity(word_at(p--));
     for (uint32_t i = 0; i < names; ++i)
-        scan.bound.push_back(*p--);
+        scan.bound.push_back(word_at(p--));
     scan_expression(scan, p);
     return scan.free;
 }
@@ -589,7 +599,7 @@ void start_clause(uint32_t clause)
     scope.clause = match;
     open_var_block(scope.inner ? 1 : 0);
     if (con_code(clause) == PM_OTHERWISE) {
-        push_stack(S_m, con_make(CLAUSE_MARK, 1));
+        push_stack(S_m, con_make(SUBMARK, 1, CLAUSE_EDIT));
         return;
     }
     int npatterns = con_arity(clause) > 3 ? static_cast<int>(con_arity(clause)) - 2 : 1;
@@ -600,7 +610,7 @@ void start_clause(uint32_t clause)
     uint32_t k = v[2];
     for (uint32_t j = 0; j < v[k]; ++j)
         var_list.push_back({heap_at(code)[k + 1 + j], rw_make_numvar(j)});
-    push_stack(S_m, con_make(CLAUSE_MARK, 2));
+    push_stack(S_m, con_make(SUBMARK, 2, CLAUSE_EDIT));
 }
 
 // The guard (count 2) or the body (count 1) of the clause is complete on A.
@@ -822,11 +832,11 @@ bool close_constructors()
         uint32_t top = closing_top("ea_create: No match successful on main_e");
         if (top == 0)
             return true;
-        if ((top & 0xFF) == SUBMARK) {
+        if ((top & 0xFFFF) == SUBMARK) {
             finish_sub();
             return false;
         }
-        if ((top & 0xFF) == CLAUSE_MARK) {
+        if ((top & 0xFFFF) == con_make(SUBMARK, 0, CLAUSE_EDIT)) {
             store_clause_part(top);
             return false;
         }

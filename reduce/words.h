@@ -113,6 +113,7 @@ constexpr uint32_t SCALAR = 0x7C;         // old scalar form, refused
 constexpr uint32_t CASE = 0x88;           // case family (mask 0xFC: 0x88-0x8B)
 constexpr uint32_t VECTOR = 0x8C;         // vector: element type, one row
 constexpr uint32_t LREC = 0x98;           // recursive definitions
+constexpr uint32_t LREC_BODIES_MARK = LREC | 1;  // on M while the bodies of a group are preprocessed
 constexpr uint32_t TVECTOR = 0x9C;        // transposed vector: element type, one column
 constexpr uint32_t EXPONENT = 0xBC;       // exponent part of a number text
 constexpr uint32_t CASEREC = 0xC8;        // recursive case: first subexpression names it

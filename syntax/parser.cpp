@@ -128,7 +128,12 @@ int readelement(const char *buf, const char **start, int t, bool listmode, int b
         }
         remember(fail, p - buf, r);
         clearstack(&B);
-        if (r > 0)
+        // After text left over or a lexical error (a keyword where a name was read), the next
+        // reading varies the deepest choice point the attempt passed: the error may be the
+        // fault of any reading on the way, and varying only the upper choice points would
+        // never try the reading that parses. A failure without message (nesting too deep) is
+        // no reading's fault.
+        if (r != -1)
             d = parser.mlev;
         if (!backtrack)
             d = -1;
@@ -265,6 +270,7 @@ int readandinsert(char *buf, int size, int backtrack, edstack *dst)
     for (;;) {
         if (interactive && getline(buf, size, lpos, lmxpos, INPUT_ROW, TEXT_COL, co - LINE_MARGIN) < 0) {
             clrmsg(MSG_ROW, TEXT_COL);
+            clrmsg(INPUT_ROW, TEXT_COL);
             setcursor();
             return 0;
         }

@@ -1,6 +1,7 @@
 // Editor stacks: segment chains, the 21 global stacks and the elementary operations.
-// A segment is calloc'ed with one spare cell: its link cell (N-1) holds a host pointer, copied
-// with memcpy over cells N-1 and N. A segment is freed only when a pop leaves it empty; reads
+// A segment is calloc'ed with two spare cells: when it is full, the count and then the link to
+// the previous segment (a host pointer over two cells, copied with memcpy) follow its elements,
+// the link on an 8-byte boundary so that the leak checker sees the pointer. A segment is freed only when a pop leaves it empty; reads
 // that must leave a stack intact work on a copy of its record with the no-free pop.
 // The whole-expression operations are in transport.cpp.
 #include "syntax/stacks.h"
@@ -24,10 +25,20 @@ edword *loadlink(const edword *cell)
 
 void storelink(edword *cell, edword *p) { std::memcpy(cell, &p, sizeof p); }
 
+// Cells are 4 bytes and segments start 8-byte aligned: after an even count of elements one cell
+// is left free before the count, so that the link cell that follows the count is aligned.
+int padding(long count) { return count % 2 == 0 ? 1 : 0; }
+
+// The end of the elements of the full segment whose link cell is link.
+edword *elements_end(const edword *link)
+{
+    return const_cast<edword *>(link) - 1 - padding(static_cast<long>(link[-1]));
+}
+
 // Allocate a segment of n cells (plus the spare cell) and make it the record's current one.
 int newsegment(edstack *st, int n, edword *link, const char *who)
 {
-    void *cells = n >= 3 ? std::calloc(static_cast<size_t>(n) + 1, sizeof(edword)) : nullptr;
+    void *cells = n >= 3 ? std::calloc(static_cast<size_t>(n) + 2, sizeof(edword)) : nullptr;
     if (cells == nullptr) {
         std::fprintf(stderr, "Severe : No more core available ! (%s)\n", who);
         *st = edstack{};
@@ -43,9 +54,10 @@ int newsegment(edstack *st, int n, edword *link, const char *who)
 // Leave a full segment for a new one: count and link into the free cells, then mkstack.
 void growstack(edstack *st, const char *failure)
 {
-    st->top[0] = static_cast<edword>(st->cnt);
-    storelink(st->top + 1, st->link);
-    st->top += 1;
+    edword *link = st->top + 1 + padding(st->cnt);
+    link[-1] = static_cast<edword>(st->cnt);
+    storelink(link, st->link);
+    st->top = link;
     if (!mkstack(st, SEGMENT_CELLS))
         error(failure);
 }
@@ -56,7 +68,7 @@ void backsegment(edstack *st, bool release)
     edword *link = st->link;
     if (release)
         std::free(st->top - st->cnt);
-    st->top = link - 1;
+    st->top = elements_end(link);
     st->size = static_cast<int32_t>(link[-1]);
     st->cnt = st->size;
     st->link = loadlink(link);
@@ -110,7 +122,7 @@ edword peek(const edstack *st, long d)
         d -= cnt;
         if (link == nullptr)
             return 0;
-        top = link - 1;
+        top = elements_end(link);
         cnt = static_cast<long>(link[-1]);
         link = loadlink(link);
     }
@@ -200,7 +212,7 @@ edword bottom(const edstack *st)
     long cnt = st->cnt;
     const edword *link = st->link;
     while (link != nullptr) {
-        top = link - 1;
+        top = elements_end(link);
         cnt = static_cast<long>(link[-1]);
         link = loadlink(link);
     }

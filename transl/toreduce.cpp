@@ -3,12 +3,16 @@
 // applications, abstractions, conditionals, lists and matching constructors, each marked in its
 // edit field for the way back; files are included, holes refused, definitions checked. The
 // expression is first taken off its stack whole, then translated into one word vector.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include "syntax/edit.h"
 #include "terminal/session.h"
+#include "reduce/reduce.h"
 #include "reduce/words.h"
+#include "syntax/parser.h"
+#include "syntax/syntax.h"
 #include "syntax/words.h"
 #include "transl/transl.h"
 
@@ -78,6 +82,8 @@ constexpr CaseCode casetb[] = {
 struct Run {
     int result;     // TR_OK, the warning, or the first error
     int depth;      // files being included
+    long included;  // words of every file included so far
+    int nesting;    // constructors being translated, one inside the other
 };
 Run run;
 
@@ -486,6 +492,10 @@ bool loadfile(const std::string &name, int kind, edstack *upright)
     edstack loaded{};
     crstack(&loaded, SEGMENT_CELLS);
     bool ok = include_files.load(&loaded, name.c_str(), kind);
+    // Inclusions that together bring in more words than the reduction unit accepts in one
+    // expression are refused, so that a file included twice in itself ends.
+    run.included += stacksize(&loaded);
+    ok = ok && run.included < Parms.qstacksize;
     if (ok)
         transport(&loaded, upright);
     killstack(&loaded);
@@ -664,7 +674,12 @@ void tr_constr(edword w, const Words &v, size_t &i, Words &out)
     }
     switch (code) {
     case ED_AP:
-    case ED_SYSAP: application(con(code, n), subs(v, i, n), out); return;
+    case ED_SYSAP:
+        // The unit does not count the beta step of a system application; those are its own.
+        // One read from a file is sent as a plain application, so the step budget bounds
+        // every reduction of an expression from the editor.
+        application(con(AP, n), subs(v, i, n), out);
+        return;
     case ED_CALL:
         if (n == 2 && at(v, expr_end(v, i)) == NOPAR) {
             tr(v, i, out);
@@ -676,7 +691,12 @@ void tr_constr(edword w, const Words &v, size_t &i, Words &out)
     case ED_CALL1:
     case ED_CALL2:
     case ED_CALL3:
-    case ED_CALL4: application(con(AP, n, MK_PRED), subs(v, i, n), out); return;
+    case ED_CALL4:
+        // The translation back expects a predefined function of this very arity.
+        if (!isfuncword(at(v, i)) || (!checkf(at(v, i), con(code, n)) && !checkia(at(v, i), con(code, n))))
+            seterror(TR_FAULT);
+        application(con(AP, n, MK_PRED), subs(v, i, n), out);
+        return;
     case ED_LET: tr_let(con(AP, n, MK_LET), n, v, i, out); return;
     case ED_LETPAR: tr_let(con(ED_LETPAR, n), n, v, i, out); return;
     case ED_LETP: tr_letp(n, v, i, out); return;
@@ -717,8 +737,17 @@ void tr(const Words &v, size_t &i, Words &out)
         tr_atom(v, i, out);
         return;
     }
+    // Included files nest inside each other: the translation refuses what the editor could
+    // not have read, instead of recursing without bound.
+    if (run.nesting >= PARSE_DEPTH) {
+        seterror(TR_FAULT);
+        i = expr_end(v, i);
+        return;
+    }
     ++i;
+    ++run.nesting;
     tr_constr(w, v, i, out);
+    --run.nesting;
 }
 
 } // namespace
@@ -786,13 +815,34 @@ size_t expr_end(const std::vector<edword> &v, size_t i)
     return i;
 }
 
+size_t nesting(const std::vector<edword> &v)
+{
+    std::vector<edword> left;   // subexpressions still to come of each open constructor
+    size_t deepest = 0;
+    for (size_t i = 0; i < v.size();) {
+        edword w = v[i];
+        if (isconstr(w) && arity(w) > 0) {
+            left.push_back(arity(w));
+            deepest = std::max(deepest, left.size());
+            ++i;
+            continue;
+        }
+        i = isconstr(w) ? i + 1 : expr_end(v, i);
+        while (!left.empty() && --left.back() == 0)
+            left.pop_back();
+        if (left.empty())
+            break;
+    }
+    return deepest;
+}
+
 int tored(edstack *src, edstack *dst)
 {
     clearstack(&B);
     clearstack(&U2);
     static char names[FILE_KINDS][EDITFIL_SIZE];
     std::memcpy(names, editfil, sizeof names);
-    run = Run{TR_OK, 0};
+    run = Run{TR_OK, 0, 0, 0};
     Words v = take_expr(src);
     Words out;
     size_t i = 0;

@@ -59,6 +59,8 @@ void fromred(edstack *src, edstack *dst, int flag);
 std::vector<edword> take_expr(edstack *st);
 // The index just after the expression that starts at v[i] (never beyond v.size()).
 size_t expr_end(const std::vector<edword> &v, size_t i);
+// How deep the constructors of the expression at v[0] nest (0 for an atom).
+size_t nesting(const std::vector<edword> &v);
 // The characters of the atom that starts at v[i]; i moves past it.
 std::string atom_chars(const std::vector<edword> &v, size_t &i);
 // Appends an atom of the characters of s, each word tagged tag and every word but the last with

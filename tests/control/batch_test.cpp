@@ -132,6 +132,74 @@ TEST(BatchReduce, CompareReportsIdenticalAndNotIdentical)
     EXPECT_EQ(words_of(dir / "out.ed"), words_of(dir / "three.ed")) << "-o before the compare";
 }
 
+// The written init file with reduction parameter lines replaced (label, value).
+std::string init_with(const std::vector<std::pair<std::string, std::string>> &lines)
+{
+    std::string text = "redcount        999999\ndiv_precision   5\nmult_precision  -1\n"
+                       "truncation      5\nheapdes         200\nheapsize        250000\n"
+                       "qstacksize      10000\nmstacksize      10000\nistacksize      10000\n"
+                       "formated        0\nbase            10000\nbeta_count      0\n"
+                       "debug_info      0\nadd_par1        0\nadd_par2        0\n";
+    for (const auto &[label, value] : lines) {
+        size_t at = text.find(label);
+        size_t end = text.find('\n', at);
+        text.replace(at, end - at, label + std::string(16 - label.size(), ' ') + value);
+    }
+    return text;
+}
+
+TEST(BatchReduce, AFatalStopWritesEverythingAndEndsWithStatus3)
+{
+    auto dir = scratch_dir(test_name());
+    save_text(dir, "in.ed", "def F [ N ] = ( 1 + F [ ( N + 1 ) ] ) in F [ 0 ]");
+    save_text(dir, "one.ed", "1");
+    write_file(dir / "small.init", init_with({{"mstacksize", "200"}}));
+    RunResult r = run_velmor(dir, {"-i", "small.init", "-t", "-c", "-o", "out", "in", "one"});
+    EXPECT_EQ(r.status, 3) << r.out;
+    EXPECT_NE(r.out.find("stackmanager: Stackoverflow on Stack m"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\r\ntotal-time          : "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ERROR: Expressions in in and one are not identical\n"),
+              std::string::npos) << r.out;
+    EXPECT_EQ(unmarked_words(dir / "out.ed"), unmarked_words(dir / "in.ed"))
+        << "the expression is written back as it was";
+
+    r = run_velmor(dir, {"-o", "hole", "hole.ed"});
+    EXPECT_EQ(r.status, 1) << "a file that cannot be loaded keeps its status";
+    save_text(dir, "hole.ed", "ap sub [ X ] in X to [ # ]");
+    r = run_velmor(dir, {"-o", "out", "hole"});
+    EXPECT_EQ(r.status, 3) << "a refused reduction is a failure too\n" << r.out;
+    EXPECT_NE(r.out.find("Can't reduce #"), std::string::npos) << r.out;
+}
+
+TEST(BatchReduce, InitValuesTheUnitCannotUseKeepTheirDefault)
+{
+    auto dir = scratch_dir(test_name());
+    save_text(dir, "loop.ed", "ap sub [ X ] in ap X to [ X ] to [ sub [ X ] in ap X to [ X ] ]");
+    write_file(dir / "neg.init", init_with({{"redcount", "-1"}}));
+    RunResult r = run_velmor(dir, {"-i", "neg.init", "-o", "out", "loop"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("Reducing with parameters : rc = 999999 "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Performed 999999 reduction steps"), std::string::npos) << r.out;
+
+    save_text(dir, "div.ed", "( 1 / 3 )");
+    write_file(dir / "min.init", init_with({{"div_precision", "-2147483648"}}));
+    r = run_velmor(dir, {"-i", "min.init", "-o", "out", "div"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(BatchReduce, AResultNestedDeeperThanTypedTextIsRefused)
+{
+    auto dir = scratch_dir(test_name());
+    save_text(dir, "deep.ed", "def F [ N ] = < F [ ( N + 1 ) ] > in F [ 0 ]");
+    write_file(dir / "big.init", init_with({{"redcount", "60000"}, {"qstacksize", "2000000"},
+                                            {"mstacksize", "2000000"}, {"istacksize", "2000000"}}));
+    RunResult r = run_velmor(dir, {"-i", "big.init", "-o", "out", "deep"});
+    EXPECT_EQ(r.status, 3) << r.out << r.err;
+    EXPECT_NE(r.out.find("fromred: result nested too deeply"), std::string::npos) << r.out;
+    EXPECT_EQ(unmarked_words(dir / "out.ed"), unmarked_words(dir / "deep.ed"));
+}
+
 // Programs on lists, strings, vectors and matrices, and programs by cases, reduce in batch mode
 // as in the editor.
 TEST(BatchReduce, StructureAndCaseProgramsGiveTheirResults)

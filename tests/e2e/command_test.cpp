@@ -317,10 +317,6 @@ TEST(SearchReplace, FindNextAndCompare)
     EXPECT_EQ(s.answer("comp"), "Expressions are not identical");
 }
 
-}  // namespace
-
-namespace {
-
 // An occurrence beyond the shown part of the expression: the display is redrawn around it.
 TEST(SearchReplace, AnOccurrenceOutOfSightIsBroughtIntoView)
 {

@@ -26,11 +26,6 @@ struct Editor : e2e::Velmor {
         key("Enter");
         EXPECT_TRUE(wait([&] { return row(1).size() <= 10; })) << screen();
     }
-
-    bool wait_expression(const std::string &text) const
-    {
-        return wait([&] { return expression() == text; });
-    }
 };
 
 struct Layout {
@@ -47,6 +42,8 @@ const Layout LAYOUTS[] = {
     {"< 1, 2, 3 >", "< 1 , 2 , 3 >", "0 3"},
     {"'ab'cd`e`", "'ab'cd`e`", "0 3"},
     {"let", "let #|in #", "4 3"},       // the cursor goes to the first hole
+    {"def G [ X ] = if X then F [ X ] else 5 in G [ 3 ]",
+     "def|  G [ X ] = if X|            then F [ X ]|            else 5|in G [ 3 ]", "0 3"},
 };
 
 class TypedExpressions : public testing::TestWithParam<const char *> {};

@@ -159,10 +159,6 @@ TEST(HelpViewer, NewsAreShownOnceAndTheInitFileKeepsTheirStamp)
     EXPECT_EQ(again.screen().find("Big news"), std::string::npos) << again.screen();
 }
 
-}  // namespace
-
-namespace {
-
 // Help files without sections, without a stamp, of binary bytes or ending in a circumflex: the
 // viewer says there is no help and the editor goes on.
 TEST(HelpViewer, DamagedHelpFilesGiveNoHelpAndNoHarm)

@@ -1,6 +1,7 @@
 // The reduction call run in-process in batch mode: the expression at the cursor sent, reduced
 // and replaced by its result; results of several pages; the size limit; the unchanged-expression
 // word; the refusals and failures with their messages and the expression put back unchanged.
+#include <cstdio>
 #include "terminal/session.h"
 #include "editor/editstate.h"
 #include "editor/redcall.h"
@@ -117,6 +118,51 @@ TEST_F(Call, FailuresShowTheirMessageAndPutTheExpressionBack)
         EXPECT_EQ(now(), before) << c.typed;
         EXPECT_EQ(Changes, 1) << c.typed;
         EXPECT_TRUE(isempty(&R)) << c.typed;
+    }
+}
+
+TEST_F(Call, AReductionThatStopsInItsWriteBackLeavesNothingForTheNextOne)
+{
+    // A closure over G [ 1 ] copied into a list too long for the stacks: the write-back stops.
+    std::string list = "< F";
+    for (int k = 1; k < 600; ++k)
+        list += ", F";
+    std::string text = "def G [ N ] = sub [ X ] in ( X + N ) in ap sub [ F ] in " + list + " > to [ G [ 1 ] ]";
+    Parms.qstacksize = 2000;
+    load(text.c_str());
+    Changes = 1;
+    redc(1000, 0, 0, 1, 0, RS_NORMAL);
+    EXPECT_STREQ(Parms.errmes, "stackmanager: Stackoverflow on Stack a");
+    std::string list_result = expect("< 1, 2, 3 >");
+    EXPECT_EQ(reduce_typed("< 1, 2, 3 >"), 0);
+    EXPECT_EQ(now(), list_result);
+    std::string hundred = expect("100");
+    EXPECT_EQ(reduce_typed("let A = 10 in ( A * A )"), 0);
+    EXPECT_EQ(now(), hundred);
+}
+
+TEST_F(Call, EveryBudgetGivesAPartialResultThatReducesOnToTheSameValue)
+{
+    const char *programs[] = {
+        "ap sub [ A ] in def F [ X ] = ( X * 3 ) in if ( A gt 0 ) then F [ A ] else ( 0 - A ) to [ 5 ]",
+        "ap sub [ A, B ] in def F [ X ] = if ( X gt A ) then X else F [ ( X + B ) ] in F [ 0 ] to [ 7, 2 ]",
+        "def F [ N ] = if ( N le 1 ) then 1 else ( N * F [ ( N - 1 ) ] ) in F [ 6 ]",
+        "ap sub [ A ] in < sub [ X ] in ( X + A ), if ( A gt 1 ) then A else 0 > to [ 4 ]",
+        "let A = 10 in let F = sub [ X ] in ( X * A ) in ap F to [ ( A + 1 ) ]",
+        "ap sub [ G ] in ap G to [ 2 ] to [ ap sub [ A ] in sub [ X ] in if ( X lt A ) then A else X to [ 3 ] ]",
+    };
+    for (const char *program : programs) {
+        reduce_typed(program, 1000000);
+        std::string value = now();
+        int full = 0;
+        ASSERT_EQ(std::sscanf(msg, "Performed %d", &full), 1) << program;
+        for (int budget = 1; budget < full; ++budget) {
+            EXPECT_EQ(reduce_typed(program, budget), 0) << program << " with " << budget;
+            EXPECT_EQ(Parms.errorflag, 0) << program << " with " << budget << ": " << Parms.errmes;
+            Changes = 1;
+            EXPECT_EQ(redc(1000000, 0, 0, 1, 0, RS_NORMAL), 0) << program << " after " << budget;
+            EXPECT_EQ(now(), value) << program << " after " << budget;
+        }
     }
 }
 

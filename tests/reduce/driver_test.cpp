@@ -42,6 +42,13 @@ TEST(Driver, FatalPathsEndWithTheirMessage)
         {"old scalar form", "#0001007c a", "eac: INT and REAL no more allowed"},
         {"pointer word from outside", "ap2 #00000040 sub2 x x", "reduce: illegal word in expression"},
         {"number variable from outside", "ap2 #00000013 sub2 x x", "reduce: illegal word in expression"},
+        {"abstraction marker from outside", "ap2 #0001000c a sub2 x x", "reduce: illegal word in expression"},
+        {"code 0x0D outside a pattern", "ap2 #0001000d a sub2 x x", "stackmanager: Stackunderflow on Stack e"},
+        {"closure from outside", "#00020019 a sub2 x x", "reduce: illegal word in expression"},
+        {"conditional closure from outside", "#00020049 true a", "reduce: illegal word in expression"},
+        {"matching markers from outside", "list3 #0001001a a #0001002a a #0001003a a", "reduce: illegal word in expression"},
+        {"group bodies marker from outside", "list2 #00010099 a b", "reduce: illegal word in expression"},
+        {"a sign over a list", "#0001002c list2 a b", "st_dec: wrong number text"},
         {"a pattern the compiler does not know", "case2 when3 #0001000d a true b end",
          "pm_Apatter: unzulaessiger Ausdruck im Pattern"},
     };

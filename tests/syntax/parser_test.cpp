@@ -262,6 +262,24 @@ TEST_F(Parser, TextLeftOverAfterManyNamesIsReportedWithoutTryingEveryCombination
     EXPECT_EQ(lpos, static_cast<int>(text.size()) - 1);
 }
 
+TEST_F(Parser, AKeywordMetDeepInsideAReadingLetsTheDeeperChoicesVary)
+{
+    // The then-branch first reads F as a name, meets [ ... ] else as a keyword where none fits,
+    // and only a deeper choice point (F [ X ] as a call) gives the reading that parses.
+    struct { const char *text; const char *expr; } cases[] = {
+        {"def G [ X ] = if X then F [ X ] else 5 in G [ 3 ]", "88[79[G,X,18[X,6C[99[F,X],5]]],99[G,3]]"},
+        {"if X then F [ X ] else 5", "18[X,6C[99[F,X],5]]"},
+        {"< if X then F [ X ] else 5, def G [ X ] = if X then F [ X ] else 5 in 3 >",
+         "68[18[X,6C[99[F,X],5]],88[79[G,X,18[X,6C[99[F,X],5]]],3]]"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(parsed(c.text), c.expr) << c.text;
+        load(c.text);       // typed at the cursor
+        EXPECT_EQ(etype(topof(&E)), ET_EXPR_OR_DEF) << c.text;
+        EXPECT_EQ(whole(), c.expr) << c.text;
+    }
+}
+
 TEST_F(Parser, FormatLiterals)
 {
     struct { const char *fmt; const char *text; int keep; int answer; const char *fmtrest; const char *textrest; } cases[] = {
