@@ -27,15 +27,15 @@ constexpr int MISSING_ROW = 10;         // where the missing-file message goes
 constexpr int PROMPT_COL = 47;          // the keyword prompt's answer starts here
 constexpr int PROMPT_WIDTH = 32;
 
-// The copy the build leaves beside the program: doc/cvelmor.hlp in the program's directory.
-std::string beside_program()
+// A path relative to the running program's directory, or "" when it is unknown.
+std::string beside_program(const char *relative)
 {
     char exe[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     if (n <= 0)
         return "";
     std::string path(exe, static_cast<size_t>(n));
-    return path.substr(0, path.rfind('/') + 1) + "doc/cvelmor.hlp";
+    return path.substr(0, path.rfind('/') + 1) + relative;
 }
 
 // Reads the file a byte at a time, telling escaped bytes from plain ones. After two backslashes
@@ -173,7 +173,12 @@ FILE *open_helpfile()
     for (const char *path : {helpfile, VELMOR_HELP_INSTALLED})
         if (FILE *f = path ? std::fopen(path, "r") : nullptr)
             return f;
-    return std::fopen(beside_program().c_str(), "r");
+    // The copy the build leaves beside the program, then the one an install under another
+    // prefix left in that prefix's documentation directory.
+    for (const char *relative : {"doc/cvelmor.hlp", "../share/doc/velmor/cvelmor.hlp"})
+        if (FILE *f = std::fopen(beside_program(relative).c_str(), "r"))
+            return f;
+    return nullptr;
 }
 
 const char *help(const char *keyword, int redraw)

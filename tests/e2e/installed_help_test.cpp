@@ -4,7 +4,6 @@
 #include "support/installed.h"
 #include "support/tmux.h"
 
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -17,11 +16,16 @@ TEST(Install, InstalledVelmorFindsItsHelp)
     fs::path prefix = velmor_test::install_prefix(dir);
     if (!fs::exists(prefix / "share/doc/velmor/cvelmor.hlp"))
         GTEST_SKIP() << "pending: the help file and its install rule are not built yet";
-    unsetenv("FHELPFILE");
-    e2e::Session s({}, (prefix / "bin/velmor").string());
+    // env takes FHELPFILE out of the environment the session would otherwise give velmor.
+    e2e::Options opt;
+    opt.args = "-u FHELPFILE " + (prefix / "bin/velmor").string();
+    e2e::Session s(opt, "/usr/bin/env");
+    // A fresh start shows the news of the file it found, then the expression.
+    ASSERT_TRUE(s.wait_text("News of velmor")) << s.screen();
+    s.key("Enter");
     ASSERT_TRUE(s.wait_text("#")) << s.screen();
     s.key("F4");
-    EXPECT_TRUE(s.wait_text("Searching for \"help\"")) << s.screen();
+    EXPECT_TRUE(s.wait_text("a structure editor coupled to a reduction unit")) << s.screen();
     EXPECT_EQ(s.screen().find("Can't find the Helpfile"), std::string::npos) << s.screen();
 }
 
