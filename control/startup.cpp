@@ -5,20 +5,19 @@
 #include "control/startup.h"
 #include "terminal/session.h"
 #include "editor/editstate.h"
-#include "editor/pending.h"
+#include "editor/printcmds.h"
 #include "editor/redcall.h"
 #include "editor/files.h"
 #include "editor/keyloop.h"
-#include "editor/printcmds.h"
 #include "syntax/edit.h"
 #include "terminal/terminal.h"
+#include "editor/help.h"
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
 
 int exit_status = 0;
-const char *helpfile = "../inc/cvelmor.h";
 
 namespace {
 
@@ -226,7 +225,7 @@ int interactive_mode(editstate *st, char **files, int k)
         std::exit(8);
     }
     if (news)
-        show_news();
+        help("news", 0);
     return editor_keyloop(st);
 }
 
@@ -239,7 +238,7 @@ long initedit(int first)
     const char *lib = std::getenv("FEDITLIB");
     if (first && lib)
         std::snprintf(editlib[FK_IO], EDITLIB_SIZE, "%s", lib);
-    FILE *file = std::fopen(helpfile, "r");
+    FILE *file = open_helpfile();
     if (!file)
         return 0;
     long stamp;

@@ -11,7 +11,6 @@ constexpr uint32_t EMPTY_EXPRESSION = 0x02001E03;
 // the run writes is written all the same. 1, 8 and 9 are start-up and terminal failures.
 constexpr int EXIT_REDUCTION_FAILED = 3;
 
-extern const char *helpfile;            // help file name
 extern int exit_status;                 // status of a normal end: 0, or EXIT_REDUCTION_FAILED
 
 int editor_start(editstate *st);        // mode 1: command line, init file, batch or editing

@@ -10,7 +10,8 @@
 #include "editor/keyloop.h"
 #include "editor/files.h"
 #include "editor/params.h"
-#include "editor/pending.h"
+#include "editor/commands.h"
+#include "editor/help.h"
 #include "editor/recover.h"
 #include "editor/redcall.h"
 #include "terminal/terminal.h"
@@ -93,7 +94,7 @@ void empty_stacks_but_s0()
 // F8: the command line. Answers true when its answer ends the editing (3, 10 or 11).
 bool command_key(editstate *st)
 {
-    int k = keys_command();
+    int k = getcmd(lbuf, LBUF_SIZE, lastdate);
     if (k != REQ_REDUCE && k != REQ_SAVEGRAPH && k != REQ_EXITGRAPH)
         return false;
     std::string recovery;
@@ -170,7 +171,7 @@ bool dispatch(int k, editstate *st)
     case KEY_SHIFT_F2: writefile(&E); break;
     case KEY_F3: display(1); break;
     case KEY_SHIFT_F3: fdisplay(1); break;
-    case KEY_F4: keys_help(); break;
+    case KEY_F4: help("help", 1); break;
     case KEY_F5:
     case KEY_F6:
     case KEY_F7: putexpr(pick_buffer(k)); Changes = 1; break;

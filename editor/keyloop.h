@@ -1,5 +1,4 @@
-// The editor driver: the key loop with its key table and the cursor-at-top test. The keys whose
-// subsystems are not built yet reach editor/pending.cpp.
+// The editor driver: the key loop with its key table and the cursor-at-top test.
 #pragma once
 #include "editor/editstate.h"
 #include "syntax/stacks.h"

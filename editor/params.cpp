@@ -185,21 +185,6 @@ bool read_editor_part(FILE *file, const char *path)
     return readkeys(file) != 0;
 }
 
-const char *on_off(bool on) { return on ? "on" : "off"; }
-
-// An on/off value typed on the command line: a number (above 0 is on) or a word starting with
-// o (on when its second character is n). Answers 1 on, 0 off, -1 when the text is neither.
-int on_off_value(const char *text)
-{
-    while (*text == ' ')
-        ++text;
-    if (std::isdigit(static_cast<unsigned char>(*text)))
-        return std::atoi(text) > 0 ? 1 : 0;
-    if (*text == 'o')
-        return text[1] == 'n' ? 1 : 0;
-    return -1;
-}
-
 // The state message of each bit of `small`, lowest bit first.
 constexpr const char *smallmsgtb[] = {
     "small %s",                         // 1
@@ -213,6 +198,19 @@ constexpr const char *smallmsgtb[] = {
 };
 
 }  // namespace
+
+const char *on_off(bool on) { return on ? "on" : "off"; }
+
+int on_off_value(const char *text)
+{
+    while (*text == ' ')
+        ++text;
+    if (std::isdigit(static_cast<unsigned char>(*text)))
+        return std::atoi(text) > 0 ? 1 : 0;
+    if (*text == 'o')
+        return text[1] == 'n' ? 1 : 0;
+    return -1;
+}
 
 int initredp(const char *path, int mode, ParmRecord *parms)
 {

@@ -35,5 +35,9 @@ void editparms(FILE *stream);           // editor parameters on the screen (stdo
 void proc_time();                       // timing report of the last run on standard output
 void redparms();                        // reduction parameter listing and timing report
 void vers_msg();                        // the version message on the message line
+const char *on_off(bool on);            // "on" or "off"
+// An on/off value typed on the command line: a number (above 0 is on) or a word starting with
+// o (on when its second character is n). Answers 1 on, 0 off, -1 when the text is neither.
+int on_off_value(const char *text);
 // Switches one bit of `small` by an on/off text and shows its state; -1 away from the top.
 int chgdm(int bit, const char *text);

@@ -209,7 +209,8 @@ TEST(InitFile, HelpFileWithoutStampOrUnreadableBringsNoNews)
     const std::string found = InitFile{}.part1;     // only part 1: "Invalid Initfile"
     write_file(dir / "help.txt", "no stamp here\n");
     std::filesystem::create_directory(dir / "helpdir");
-    for (const auto &help : {dir / "help.txt", dir / "helpdir", dir / "missing"}) {
+    // A missing FHELPFILE is no case here: the copy beside the program is read instead.
+    for (const auto &help : {dir / "help.txt", dir / "helpdir"}) {
         SCOPED_TRACE(help.string());
         write_file(dir / "red.init", found);
         RunResult r = run_velmor(dir, {"-p"}, {{"FHELPFILE", help.string()}});

@@ -46,14 +46,17 @@ inline std::filesystem::path scratch_dir(const std::string &name)
 
 // Runs the program at bin (argument 0 is name) with args in dir, standard input the text of
 // input. env entries with an empty value are removed from the environment; by default TERM is
-// removed and FHELPFILE points to a file that does not exist.
+// removed and FHELPFILE names a help file without news (its stamp is 0), kept outside dir.
 inline RunResult run_program(const std::string &bin, const std::string &name,
                              const std::filesystem::path &dir, const std::vector<std::string> &args,
                              std::map<std::string, std::string> env = {},
                              const std::string &input = "")
 {
     env.emplace("TERM", "");
-    env.emplace("FHELPFILE", (dir / "no-help-file").string());
+    std::filesystem::path quiet = dir.parent_path() / "quiet.hlp";
+    if (!std::filesystem::exists(quiet))
+        std::ofstream(quiet) << "# 0\n";
+    env.emplace("FHELPFILE", quiet.string());
     env.emplace("FEDITLIB", "");
     std::filesystem::path in_path = dir / ".stdin", out_path = dir / ".stdout",
                           err_path = dir / ".stderr";

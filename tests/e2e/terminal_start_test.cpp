@@ -13,9 +13,7 @@ namespace {
 
 TEST(TerminalStart, StopKeyRightAfterStartEndsWithStatus0)
 {
-    e2e::Options opt;
-    opt.env = "FHELPFILE=no-help";
-    e2e::Session s(opt);
+    e2e::Session s;
     EXPECT_TRUE(s.wait_text("Message : QRM 2.3 Function- Version")) << s.screen();
     s.key("C-z");
     EXPECT_TRUE(s.wait_end()) << s.screen();

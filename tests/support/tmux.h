@@ -192,7 +192,8 @@ struct Options {
 };
 
 // One program in one tmux session. The shell that ran it stays a while after it ends, so the
-// screen can still be read and commands (stty) run in the pane.
+// screen can still be read and commands (stty) run in the pane. Unless a test names its own
+// FHELPFILE, the help file is the system's own without news, so no start shows them.
 class Session {
 public:
     // Starts program (VELMOR_BIN unless given) in a fresh directory named after the test.
@@ -202,7 +203,12 @@ public:
         std::string dir = test_dir("e2e", suffix);
         for (const auto &[file, text] : opt.files)
             std::ofstream(dir + "/" + file) << text;
-        std::string script = "HOME=" + shell_quote(dir) + " TERM=" + opt.term + " " + opt.env +
+        std::string env = opt.env;
+        if (env.find("FHELPFILE=") == std::string::npos) {
+            quiet_helpfile(dir + "/quiet.hlp");
+            env += " FHELPFILE=" + shell_quote(dir + "/quiet.hlp");
+        }
+        std::string script = "HOME=" + shell_quote(dir) + " TERM=" + opt.term + " " + env +
                              " " + shell_quote(program) + " " + opt.args +
                              "; echo $? > status; stty -a > stty; exec sleep 300";
         pane_ = start_pane("vel-" + test_name() + "." + std::to_string(getpid()) + suffix, dir,
@@ -287,6 +293,15 @@ public:
     void kill() const { stop_pane(pane_); }
 
 private:
+    // The system's help file with the date stamp 0: a start shows no news.
+    static void quiet_helpfile(const std::string &path)
+    {
+        std::ifstream in(std::string(VELMOR_SOURCE_DIR) + "/doc/cvelmor.hlp");
+        std::string line;
+        std::getline(in, line);
+        std::ofstream out(path);
+        out << "# 0\n" << in.rdbuf();
+    }
     static int &counter()
     {
         static int n = 0;

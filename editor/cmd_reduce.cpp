@@ -1,0 +1,125 @@
+// The commands that run the reduction unit: reduce, prepare for the main loop, save for the
+// outside, preload, the special reduction with trace settings, and translate only.
+// Their numbers are the step count, the division precision and the truncation.
+#include "editor/editstate.h"
+#include "terminal/session.h"
+#include "editor/commands.h"
+#include "editor/keyloop.h"
+#include "editor/params.h"
+#include "editor/redcall.h"
+#include "terminal/terminal.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int STEPS_CALL = 65;          // prepare and number format: the main loop reduces
+constexpr int STEPS_SAVEGRAPH = 1;      // prepare only
+constexpr int STEPS_PRELOAD = 2115;     // send and fetch back without reducing
+constexpr int STEPS_TRANSL = 67;        // prepare, number format, fetch: translation only
+
+void illegal(char c)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "Illegal parameter %c", c);
+    message(MSG_ROW, TEXT_COL, text);
+}
+
+// [count [div_precision [truncation]]]: false after "Invalid Parameters" (nothing changed).
+// A negative precision is refused with the bell.
+bool reduction_numbers(const char *par, int *count)
+{
+    *count = def_redcnt;
+    int precision = Parms.div_precision, truncation = Parms.truncation;
+    bool ok = true;
+    if (param_number(&par, count) && param_number(&par, &precision))
+        param_number(&par, &truncation);
+    if (precision < 0) {
+        putch(7);
+        ok = false;
+    }
+    if (*par != '\0' || !ok) {
+        message(MSG_ROW, TEXT_COL, "Invalid Parameters");
+        return false;
+    }
+    Parms.div_precision = precision;
+    Parms.truncation = truncation;
+    return true;
+}
+
+// A failed reduction whose message redc has not left on the screen.
+int reduction_answer(int r)
+{
+    if (r == -1)
+        message(MSG_ROW, TEXT_COL, msg[0] ? msg : "error in reduce");
+    return r;
+}
+
+// The cursor not at the top: "You selected a subexpression ! Are you sure ?" until y or n.
+bool sure_of_subexpression()
+{
+    if (istop())
+        return true;
+    message(MSG_ROW, TEXT_COL, "You selected a subexpression ! Are you sure ?");
+    for (;;) {
+        int k = getkey();
+        if (k == 'y')
+            return true;
+        if (k == 'n' || k == KEYCODE_EOF)
+            return false;
+    }
+}
+
+}  // namespace
+
+int cmd_reduction(CmdCode code, const char *par)
+{
+    int count;
+    if (!reduction_numbers(par, &count))
+        return -1;
+    switch (code) {
+    case EC_CALL:
+        {
+            int r = redc(count, 0, 0, 1, 0, STEPS_CALL);
+            return r == 0 ? REQ_REDUCE : reduction_answer(r);
+        }
+    case EC_SAVEGRAPH:
+        {
+            if (!sure_of_subexpression()) {
+                clrmsg(MSG_ROW, TEXT_COL);
+                return -1;
+            }
+            Changes = 1;
+            int r = redc(count, 0, 0, 1, 0, STEPS_SAVEGRAPH);
+            return r == 0 ? REQ_SAVEGRAPH : reduction_answer(r);
+        }
+    case EC_PRELOAD: return reduction_answer(redc(count, 0, 0, 1, 0, STEPS_PRELOAD));
+    default: return reduction_answer(redc(count, 0, 0, 1, 0, RS_NORMAL));
+    }
+}
+
+int cmd_special(const char *par)
+{
+    int v[5] = {1, 1, 0, 0, 0};         // count, edition, trace, display, ftrace
+    for (int &x : v)
+        if (!param_number(&par, &x))
+            break;
+    if (*par != '\0') {
+        illegal(*par);
+        return -1;
+    }
+    return reduction_answer(redc(v[0], v[2], v[3], v[1], v[4], RS_NORMAL));
+}
+
+int cmd_transl(const char *par)
+{
+    if (*par != '\0') {
+        illegal(*par);
+        return -1;
+    }
+    int r = redc(-1, 0, 0, 1, 0, STEPS_TRANSL);
+    if (r < 0)
+        return reduction_answer(r);
+    vers_msg();
+    return 0;
+}
