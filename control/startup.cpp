@@ -14,6 +14,7 @@
 #include "terminal/terminal.h"
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 int exit_status = 0;
@@ -214,8 +215,12 @@ int interactive_mode(editstate *st, char **files, int k)
     if (k == 1)
         std::printf("Please wait\n");
     push(&E, EMPTY_EXPRESSION);
-    if (k == 1 && (cmdline_load(files[0]) & 0xF))
+    if (k == 1 && (cmdline_load(files[0]) & 0xF)) {
+        std::string held = take_held_message();     // there is no screen to show it on
+        if (!held.empty())
+            std::printf("%s\n", held.c_str());
         return -1;
+    }
     if (!switchterm(1) && isatty(STDIN_FILENO)) {
         std::fprintf(stderr, "%s: can't switch terminal\nStop\n", exednm);
         std::exit(8);

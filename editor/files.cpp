@@ -13,6 +13,7 @@
 #include "syntax/syntax.h"
 #include "transl/transl.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -415,6 +416,18 @@ bool read_expression(FILE *f, edstack *target, bool strings)
     }
 }
 
+// The next line of the file is a word (eight hexadecimal digits), not the edition of the
+// trailer: a save with a count wrote further expressions. The file position is kept.
+bool word_follows(FILE *f)
+{
+    long at = std::ftell(f);
+    char token[16];
+    bool word = std::fscanf(f, "%15s", token) == 1 && std::strlen(token) == 8 &&
+                std::strspn(token, "0123456789abcdefABCDEF") == 8;
+    std::fseek(f, at, SEEK_SET);
+    return word;
+}
+
 void truncate_to(edstack *st, long size)
 {
     while (stacksize(st) > size)
@@ -470,6 +483,27 @@ bool ends_with(const char *s, const char *tail)
     return m > 0 && n >= m && std::strcmp(s + n - m, tail) == 0;
 }
 
+// The user's own home directory: HOME as the shells take it, else the user database's entry
+// for the login name or the user identity; null when none is known.
+const char *own_home()
+{
+    const char *home = std::getenv("HOME");
+    if (home && *home)
+        return home;
+    const passwd *pw = nullptr;
+    if (const char *login = getlogin())
+        pw = getpwnam(login);
+    if (!pw)
+        pw = getpwuid(getuid());
+    return pw ? pw->pw_dir : nullptr;
+}
+
+const char *user_home(const char *user)
+{
+    const passwd *pw = getpwnam(user);
+    return pw ? pw->pw_dir : nullptr;
+}
+
 void hold(const char *text, const char *name)
 {
     mesg2(MSG_ROW, TEXT_COL, text, name);
@@ -519,18 +553,9 @@ int tilde(const char *name, char *dst, size_t size)
     if (name[0] == '~') {
         size_t end = out.find('/');
         std::string user = out.substr(1, end == std::string::npos ? std::string::npos : end - 1);
-        const passwd *pw = nullptr;
-        if (user.empty()) {
-            const char *login = getlogin();
-            if (login)
-                pw = getpwnam(login);
-            if (!pw)
-                pw = getpwuid(getuid());
-        } else {
-            pw = getpwnam(user.c_str());
-        }
-        if (pw && pw->pw_dir)
-            out = pw->pw_dir + (end == std::string::npos ? std::string() : out.substr(end));
+        const char *home = user.empty() ? own_home() : user_home(user.c_str());
+        if (home)
+            out = home + (end == std::string::npos ? std::string() : out.substr(end));
         else
             answer = 0;
     }
@@ -565,6 +590,30 @@ int saveexpr(edstack *st, const char *name, int count, int kind)
     return answer;
 }
 
+bool saved_words(std::vector<edword> &words)
+{
+    words.clear();
+    return collect(&E, 1, FK_IO, words) == 0;
+}
+
+bool write_new_file(const char *path, const std::vector<edword> &words)
+{
+    int fd = open(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0)
+        return false;
+    FILE *f = fdopen(fd, "w");
+    if (!f) {
+        close(fd);
+        unlink(path);
+        return false;
+    }
+    bool ok = write_words(f, words, true);
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok)
+        unlink(path);
+    return ok;
+}
+
 // ---- loading ----
 
 int loadexpr(edstack *target, const char *name, int count, int kind)
@@ -576,7 +625,7 @@ int loadexpr(edstack *target, const char *name, int count, int kind)
         return LOAD_NO_FILE;
     }
     long before = stacksize(target);
-    for (int i = 0; i < (count < 1 ? 1 : count); ++i)
+    for (int i = 0; i < (count < 1 ? 1 : count) || (kind != FK_RED && word_follows(f.get())); ++i)
         if (!read_expression(f.get(), target, kind != FK_RED)) {
             truncate_to(target, before);
             return LOAD_WRONG_EXPR;
@@ -597,6 +646,16 @@ int loadexpr(edstack *target, const char *name, int count, int kind)
 
 // ---- inserting ----
 
+int count_expressions(const edstack *st)
+{
+    edstack copy{};
+    asgnst(&copy, st);
+    int n = 0;
+    for (; !isempty(&copy); ++n)
+        deletenf(&copy);
+    return n;
+}
+
 int insert(edstack *source, edstack *scratch, int redraw)
 {
     edword top = topof(source);
@@ -611,6 +670,8 @@ int insert(edstack *source, edstack *scratch, int redraw)
         s = hascode(top, ED_DEF) ? ET_DEF : ET_EXPR;
     if (!fits(t, s, top, source, scratch))
         return 0;
+    if (!islisttype(t) && !hascode(top, ED_FDEC) && count_expressions(source) > 1)
+        return 0;       // several expressions fit only where list elements go
     if (through)
         closeenclosing();
     if (!hascode(top, ED_FDEC)) {

@@ -5,6 +5,7 @@
 // dialogues, and reading a plain text file through the parser.
 #pragma once
 #include <cstddef>
+#include <vector>
 #include "syntax/stacks.h"
 
 extern int edit_vers;                   // editor edition; 1 ("Function") in this system
@@ -39,6 +40,11 @@ int tilde(const char *name, char *dst, size_t size);
 // kind; answers a save code. The old file stays as it was unless the new one is complete.
 int saveexpr(edstack *st, const char *name, int count, int kind);
 void res_save(int code, int count, const char *name);   // the message for a save code
+// The words of the expression at the cursor as a save writes them (with a call's constructor
+// in front when the cursor is on its name); false when E ends inside it.
+bool saved_words(std::vector<edword> &words);
+// Writes words and the trailer into a new Input/Output file; never replaces an existing one.
+bool write_new_file(const char *path, const std::vector<edword> &words);
 
 // Reads count expressions from the file name completed for kind onto target, mirrored as
 // transport leaves them; answers a load code. On failure target is as before (code 1: a hole).
@@ -47,7 +53,9 @@ int loadexpr(edstack *target, const char *name, int count, int kind);
 // (redrawn unless quiet). 1 when read and inserted without a warning, else 0.
 int res_read(int code, int count, const char *name, edstack *source, edstack *scratch, int quiet);
 // Puts the expression(s) on source at the cursor; 1, or 0 on a type conflict (nothing changed).
+// Several expressions go only where list elements go.
 int insert(edstack *source, edstack *scratch, int redraw);
+int count_expressions(const edstack *st);   // the whole expressions on st (st unchanged)
 
 void infile();                          // F2: ask for a file name, load it at the cursor
 void writefile(edstack *st);            // SHIFT_F2: ask for a file name and a count, save st

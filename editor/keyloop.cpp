@@ -1,7 +1,9 @@
 // The key loop: reads one key at a time and acts on it until a key or a command ends the editing
 // with a request for the main loop. Printable characters start the entry of an expression, the
 // colon names a function key by number, cursor and function keys call the other subsystems.
-// Every key that moves the cursor or changes the expression sets Changes.
+// Every key that moves the cursor or changes the expression sets Changes. Leaving the editing
+// for good keeps a changed expression in a recovery file; a change of the window's size while
+// a key is awaited redraws the screen; a pasted text is always an expression's text.
 #include "terminal/session.h"
 #include "editor/editstate.h"
 #include "syntax/edit.h"
@@ -9,6 +11,7 @@
 #include "editor/files.h"
 #include "editor/params.h"
 #include "editor/pending.h"
+#include "editor/recover.h"
 #include "editor/redcall.h"
 #include "terminal/terminal.h"
 #include "syntax/display.h"
@@ -16,6 +19,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -54,13 +58,28 @@ void reduce_key(int count)
     }
 }
 
+// The terminal back in its normal mode, and where a changed expression went.
+void restore_terminal(const std::string &recovery)
+{
+    switchterm(0);
+    std::fflush(stdout);
+    recover_report(recovery);
+}
+
 // Ends the editing without refreshing the state record (request 0).
 void leave_editing()
 {
     if (stopred() < 0)
         message(MSG_ROW, TEXT_COL, "Error stopping velmor, halting anyway !");
-    switchterm(0);
-    std::fflush(stdout);
+    restore_terminal(recover_write());
+}
+
+// After a change of the window's size: the whole screen again, as it was.
+void redraw_resized()
+{
+    initscreen();
+    dispfa();
+    reshow_message();
 }
 
 void empty_stacks_but_s0()
@@ -77,6 +96,11 @@ bool command_key(editstate *st)
     int k = keys_command();
     if (k != REQ_REDUCE && k != REQ_SAVEGRAPH && k != REQ_EXITGRAPH)
         return false;
+    std::string recovery;
+    if (k != REQ_REDUCE) {
+        release_request();
+        recovery = recover_write();
+    }
     if (k == REQ_SAVEGRAPH) {
         message(MSG_ROW, TEXT_COL, "Saving expression !");
         empty_stacks_but_s0();
@@ -85,8 +109,10 @@ bool command_key(editstate *st)
     }
     storeedst(0, st);
     st->request = k;
-    switchterm(0);
-    std::fflush(stdout);
+    if (k == REQ_REDUCE)
+        linemode(1);            // the main loop reduces on the editor's screen
+    else
+        restore_terminal(recovery);
     return true;
 }
 
@@ -183,16 +209,26 @@ int istop()
 int editor_keyloop(editstate *st)
 {
     st->request = REQ_END;
+    redraw_screen = redraw_resized;
+    keep_work = [] {
+        release_request();
+        return recover_note(recover_write());
+    };
     if (st->mode != 2) {
+        std::string held = take_held_message();
         initscreen();
         display(1);
         vers_msg();
         getunget();
         clrmsg(MSG_ROW, TEXT_COL);
+        if (!held.empty())
+            message(MSG_ROW, TEXT_COL, held.c_str());
     }
     for (;;) {
+        on_resize = redraw_resized;
         int k = getkey();
-        if (starts_input(k)) {
+        on_resize = nullptr;
+        if (starts_input(k) || (k == ':' && key_was_pasted())) {
             unget(k);
             lbuf[0] = static_cast<char>(k);
             lbuf[1] = '\0';

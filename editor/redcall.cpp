@@ -2,6 +2,8 @@
 // reduce, fetch (reassemble the result pages, translate them back, put the result at the cursor)
 // and the command wrappers around `reduce`. Between prepare and fetch the expression is off E;
 // S0 holds its copy, and the fetch puts that copy back whenever no new result arrives.
+// A reduction runs on the editor's screen in line mode, so the interrupt key stops it; an
+// interrupt key pressed to dismiss what the fetch shows only dismisses it.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,7 +71,7 @@ void prepare_report(const char *text)
 void normalmode()
 {
     if (interactive())
-        switchterm(0);
+        linemode(1);
 }
 
 void editmode()
@@ -363,7 +365,7 @@ int redfetch()
     initscreen();
     if (Parms.errorflag) {
         mesg2(MSG_ROW, TEXT_COL, Parms.errmes, " (Hit <return>) ");
-        getunget();
+        getdismiss();
     }
     if (rca >= 0 && !isempty(&R) && clearmarks(topof(&R)) != UNCHANGED_EXPR)
         place_result();
@@ -379,7 +381,10 @@ int redfetch()
     else if (rca < 0 && msg[0] != '\0')
         show(msg);
     if (interactive()) {
-        getunget();
+        void (*outer)() = on_resize;
+        on_resize = redraw_screen;      // the result is in place: a resize redraws it at once
+        getdismiss();
+        on_resize = outer;
         clrmsg(MSG_ROW, TEXT_COL);
     }
     return answer;
@@ -490,8 +495,17 @@ int stopred()
     reduce(scratch_buffer(space), &Counter, &Parms);
     if (!Parms.errorflag)
         return 0;
-    std::printf("%s", Parms.errmes);
+    if (interactive())
+        show(Parms.errmes);
+    else
+        std::printf("%s", Parms.errmes);
     return -1;
+}
+
+void release_request()
+{
+    if (req.held)
+        put_back();
 }
 
 // The entries the program control calls.

@@ -29,5 +29,7 @@ int initred();                      // command 1, interactive: 0 or -1
 int b_initred();                    // command 1, batch (standard output): 0 or -1
 int init2();                        // command 16: 0, or -1 after showing the error
 int stopred();                      // command 8192: 0, or -1 after writing errmes
+// A request left between prepare and fetch gives the expression at the cursor back from S0.
+void release_request();
 int batch_initred();                // initialise the reduction unit in batch mode
 int reduce_request(int count, int steps);   // the reduction call with a step set (redc)

@@ -4,8 +4,10 @@
 #include "editor/files.h"
 #include "editor/params.h"
 #include "editor/keyloop.h"
+#include "editor/recover.h"
 #include "terminal/terminal.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -48,6 +50,8 @@ void res_save(int code, int count, const char *name)
         std::snprintf(text, sizeof text, "Wrote %d %sexpression%c to %s", n, istop() ? "" : "sub",
                       plural(n), name);
         show(text);
+        if (istop())
+            recover_saved();
         return;
     }
     for (const auto &row : save_msgtb)
@@ -61,10 +65,13 @@ int res_read(int code, int count, const char *name, edstack *source, edstack *sc
 {
     char text[REPORT_SIZE];
     if (code == LOAD_OK || code == LOAD_OTHER_VERSION) {
+        count = std::max(count, count_expressions(source));
         if (!insert(source, scratch, !quiet)) {
             show("Type conflict, cmd rejected !");
             return 0;
         }
+        if (istop())
+            recover_saved();
         if (code == LOAD_OTHER_VERSION) {
             show("Warning: Different versions !");
             return 0;

@@ -299,14 +299,19 @@ void scrollhome(int redraw)
         return;
     }
     bool opened = !isempty(&M);
-    while (!isempty(&M))
-        close_onto_e();
-    while (move(&AADR, &EADR) != 0) {
-    }
+    closeall();
     if (opened && redraw)
         display(1);
     else if (redraw)
         putcursor();
+}
+
+void closeall()
+{
+    while (!isempty(&M))
+        close_onto_e();
+    while (move(&AADR, &EADR) != 0) {
+    }
 }
 
 void topb()

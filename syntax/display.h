@@ -67,6 +67,7 @@ void scrollup(int redraw);
 void scrolldown(int redraw);    // to the next shown constructor
 void rbscroll(int redraw);      // to the next sub-expression of the same constructor
 void scrollhome(int redraw);    // to the whole expression
+void closeall();                // every open constructor closed: E holds the whole expression
 void scrolltop(int redraw);     // to the outermost shown expression
 void scrltop();                 // the same, without passing a call's constructor
 void topb();                    // remember the cursor path on M2, go to the shown top

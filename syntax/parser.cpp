@@ -270,6 +270,7 @@ int readandinsert(char *buf, int size, int backtrack, edstack *dst)
     for (;;) {
         if (interactive && getline(buf, size, lpos, lmxpos, INPUT_ROW, TEXT_COL, co - LINE_MARGIN) < 0) {
             clrmsg(MSG_ROW, TEXT_COL);
+            clrmsg(INPUT_ROW, TEXT_COL);
             setcursor();
             return 0;
         }

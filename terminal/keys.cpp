@@ -2,67 +2,122 @@
 // function keys into key codes, the key section of the init file and the interactive
 // definition of key sequences. Sequences come from termcap at start and are replaced by the
 // init file and by defkeys; a row without a sequence has length 0 and never matches.
+// Beyond the table the reader knows the sequences today's terminals send for the arrows, Home
+// and the function keys (the table wins where both name a sequence), waits only a short time
+// for the rest of a sequence, reads an escape sequence that names no key to its end, and takes
+// a bracketed paste as typed text whose line ends are blanks.
 #include "terminal/terminal.h"
 
+#include <poll.h>
 #include <termcap.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <string_view>
+
+void (*on_resize)() = nullptr;
 
 // Rows in table order; the reader tries them in this order. To add a key, append a row and raise
 // keytablen: the init file lists the rows by number and name, so rows never change places.
-// On entries without k0 (today's terminals: k1 is the key labelled F1) the function keys take
-// k1..k8 and the shifted ones the entry's shifted F1..F8 (termcap F3..FA, terminfo kf13..kf20).
+// The key labelled F1 sends k1 on every terminal in use today, so F1..F8 take k1..k8 and the
+// shifted ones the entry's shifted F1..F8 (termcap F3..FA, terminfo kf13..kf20).
 KeyRow keytab[keytablen] = {
-    {"UP", 28, "ku", "ku", {}, 0},              // arrow up
-    {"DOWN", 11, "kd", "kd", {}, 0},            // arrow down
-    {"RIGHT", 12, "kr", "kr", {}, 0},           // arrow right
-    {"LEFT", 8, "kl", "kl", {}, 0},             // arrow left
-    {"HOME", 30, "kh", "kh", {}, 0},            // home key (0x0E when the entry has none)
-    {"F1", 350, "k0", "k1", {}, 0},             // reduce
-    {"F2", 352, "k1", "k2", {}, 0},             // insert a file
-    {"F3", 355, "k2", "k3", {}, 0},             // redraw; insert mode in the line editor
-    {"F4", 358, "k3", "k4", {}, 0},             // help; delete character in the line editor
-    {"F5", 360, "k4", "k5", {}, 0},             // put pick buffer S0
-    {"F6", 362, "k5", "k6", {}, 0},             // put pick buffer S1
-    {"F7", 364, "k6", "k7", {}, 0},             // put pick buffer S2
-    {"F8", 366, "k7", "k8", {}, 0},             // command line
-    {"SHIFT_F1", 351, "k8", "F3", {}, 0},       // reduce without a step limit
-    {"SHIFT_F2", 353, "k9", "F4", {}, 0},       // write the expression to a file
-    {"SHIFT_F3", 356, "l0", "F5", {}, 0},       // redraw in full
-    {"SHIFT_F4", 359, "l1", "F6", {}, 0},       // delete character in the line editor
-    {"SHIFT_F5", 361, "l2", "F7", {}, 0},       // pick into S0
-    {"SHIFT_F6", 363, "l3", "F8", {}, 0},       // pick into S1
-    {"SHIFT_F7", 365, "l4", "F9", {}, 0},       // pick into S2
-    {"SHIFT_F8", 367, "l5", "FA", {}, 0},       // cancel the line editor, end editing
+    {"UP", 28, "ku", {}, 0},            // arrow up
+    {"DOWN", 11, "kd", {}, 0},          // arrow down
+    {"RIGHT", 12, "kr", {}, 0},         // arrow right
+    {"LEFT", 8, "kl", {}, 0},           // arrow left
+    {"HOME", 30, "kh", {}, 0},          // home key (0x0E when the entry has none)
+    {"F1", 350, "k1", {}, 0},           // reduce
+    {"F2", 352, "k2", {}, 0},           // insert a file
+    {"F3", 355, "k3", {}, 0},           // redraw; insert mode in the line editor
+    {"F4", 358, "k4", {}, 0},           // help; delete character in the line editor
+    {"F5", 360, "k5", {}, 0},           // put pick buffer S0
+    {"F6", 362, "k6", {}, 0},           // put pick buffer S1
+    {"F7", 364, "k7", {}, 0},           // put pick buffer S2
+    {"F8", 366, "k8", {}, 0},           // command line
+    {"SHIFT_F1", 351, "F3", {}, 0},     // reduce without a step limit
+    {"SHIFT_F2", 353, "F4", {}, 0},     // write the expression to a file
+    {"SHIFT_F3", 356, "F5", {}, 0},     // redraw in full
+    {"SHIFT_F4", 359, "F6", {}, 0},     // delete character in the line editor
+    {"SHIFT_F5", 361, "F7", {}, 0},     // pick into S0
+    {"SHIFT_F6", 363, "F8", {}, 0},     // pick into S1
+    {"SHIFT_F7", 365, "F9", {}, 0},     // pick into S2
+    {"SHIFT_F8", 367, "FA", {}, 0},     // cancel the line editor, end editing
 };
 
 namespace {
 
-constexpr int PUSHBACK_MAX = 64;
+constexpr int ESCAPE_WAIT_MS = 100;     // how long the rest of a sequence may take to arrive
+constexpr int NO_BYTE = -2;             // read_byte: nothing arrived in time
+constexpr size_t PASTE_MAX = 1 << 20;   // a longer paste is cut here
+constexpr unsigned char ESC = 27;
 
-unsigned char keybuf[KEYSEQ_MAX + 1];   // the bytes read for one key
-int keybuf_len = 0;                     // how many of them
-int pushback[PUSHBACK_MAX];             // bytes given back by unget, last one on top
-int pushback_len = 0;
+// The sequences of the arrows, Home and F1..F8, plain and shifted, in the CSI and SS3 forms of
+// xterm, tmux and screen, the rxvt forms and those of the Linux console.
+constexpr struct {
+    std::string_view seq;
+    int code;
+} alternatives[] = {
+    {"\033[A", 28}, {"\033OA", 28}, {"\033[B", 11}, {"\033OB", 11},
+    {"\033[C", 12}, {"\033OC", 12}, {"\033[D", 8}, {"\033OD", 8},
+    {"\033[1~", 30}, {"\033[H", 30}, {"\033OH", 30}, {"\033[7~", 30},
+    {"\033OP", 350}, {"\033[11~", 350}, {"\033[[A", 350},
+    {"\033OQ", 352}, {"\033[12~", 352}, {"\033[[B", 352},
+    {"\033OR", 355}, {"\033[13~", 355}, {"\033[[C", 355},
+    {"\033OS", 358}, {"\033[14~", 358}, {"\033[[D", 358},
+    {"\033[15~", 360}, {"\033[[E", 360}, {"\033[17~", 362}, {"\033[18~", 364}, {"\033[19~", 366},
+    {"\033[1;2P", 351}, {"\033O2P", 351}, {"\033[11;2~", 351},
+    {"\033[1;2Q", 353}, {"\033O2Q", 353}, {"\033[12;2~", 353},
+    {"\033[1;2R", 356}, {"\033O2R", 356}, {"\033[13;2~", 356},
+    {"\033[1;2S", 359}, {"\033O2S", 359}, {"\033[14;2~", 359},
+    {"\033[15;2~", 361}, {"\033[17;2~", 363}, {"\033[18;2~", 365}, {"\033[19;2~", 367},
+};
+
+constexpr std::string_view PASTE_START = "\033[200~";
+constexpr std::string_view PASTE_END = "\033[201~";
+
+std::string keybuf;                     // the bytes read for one key
+std::string pushback;                   // bytes given back by unget, the next one last
+std::string pasted;                     // the rest of a bracketed paste, the next one first
+size_t pasted_next = 0;
+bool last_key_pasted = false;
 
 const char HEADER[] = "key definitions :";
 
-// One byte of standard input, or -1 at its end or on a read error. The screen is brought up to
-// date before the program waits.
-int read_byte()
+// One byte of standard input; -1 at its end, on a read error or once the session has ended;
+// NO_BYTE when wait_ms (not negative) passed without one. The screen is brought up to date
+// before the program waits; a change of the window's size is taken while a key is awaited
+// where a redraw is in place (elsewhere it waits for such a wait).
+int read_byte(int wait_ms = -1)
 {
-    if (pushback_len > 0)
-        return pushback[--pushback_len];
+    if (!pushback.empty()) {
+        unsigned char b = static_cast<unsigned char>(pushback.back());
+        pushback.pop_back();
+        return b;
+    }
     std::fflush(stdout);
-    unsigned char b;
     for (;;) {
+        if (session_ended())
+            return -1;
+        if (wait_ms < 0 && on_resize != nullptr && take_size_change()) {
+            on_resize();
+            std::fflush(stdout);
+            continue;
+        }
+        pollfd in{STDIN_FILENO, POLLIN, 0};
+        int ready = poll(&in, 1, wait_ms);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0)
+            return NO_BYTE;
+        unsigned char b;
         ssize_t n = read(STDIN_FILENO, &b, 1);
         if (n == 1)
             return b;
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         return -1;
     }
@@ -73,12 +128,107 @@ bool printable_ascii(int b)
     return b >= 0 && b < 128 && std::isprint(b);
 }
 
-// Compares the key buffer with a row: 0 equal, 1 a proper prefix of the row's sequence, -1 else.
-int compare_row(const KeyRow &row)
+bool is_final(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
+
+// An escape sequence (ESC [ or ESC O) that is complete: ended by its final byte. The Linux
+// console's F1..F5 are ESC [ [ and one more byte.
+bool escape_complete(std::string_view s)
 {
-    if (row.len == 0 || keybuf_len > row.len || std::memcmp(keybuf, row.seq, size_t(keybuf_len)) != 0)
-        return -1;
-    return keybuf_len == row.len ? 0 : 1;
+    if (s.size() < 3 || s[0] != ESC || (s[1] != '[' && s[1] != 'O'))
+        return false;
+    if (s[1] == '[' && s[2] == '[')
+        return s.size() >= 4;
+    return is_final(static_cast<unsigned char>(s.back()));
+}
+
+// The escape character alone, or an escape sequence still missing its final byte.
+bool escape_open(std::string_view s)
+{
+    if (s.empty() || s[0] != ESC)
+        return false;
+    return s.size() == 1 || ((s[1] == '[' || s[1] == 'O') && !escape_complete(s));
+}
+
+// The byte just appended to s belongs to the escape sequence s began.
+bool escape_takes(std::string_view s)
+{
+    unsigned char b = static_cast<unsigned char>(s.back());
+    if (s[0] != ESC)
+        return false;
+    if (s.size() == 2)
+        return b == '[' || b == 'O';
+    return b >= 0x20 && b <= 0x7E;
+}
+
+// The code of the table row or the alternative that is exactly s, else 0; table rows first.
+int exact_code(std::string_view s)
+{
+    for (const KeyRow &row : keytab)
+        if (row.len > 0 && s == std::string_view(reinterpret_cast<const char *>(row.seq), size_t(row.len)))
+            return row.code;
+    for (const auto &alt : alternatives)
+        if (s == alt.seq)
+            return alt.code;
+    return s == PASTE_START ? -1 : 0;
+}
+
+// s begins a sequence that some table row or alternative (or the paste mark) has in full.
+bool begins_known(std::string_view s)
+{
+    auto begins = [&](std::string_view seq) { return seq.size() > s.size() && seq.substr(0, s.size()) == s; };
+    for (const KeyRow &row : keytab)
+        if (begins(std::string_view(reinterpret_cast<const char *>(row.seq), size_t(row.len))))
+            return true;
+    for (const auto &alt : alternatives)
+        if (begins(alt.seq))
+            return true;
+    return begins(PASTE_START);
+}
+
+// Reads a bracketed paste up to its end mark into `pasted`: line ends and tabs become blanks,
+// other control bytes and bytes beyond ASCII are dropped, and so are leading blanks (a blank
+// typed first asks for the text of the expression at the cursor).
+void read_paste()
+{
+    std::string raw;
+    for (int b; (b = read_byte()) >= 0;) {
+        if (raw.size() >= PASTE_MAX + PASTE_END.size())
+            raw.erase(PASTE_MAX, 1);    // keeps the last bytes, to see the end mark
+        raw.push_back(static_cast<char>(b));
+        if (raw.size() >= PASTE_END.size() && raw.compare(raw.size() - PASTE_END.size(), PASTE_END.size(), PASTE_END) == 0) {
+            raw.resize(raw.size() - PASTE_END.size());
+            break;
+        }
+    }
+    pasted.clear();
+    pasted_next = 0;
+    for (char byte : raw) {
+        unsigned char b = static_cast<unsigned char>(byte);
+        if (b == '\r' || b == '\n' || b == '\t')
+            b = ' ';
+        if (b < 0x20 || b >= 0x7F || (b == ' ' && pasted.empty()))
+            continue;
+        pasted.push_back(static_cast<char>(b));
+    }
+}
+
+// The next character of a paste, or -1 when none is left.
+int next_pasted()
+{
+    if (pasted_next < pasted.size())
+        return static_cast<unsigned char>(pasted[pasted_next++]);
+    pasted.clear();
+    pasted_next = 0;
+    return -1;
+}
+
+int single_key(int b)
+{
+    if (b == '\n')
+        return KEYCODE_NEWLINE;
+    if (b == ESC)
+        return KEYCODE_ESCAPE;
+    return b;
 }
 
 // The screen listing of the key table that defkeys shows.
@@ -229,16 +379,12 @@ void key_setseq(int i, const unsigned char *s, int n)
 void keys_from_termcap()
 {
     const std::string *arrows[] = {&Tcap.ku, &Tcap.kd, &Tcap.kr, &Tcap.kl, &Tcap.kh};
-    bool has_k0 = tgetstr("k0", nullptr) != nullptr;
     for (int i = 0; i < keytablen; ++i) {
         std::string seq;
         if (i < 5) {
             seq = *arrows[i];
-        } else {
-            const char *cap = has_k0 ? keytab[i].cap : keytab[i].cap_nok0;
-            const char *s = tgetstr(cap, nullptr);
-            if (s != nullptr)
-                seq = s;
+        } else if (const char *s = tgetstr(keytab[i].cap, nullptr)) {
+            seq = s;
         }
         if (seq.size() > KEYSEQ_MAX)
             seq.clear();            // no key sends that much; the row keeps no sequence
@@ -253,8 +399,8 @@ int readchar()
 
 void unget(int c)
 {
-    if (c >= 0 && pushback_len < PUSHBACK_MAX)
-        pushback[pushback_len++] = c & 0xff;
+    if (c >= 0)
+        pushback.push_back(static_cast<char>(c & 0xff));
 }
 
 int keypressed()
@@ -262,35 +408,55 @@ int keypressed()
     return 0;
 }
 
-// Reads one key. Rows are tried in order and the buffer only grows, so a row is compared with
-// every byte read so far; when no row matches, the bytes after the first are dropped.
+int key_was_pasted()
+{
+    return last_key_pasted ? 1 : 0;
+}
+
+// Reads one key. Bytes are read while they begin a known sequence or an escape sequence that
+// is not complete yet, each within ESCAPE_WAIT_MS of the one before. A known sequence answers
+// its code (the key table first). An escape sequence that names no key answers
+// KEYCODE_UNKNOWN; any other bytes read after the first are given back to be read again.
 int getkey()
 {
+    last_key_pasted = false;
+    if (pushback.empty()) {
+        if (int c = next_pasted(); c >= 0) {
+            last_key_pasted = true;
+            return c;
+        }
+    }
     int b = read_byte();
     if (b < 0)
         return KEYCODE_EOF;
-    keybuf[0] = static_cast<unsigned char>(b);
-    keybuf_len = 1;
-    if (!printable_ascii(b)) {
-        for (const KeyRow &row : keytab) {
-            int cmp;
-            while ((cmp = compare_row(row)) == 1) {
-                int next = read_byte();
-                if (next < 0)
-                    break;
-                keybuf[keybuf_len++] = static_cast<unsigned char>(next);
-            }
-            if (cmp == 0)
-                return row.code;
-            if (cmp == 1)
-                break;              // input ended inside a sequence
+    if (printable_ascii(b))
+        return b;
+    keybuf.assign(1, static_cast<char>(b));
+    for (;;) {
+        int code = exact_code(keybuf);
+        if (code > 0)
+            return code;
+        if (code < 0) {
+            read_paste();
+            return getkey();
+        }
+        if (!begins_known(keybuf) && !escape_open(keybuf))
+            break;
+        int next = read_byte(ESCAPE_WAIT_MS);
+        if (next < 0)
+            break;
+        keybuf.push_back(static_cast<char>(next));
+        if (!begins_known(keybuf) && exact_code(keybuf) == 0 && !escape_takes(keybuf)) {
+            keybuf.pop_back();
+            unget(next);
+            break;
         }
     }
-    if (b == '\n')
-        return KEYCODE_NEWLINE;
-    if (b == 27)
-        return KEYCODE_ESCAPE;
-    return b;
+    if (keybuf.size() > 1 && keybuf[0] == static_cast<char>(ESC) && (keybuf[1] == '[' || keybuf[1] == 'O'))
+        return KEYCODE_UNKNOWN;
+    for (size_t i = keybuf.size(); i-- > 1;)
+        unget(static_cast<unsigned char>(keybuf[i]));
+    return single_key(b);
 }
 
 int readkeys(FILE *file)

@@ -2,6 +2,8 @@
 // line, and the small readers built on it. The window over the text always starts at a multiple
 // of half its width h and shows the text from `start` to `start` + w; the cursor's window column
 // is always pos - start. Insert mode starts off at every call: typing overwrites.
+// When the window changes its size while the line is edited, the editor's screen is redrawn
+// and the line fitted into the new width again.
 #include "terminal/terminal.h"
 
 #include "terminal/session.h"
@@ -29,6 +31,8 @@ struct LineEdit {
     int start;              // first buffer index shown
     int col;                // cursor column in the window (pos - start)
     int w;                  // window width
+    int asked_w;            // the width the caller asked for (w is cut to the screen)
+    bool whole_row;         // it was all the row had: the window follows the screen's width
     int h;                  // half the window width, rounded up
     int row;                // screen row of the line
     int left;               // screen column of the window's first character
@@ -47,12 +51,12 @@ void show_range(const LineEdit &e)
 {
     char text[32];
     std::snprintf(text, sizeof text, " %5d-%-5d", e.start + 1, e.start + e.w + 1);
-    mesg(MSG_ROW, co - RANGE_COL, text, e.row, e.left + e.col);
+    status_field(co - RANGE_COL, text, e.row, e.left + e.col);
 }
 
 void show_insert_mark(const LineEdit &e)
 {
-    mesg(MSG_ROW, co - INSERT_MARK_COL, e.insert ? " Insert" : "       ", e.row, e.left + e.col);
+    status_field(co - INSERT_MARK_COL, e.insert ? " Insert" : "       ", e.row, e.left + e.col);
 }
 
 void redraw(const LineEdit &e)
@@ -81,7 +85,7 @@ void scroll_left(LineEdit &e)
 void refuse(LineEdit &e)
 {
     putch(BELL);
-    mesg(MSG_ROW, co - OUT_OF_BUFFER_COL, " Out of Buffer!", e.row, e.left + e.col);
+    status_field(co - OUT_OF_BUFFER_COL, " Out of Buffer!", e.row, e.left + e.col);
     e.out_of_buffer = true;
 }
 
@@ -89,7 +93,7 @@ void refuse(LineEdit &e)
 // are written again.
 void remove_out_of_buffer(LineEdit &e)
 {
-    mesg(MSG_ROW, co - OUT_OF_BUFFER_COL, "               ", e.row, e.left + e.col);
+    status_field(co - OUT_OF_BUFFER_COL, "               ", e.row, e.left + e.col);
     e.out_of_buffer = false;
     if (e.insert)
         show_insert_mark(e);
@@ -240,7 +244,53 @@ void shift_window(LineEdit &e, int by)
     redraw(e);
 }
 
+// The window for the current screen width: the asked width cut to the columns right of the
+// line's start, the window starting at a multiple of half of it.
+void fit_window(LineEdit &e)
+{
+    int room = std::max(co - 1 - e.left, 1);
+    e.w = e.whole_row ? room : std::clamp(e.asked_w, 1, room);
+    e.h = (e.w + 1) / 2;
+    e.start = e.pos - e.pos % e.h;
+    e.col = e.pos % e.h;
+}
+
+// The line being edited while getline runs.
+LineEdit *editing = nullptr;
+
+// Only the input line lies in the editor's frame; a line elsewhere (the help viewer's) gets
+// its own window fitted again.
+void line_resized()
+{
+    if (redraw_screen != nullptr && editing->row == INPUT_ROW)
+        redraw_screen();
+    fit_window(*editing);
+    redraw(*editing);
+    if (editing->insert)
+        show_insert_mark(*editing);
+}
+
+// Puts line_resized in place for the time of one getline call.
+struct ResizeScope {
+    LineEdit *outer_line;
+    void (*outer_hook)();
+    explicit ResizeScope(LineEdit *e) : outer_line(editing), outer_hook(on_resize)
+    {
+        editing = e;
+        on_resize = line_resized;
+    }
+    ~ResizeScope()
+    {
+        editing = outer_line;
+        on_resize = outer_hook;
+    }
+    ResizeScope(const ResizeScope &) = delete;
+    ResizeScope &operator=(const ResizeScope &) = delete;
+};
+
 } // namespace
+
+void (*redraw_screen)() = nullptr;
 
 int getline(char *buf, int size, int pos, int len, int row, int col, int w)
 {
@@ -251,13 +301,13 @@ int getline(char *buf, int size, int pos, int len, int row, int col, int w)
     e.cap = std::max(size - 1, 0);
     e.len = std::clamp(len, 0, e.cap);
     e.pos = std::clamp(pos, 0, e.cap);
-    e.w = std::clamp(w, 1, std::max(co - 1 - col, 1));
-    e.h = (e.w + 1) / 2;
+    e.asked_w = w;
+    e.whole_row = w >= co - 1 - col;
     e.row = row;
     e.left = col;
     std::memset(buf + e.len, ' ', size_t(size - e.len));
-    e.start = e.pos - e.pos % e.h;
-    e.col = e.pos % e.h;
+    fit_window(e);
+    ResizeScope resizing(&e);
     redraw(e);
     for (;;) {
         int key = getkey();
@@ -296,7 +346,7 @@ int getline(char *buf, int size, int pos, int len, int row, int col, int w)
             break;
         case KEY_RETURN:
             if (e.insert)
-                clrmsg(MSG_ROW, ACCEPT_CLEAR_COL);
+                status_clear(std::min(ACCEPT_CLEAR_COL, co - INSERT_MARK_COL), e.row, e.left + e.col);
             buf[e.len] = '\0';
             lpos = e.pos;
             lmxpos = e.len;
@@ -367,6 +417,15 @@ void getunget()
     if (batch)
         return;
     unget(readchar());
+}
+
+void getdismiss()
+{
+    if (batch)
+        return;
+    int byte = readchar();
+    if (byte != KEY_INTERRUPT_CODE)
+        unget(byte);
 }
 
 int waitkey()

@@ -3,6 +3,7 @@
 // reduction call, the one fatal exit, and the seven kinds of files with their current names,
 // directories and extensions. Defined in terminal/session.cpp.
 #pragma once
+#include <string>
 
 extern const char *exednm;              // program name in messages
 extern int batch;                       // 2 undecided, 0 interactive editing, 1 batch mode
@@ -10,6 +11,9 @@ extern int Changes;                     // 1: the expression changed since its l
 extern char msg[81];                    // text of the last failure of a reduction call
 
 [[noreturn]] void error(const char *text);      // show text, wait for a key, exit status 1
+// Set by the editor: keeps a changed expression before error ends the program, and answers
+// what to say about it once the terminal is restored ("" for nothing).
+extern std::string (*keep_work)();
 
 // The seven file kinds, indexed as the rows of `filekindtb`.
 constexpr int FK_IO = 0, FK_PRETTY = 1, FK_DOC = 2, FK_PROT = 3, FK_ASCII = 4, FK_RED = 5,

@@ -1,5 +1,5 @@
-// The terminal layer: the termcap entry and the capabilities the editor uses, raw and normal
-// mode, the key reader with its 21-row key table and the key section of the init file
+// The terminal layer: the termcap entry and the capabilities the editor uses, raw, line and
+// normal mode, the key reader with its 21-row key table and the key section of the init file
 // (terminal.cpp, keys.cpp); the editor screen's fixed frame and its two text lines: the message
 // line (row 0, with the status fields at its right end), the input line (row 1) with the
 // one-line editor `getline` and the word readers on it, the ruler (row 2); the expression is
@@ -24,6 +24,7 @@ struct TermCaps {
     std::string ks, ke;                 // keypad transmit on and off
     std::string ml, mu;                 // memory lock and unlock
     std::string so, se, us, ue;         // standout and underline on and off
+    std::string be, bd;                 // bracketed paste on and off
     bool has_ic = false;                // the entry itself gives ic (not only its fallback)
     bool has_dc = false;                // the entry itself gives dc
 };
@@ -31,7 +32,18 @@ extern TermCaps Tcap;               // the loaded capabilities
 
 int termcaps(int verbose);          // 1 when the terminal is usable, else 0 after a message
 int switchterm(int on);             // 1 raw mode, 0 the saved mode; 0 when a terminal call failed
+// Line mode for a reduction: raw mode on the editor's screen, but the interrupt key raises
+// SIGINT; 0 goes back to raw mode, dropping the keys typed meanwhile. 0 when a call failed.
+int linemode(int on);
+// 1 once SIGHUP or SIGTERM asked the session to end; from then on there are no more keys.
+int session_ended();
+// 1 when the window changed its size since the last call; li and co then hold the new size.
+int take_size_change();
+// Called while a key is awaited after the window changed its size (li and co already new);
+// null: the change waits for a wait that has a hook.
+extern void (*on_resize)();
 int getkey();                       // one key code
+int key_was_pasted();               // 1 when the last key of getkey came from a bracketed paste
 void unget(int c);                  // the next getkey reads c first
 int keypressed();                   // always 0
 int readchar();                     // one byte from standard input (pushed-back bytes first)
@@ -59,7 +71,8 @@ constexpr int KEY_F1 = 350, KEY_SHIFT_F1 = 351, KEY_F2 = 352, KEY_SHIFT_F2 = 353
 // Key codes that getkey answers besides plain bytes.
 constexpr int KEYCODE_NEWLINE = 13;     // a newline byte arrives as 13
 constexpr int KEYCODE_ESCAPE = 999;     // an escape that starts no known sequence
-constexpr int KEYCODE_EOF = 3;          // end of input (or a read error) arrives as the interrupt key
+constexpr int KEYCODE_EOF = 3;          // end of input, a read error or the session's end arrive as the interrupt key
+constexpr int KEYCODE_UNKNOWN = 998;    // an escape sequence that names no key, read to its end
 
 // The key table: 21 rows of name, code and the byte sequence the key sends.
 constexpr int keytablen = 21;
@@ -68,7 +81,6 @@ struct KeyRow {
     const char *name;               // name in listings and in the init file
     int code;                       // the key code getkey answers
     const char *cap;                // termcap capability giving the sequence
-    const char *cap_nok0;           // capability used instead when the entry has no k0
     unsigned char seq[KEYSEQ_MAX + 1]; // the sequence, NUL-terminated
     int len;                        // its length; 0 when no sequence is known
 };
@@ -117,6 +129,19 @@ void dspstr2(int row, int col, const char *text1, const char *text2);
 void iclrmsg(int row, int col);     // clear from (row, col) to the end of the line
 void clrmsg(int row, int col);      // the same, forget the message, cursor to (srow, scol)
 void clrmsg2(int row, int col, int crow, int ccol);    // the same, cursor to (crow, ccol)
+// A status field at column col of the message line, then the cursor to (crow, ccol). Written
+// only when it lies right of every message text there and fits the window.
+void status_field(int col, const char *text, int crow, int ccol);
+// Clears the message line from col (status fields only: nothing when text lies there).
+void status_clear(int col, int crow, int ccol);
+// After a redraw of the whole screen: the message that was on the screen before, again.
+void reshow_message();
+// The last message given before the frame was first drawn (and forgets it); "" when none.
+std::string take_held_message();
+
+// The editor's redraw of the whole screen after the window changed its size (frame,
+// expression, the message that was shown); the line editor redraws its line after it.
+extern void (*redraw_screen)();
 
 // The line editor: edits buf[0..len) on screen row `row` from column `col` in a window of w
 // columns, cursor at pos. size is the whole buffer, so the text holds at most size - 1
@@ -132,4 +157,5 @@ int readword(char *buf, int size, char **word);
 int scanword(const char **p, char *out, int max);
 int scanword(char **p, char *out, int max);
 void getunget();                    // wait for a key and give it back to the next getkey
+void getdismiss();                  // the same, but the interrupt key only dismisses
 int waitkey();                      // one key; the interrupt key ends the program

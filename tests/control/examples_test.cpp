@@ -20,10 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Examples whose language feature is not built yet, with what they wait for.
-const std::map<std::string, std::string> PENDING = {
-    {"transcendental", "sin, ln and exp of digit numbers"},
-};
+// Examples whose language feature is not built yet, with what they wait for (none now).
+const std::map<std::string, std::string> PENDING = {};
 
 const fs::path EXAMPLES = fs::path(VELMOR_SOURCE_DIR) / "examples";
 

@@ -26,11 +26,6 @@ struct Editor : e2e::Velmor {
         key("Enter");
         EXPECT_TRUE(wait([&] { return row(1).size() <= 10; })) << screen();
     }
-
-    bool wait_expression(const std::string &text) const
-    {
-        return wait([&] { return expression() == text; });
-    }
 };
 
 struct Layout {

@@ -64,4 +64,26 @@ TEST(FileKeys, F2ReportsAMissingFileAndKeepsTheExpression)
     EXPECT_TRUE(s.shows(EXPR_ROW, "7")) << s.screen();
 }
 
+// A save with a count writes several list elements; loading the file puts them all back.
+TEST(FileKeys, ElementsSavedWithACountLoadBackWhole)
+{
+    e2e::EditorSession ed;
+    ed.enter("< 1, 2, 3 >");
+    ed.key("Right");
+    ed.file_dialogue("S-F2", "two 2");
+    ASSERT_TRUE(ed.wait_text("Wrote 2 subexpressions to two.ed")) << ed.screen();
+    ed.key("F3");
+    ed.enter("< 9 >");
+    ed.key("Right");
+    ed.file_dialogue("F2", "two");
+    EXPECT_TRUE(ed.wait_text("2 expressions read from two.ed")) << ed.screen();
+    EXPECT_TRUE(ed.wait_expression("< 1 , 2 >")) << ed.screen();
+    ed.key("F3");
+    ed.bytes(e2e::HOME_KEY);
+    ed.file_dialogue("F2", "two");      // the whole expression is no place for two
+    EXPECT_TRUE(ed.wait_text("Type conflict, cmd rejected !")) << ed.screen();
+    EXPECT_TRUE(ed.wait_expression("< 1 , 2 >")) << ed.screen();
+}
+
+
 } // namespace

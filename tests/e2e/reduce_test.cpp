@@ -100,8 +100,8 @@ TEST(ReduceKey, TheInterruptKeyStopsALongComputation)
     ed.enter("exp(100000000)");
     const std::string before = ed.expression();
     ed.key("F1");
-    // The key counts as an interrupt once the reduction runs, after the unit's first start.
-    EXPECT_TRUE(ed.wait([&] { return ed.screen().find("Reduction Unit: ok") != std::string::npos; }))
+    // The key counts as an interrupt once the reduction runs: its message is on the message line.
+    EXPECT_TRUE(ed.wait([&] { return ed.row(0).rfind("Message : Reducing with", 0) == 0; }))
         << ed.screen();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ed.key("C-c");

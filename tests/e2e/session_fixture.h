@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/tmux.h"
@@ -11,6 +12,17 @@
 namespace e2e {
 
 inline const std::string HOME_KEY = "1e";   // the home key's code typed as its byte (ctrl-^)
+
+// velmor started on a copy of examples/sum.ed (55 after 53 steps).
+inline Options on_sum(int columns = 80, const std::string &term = "xterm")
+{
+    Options opt;
+    opt.columns = columns;
+    opt.term = term;
+    opt.files = {{"sum.ed", read_file(std::string(VELMOR_SOURCE_DIR) + "/examples/sum.ed")}};
+    opt.args = "sum.ed";
+    return opt;
+}
 
 struct Velmor : Session {
     explicit Velmor(const Options &opt = {}) : Session(opt)
@@ -29,6 +41,10 @@ struct Velmor : Session {
             text += (text.empty() ? "" : "|") + line;
         }
         return text;
+    }
+    bool wait_expression(const std::string &text) const
+    {
+        return wait([&] { return expression() == text; });
     }
 
     // Types text and Enter, as the answer to a prompt or a line of input.
@@ -58,6 +74,24 @@ struct EditorSession : Velmor {
         EXPECT_TRUE(wait([&] { return row(1).size() <= 10 && row(3) != "#"; })) << screen();
         bytes(HOME_KEY);
     }
+
+    // F2 or S-F2, and the answer typed at its prompt.
+    void file_dialogue(const std::string &file_key, const std::string &text) const
+    {
+        key(file_key);
+        ASSERT_TRUE(wait_text(file_key == "F2" ? "Enter input-filename" : "Enter output-filename")) << screen();
+        answer(text);
+    }
+
+    // F1 on the whole of sum.ed: its report stays on the message line.
+    void reduce_sum() const
+    {
+        key("F1");
+        ASSERT_TRUE(wait_row(0, "Message : Performed 53 reduction steps")) << screen();
+        ASSERT_TRUE(wait_expression("55")) << screen();
+    }
+
+    bool exists(const std::string &file) const { return std::filesystem::exists(dir() + "/" + file); }
 
     // F1, then the report on the message line; a key ends the wait.
     bool reduce_reports(const std::string &report)

@@ -1,6 +1,8 @@
 // The interactive start in a real terminal (tmux, TERM=xterm): the version message on the
-// drawn screen, the end by the stop key with status 0, and the news that a newer help file
-// brings, recorded in the init file before the editor takes the screen.
+// drawn screen, the end by the stop key with status 0, the news that a newer help file
+// brings, recorded in the init file before the editor takes the screen, and the report of a
+// file that could not be loaded: the load's message stands beside the version message, or
+// as a line of its own when the start fails.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,6 +20,24 @@ TEST(TerminalStart, StopKeyRightAfterStartEndsWithStatus0)
     s.key("C-z");
     EXPECT_TRUE(s.wait_end()) << s.screen();
     EXPECT_EQ(s.status(), "0") << s.screen();
+}
+
+TEST(TerminalStart, TheLoadOfTheFileArgumentIsReportedWhereItCanBeRead)
+{
+    e2e::Options opt;
+    opt.files = {{"one.ed", "02001e03\n1\n2.3\ne\n"}};
+    opt.args = "one.ed";
+    e2e::Session loaded(opt);
+    EXPECT_TRUE(loaded.wait_text("Message : QRM 2.3 Function- Version")) << loaded.screen();
+    loaded.key("F3");
+    EXPECT_TRUE(loaded.wait_row(0, "Message : 1 expression  read from one.ed")) << loaded.screen();
+
+    opt.args = "missing";
+    e2e::Session failed(opt);
+    EXPECT_TRUE(failed.wait_end()) << failed.screen();
+    EXPECT_EQ(failed.status(), "1");
+    EXPECT_TRUE(failed.wait_text("Please wait\nCan't open file missing.ed\nCan't call editor\n"))
+        << failed.screen();
 }
 
 TEST(TerminalStart, NewsOfANewerHelpFileAreRecordedBeforeEditing)

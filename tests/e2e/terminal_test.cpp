@@ -1,6 +1,7 @@
-// The terminal layer: loading entries (messages, fallbacks, the function-key mapping with and
-// without k0), key codes read from a real terminal (tmux with TERM=xterm and TERM=screen), and
-// the terminal's mode given back on every way out: normal end, error, SIGTERM, SIGHUP.
+// The terminal layer: loading entries (messages, fallbacks, F1 as k1 with or without k0), key
+// codes read from a real terminal (tmux under five terminal types, escape sequences cut short,
+// a bracketed paste), and the terminal's mode given back on every way out: normal end, error,
+// SIGTERM, SIGHUP.
 #include "terminal/terminal.h"
 #include "terminal/session.h"
 #include "support/tmux.h"
@@ -10,6 +11,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <chrono>
 #include <unistd.h>
 
 namespace {
@@ -79,7 +82,7 @@ TEST(TerminalLoad, ReportsAMissingOrUnknownTerminal)
     EXPECT_EQ(unknown_text, "Can't find termcap entry for \"velmor-no-such-terminal\". Stop.\n");
 }
 
-// Today's terminals have no k0 and send k1 for the key labelled F1.
+// The key labelled F1 sends k1.
 TEST(TerminalLoad, XtermFunctionKeysAreTheKeysTheirLabelsSay)
 {
     auto [result, text] = load("xterm");
@@ -97,7 +100,9 @@ TEST(TerminalLoad, XtermFunctionKeysAreTheKeysTheirLabelsSay)
     EXPECT_EQ(Tcap.ic, "\x05");
 }
 
-TEST(TerminalLoad, WithK0TheFunctionKeysFollowTheTable)
+// An entry with k0 (vt100's is PF1's neighbour) still gives F1 its k1: every terminal in use
+// today sends k1 for the key labelled F1. The shifted keys take the entry's F13 to F20 only.
+TEST(TerminalLoad, K0IsNoLongerF1)
 {
     std::string dir = test_dir("terminal");
     install_entry(dir, entry_without("velmor-k0", {},
@@ -107,8 +112,8 @@ TEST(TerminalLoad, WithK0TheFunctionKeysFollowTheTable)
     ASSERT_EQ(result, 1) << text;
     EXPECT_EQ(text, "");
     struct { int row; const char *sequence; } rows[] = {
-        {5, "\x1b[10~"}, {6, "\x1b[11~"}, {12, "\x1b[17~"}, {13, "\x1b[18~"},
-        {14, "\x1b[19~"}, {15, "\x1b[90~"}, {16, ""}, {20, "\x1b[95~"},
+        {5, "\x1b[11~"}, {6, ""}, {11, "\x1b[17~"}, {12, "\x1b[18~"},
+        {13, "\x1b[13;2~"}, {14, ""}, {15, ""}, {20, ""},
     };
     for (auto &r : rows)
         EXPECT_EQ(seq(r.row), r.sequence) << keytab[r.row].name;
@@ -214,14 +219,14 @@ TEST(TerminalKeys, XtermKeysArriveWithTheirCodes)
     send_hex(p.pane, "1b 4f 48");               // xterm's home key
     send_keys(p.pane, {"Enter", "C-j", "C-c", "C-z", "BSpace", "Tab", "a", "~"});
     send_keys(p.pane, {"Escape", "x"});         // an escape that starts no known sequence
-    send_hex(p.pane, "1b 4f 5a 41");            // starts like F1 but differs: only 999 arrives
+    send_hex(p.pane, "1b 4f 5a 41");            // an escape sequence naming no key, then A
     send_hex(p.pane, "e4");
     send_keys(p.pane, {"q"});
     ASSERT_TRUE(eventually([&] { return file_contains(p.pane.dir + "/status", "0"); }));
     EXPECT_EQ(codes(p), "350 352 355 358 360 362 364 366 351 367 "
                         "28 11 12 8 30 "
                         "13 13 3 26 127 9 97 126 "
-                        "999 999 65 228 113");
+                        "999 120 998 65 228 113");
     stop_pane(p.pane);
 }
 
@@ -229,10 +234,50 @@ TEST(TerminalKeys, ScreenKeysArriveWithTheirCodes)
 {
     Probe p = start_probe("terminal", "screen", "keys");
     send_keys(p.pane, {"F1", "F4", "F8", "Home", "Up", "Left", "Enter"});
-    send_keys(p.pane, {"S-F1"});                // screen's entry names no shifted keys
+    send_keys(p.pane, {"S-F1"});                // not in screen's entry: tmux's own sequence
     send_keys(p.pane, {"q"});
     ASSERT_TRUE(eventually([&] { return file_contains(p.pane.dir + "/status", "0"); }));
-    EXPECT_EQ(codes(p), "350 358 366 30 28 8 13 999 50 80 113");
+    EXPECT_EQ(codes(p), "350 358 366 30 28 8 13 351 113");
+    stop_pane(p.pane);
+}
+
+// Whatever TERM says, the keys as tmux sends them, the Linux console's F1 and rxvt's F1 all
+// arrive with their codes.
+class KeysUnderTerm : public testing::TestWithParam<const char *> {};
+
+TEST_P(KeysUnderTerm, ArriveWithTheCodesOfTheirLabels)
+{
+    Probe p = start_probe("terminal", GetParam(), "keys");
+    send_keys(p.pane, {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8"});
+    send_keys(p.pane, {"S-F1", "S-F2", "S-F3", "S-F4", "S-F5", "S-F6", "S-F7", "S-F8"});
+    send_keys(p.pane, {"Home", "Up", "Down", "Right", "Left"});
+    send_hex(p.pane, "1b 5b 5b 41");            // the Linux console's F1
+    send_hex(p.pane, "1b 5b 31 31 7e");         // rxvt's F1
+    send_keys(p.pane, {"q"});
+    ASSERT_TRUE(eventually([&] { return file_contains(p.pane.dir + "/status", "0"); }));
+    EXPECT_EQ(codes(p), "350 352 355 358 360 362 364 366 "
+                        "351 353 356 359 361 363 365 367 "
+                        "30 28 11 12 8 350 350 113");
+    stop_pane(p.pane);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, KeysUnderTerm,
+                         testing::Values("xterm", "screen", "tmux-256color", "linux", "vt100"));
+
+// The rest of a sequence is awaited only briefly: an escape alone is a key, a sequence cut
+// short names no key. A bracketed paste is typed text: line ends and tabs are blanks, leading
+// blanks and other control bytes are dropped.
+TEST(TerminalKeys, SequencesEndInTimeAndAPasteIsText)
+{
+    Probe p = start_probe("terminal", "xterm", "keys");
+    send_hex(p.pane, "1b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    send_hex(p.pane, "78 1b 5b 31");            // x, then a sequence cut short
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    send_hex(p.pane, "1b 5b 32 30 30 7e 20 0d 61 0d 62 09 01 63 0a 1b 5b 32 30 31 7e");
+    send_keys(p.pane, {"q"});
+    ASSERT_TRUE(eventually([&] { return file_contains(p.pane.dir + "/status", "0"); }));
+    EXPECT_EQ(codes(p), "999 120 998 97 32 98 32 99 32 113");
     stop_pane(p.pane);
 }
 

@@ -116,7 +116,12 @@ TEST_F(Files, TildeNamesTheHomeDirectory)
     const char *login = getlogin();
     if (login && getpwnam(login))
         home = getpwnam(login)->pw_dir;
+    std::string saved_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", "/elsewhere/me", 1);     // the user's own ~ is HOME, as in the shells
+    EXPECT_EQ(std::string(chkfilname("~/x", FK_IO)), "/elsewhere/me/x.ed");
+    unsetenv("HOME");                       // without HOME, the user database says
     EXPECT_EQ(std::string(chkfilname("~/x", FK_IO)), home + "/x.ed");
+    setenv("HOME", saved_home.c_str(), 1);
     EXPECT_EQ(std::string(chkfilname((std::string("~") + me->pw_name + "/y").c_str(), FK_IO)),
               std::string(me->pw_dir) + "/y.ed");
     char out[EDITFIL_SIZE];

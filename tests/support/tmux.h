@@ -222,6 +222,24 @@ public:
     // Raw bytes as hexadecimal numbers ("1e", "1b 5b 41").
     void bytes(const std::string &hex) const { send_hex(pane_, hex); }
 
+    // The window at a new size, as a user's terminal window resized.
+    void resize(int columns, int lines) const
+    {
+        tmux(pane_, "resize-window -t main -x " + std::to_string(columns) + " -y " + std::to_string(lines));
+    }
+    // Text pasted as a terminal pastes it (line ends as carriage returns), bracketed when the
+    // program asked for bracketed paste.
+    void paste(const std::string &text) const
+    {
+        tmux(pane_, "set-buffer -b paste " + shell_quote(text));
+        tmux(pane_, "paste-buffer -p -b paste -t main");
+    }
+    // The process id of the program (the child of the pane's shell), or 0.
+    int pid() const
+    {
+        return std::atoi(run_output("pgrep -P " + pane_value(pane_, "#{pane_pid}")).c_str());
+    }
+
     std::string screen() const { return capture(pane_); }
     // One row of the screen, trailing blanks removed.
     std::string row(int r) const

@@ -50,7 +50,7 @@ int run_keys()
     for (;;) {
         int key = getkey();
         log_line("key " + std::to_string(key));
-        if (key == 'q')
+        if (key == 'q' || session_ended())
             return 0;
     }
 }
