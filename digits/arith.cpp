@@ -90,6 +90,9 @@ uint32_t digit_add(uint32_t a, uint32_t b)
         if (ref_count(b) == 1 && covers(b, a))
             return add_in_place(b, a, neg, "dig-add: uebertrag (2) !");
     }
+    uint64_t va, vb;
+    if (digit_small_integer(a, &va) && digit_small_integer(b, &vb))
+        return digit_make_integer(va + vb, neg);
     Scratch s = digit_mag_add(digit_view(a), digit_view(b), base());
     s.neg = neg;
     return digit_make(s);
@@ -104,6 +107,13 @@ uint32_t digit_sub(uint32_t a, uint32_t b)
         return signed_copy(a, false);
     if (a_zero)
         return signed_copy(b, true);
+    uint64_t small_a, small_b;
+    if (digit_small_integer(a, &small_a) && digit_small_integer(b, &small_b)) {
+        if (small_a == small_b)
+            return keep(_dig0);
+        return digit_make_integer(small_a > small_b ? small_a - small_b : small_b - small_a,
+                                  small_a < small_b);
+    }
     const DigitView va = digit_view(a), vb = digit_view(b);
     const int order = digit_mag_cmp(va, vb);
     if (order == 0)
@@ -199,6 +209,16 @@ int digit_eq(uint32_t a, uint32_t b)
 
 int digit_lt(uint32_t a, uint32_t b)
 {
+    if (dig_n(a) == 1 && dig_n(b) == 1 && dig_exp(a) == dig_exp(b)) {
+        // One digit each at the same position, the common case of small integers.
+        const int64_t da = heap_at(dig_data(a))[0], db = heap_at(dig_data(b))[0];
+        return (dig_sign(a) != 0 ? -da : da) < (dig_sign(b) != 0 ? -db : db);
+    }
+    uint64_t small_a, small_b;
+    if (digit_small_integer(a, &small_a) && digit_small_integer(b, &small_b)) {
+        const int64_t sa = int64_t(small_a), sb = int64_t(small_b);
+        return (dig_sign(a) != 0 ? -sa : sa) < (dig_sign(b) != 0 ? -sb : sb);
+    }
     const DigitView va = digit_view(a), vb = digit_view(b);
     if (va.zero() || vb.zero())
         return va.zero() ? (!vb.zero() && !vb.neg) : va.neg;

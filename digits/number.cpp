@@ -26,13 +26,6 @@ void store(uint32_t x, const Scratch &s)
 
 } // namespace
 
-DigitView digit_view(uint32_t x)
-{
-    const uint32_t n = dig_n(x);
-    const uint32_t *d = n ? heap_at(dig_data(x)) : nullptr;
-    return {std::span<const uint32_t>(d, n), dig_exp(x), dig_sign(x) != 0};
-}
-
 bool digit_reusable(uint32_t x) { return _digit_recycling == 1 && ref_count(x) == 1; }
 
 uint32_t digit_make(const Scratch &s)
@@ -51,6 +44,51 @@ uint32_t digit_make(const Scratch &s)
         return 0;
     }
     store(x, s);
+    return x;
+}
+
+bool digit_small_integer(uint32_t x, uint64_t *value)
+{
+    const DigitView v = digit_view(x);
+    const uint32_t base = uint32_t(_base);
+    if (base > DIGIT_SMALL_BASE || v.exp > DIGIT_SMALL_TOP || v.low() < 0)
+        return false;
+    uint64_t r = 0;
+    for (size_t i = v.d.size(); i > 0; --i)
+        r = r * base + v.d[i - 1];
+    for (int64_t p = v.low(); p > 0; --p)
+        r *= base;
+    *value = r;
+    return true;
+}
+
+uint32_t digit_make_integer(uint64_t value, bool neg)
+{
+    const uint32_t base = uint32_t(_base);
+    uint32_t digits[4];
+    uint32_t top = 0;
+    if (value <= UINT32_MAX) {
+        // A 32-bit division is several times quicker than a 64-bit one.
+        for (uint32_t v = uint32_t(value); v != 0; v /= base)
+            digits[top++] = v % base;
+    } else {
+        for (; value != 0; value /= base)
+            digits[top++] = uint32_t(value % base);
+    }
+    uint32_t low = 0;
+    while (digits[low] == 0)
+        ++low;
+    const uint32_t n = top - low;
+    const uint32_t x = new_desc_with(make_header(1, C_DIGIT, TY_DIGIT));
+    if (x == 0)
+        return 0;
+    if (!newheap(n, &dig_data(x))) {
+        ref_release(x);
+        return 0;
+    }
+    desc_at(x).w1 = pack16(neg ? 1 : 0, n);
+    set_dig_exp(x, int32_t(top) - 1);
+    std::copy(digits + low, digits + top, heap_at(dig_data(x)));
     return x;
 }
 

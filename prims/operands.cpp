@@ -9,28 +9,6 @@
 #include "reduce/globals.h"
 #include "reduce/heap.h"
 
-Operand prim_kind(uint32_t w)
-{
-    if (rw_bool(w))
-        return Operand::boolean;
-    if (!rw_desc(w))
-        return Operand::other;
-    switch (desc_class(w)) {
-    case C_SCALAR:
-        return desc_type(w) == TY_INTEGER ? Operand::integer : Operand::real;
-    case C_DIGIT:
-        return Operand::digit;
-    case C_LIST:
-        return desc_type(w) == TY_STRING ? Operand::string : Operand::list;
-    case C_MATRIX:
-    case C_VECTOR:
-    case C_TVECTOR:
-        return Operand::structure;
-    default:
-        return Operand::other;
-    }
-}
-
 double prim_value(uint32_t d)
 {
     if (desc_type(d) == TY_INTEGER)

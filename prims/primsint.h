@@ -4,6 +4,7 @@
 // leaves the application exactly as it was.
 #pragma once
 #include <cstdint>
+#include "reduce/words.h"
 
 // The operand kinds the handlers tell apart.
 enum class Operand {
@@ -17,7 +18,28 @@ enum class Operand {
     structure,  // matrix, vector or transposed vector, of any element type
 };
 
-Operand prim_kind(uint32_t w);
+// The kind of operand w.
+inline Operand prim_kind(uint32_t w)
+{
+    if (rw_bool(w))
+        return Operand::boolean;
+    if (!rw_desc(w))
+        return Operand::other;
+    switch (desc_class(w)) {
+    case C_SCALAR:
+        return desc_type(w) == TY_INTEGER ? Operand::integer : Operand::real;
+    case C_DIGIT:
+        return Operand::digit;
+    case C_LIST:
+        return desc_type(w) == TY_STRING ? Operand::string : Operand::list;
+    case C_MATRIX:
+    case C_VECTOR:
+    case C_TVECTOR:
+        return Operand::structure;
+    default:
+        return Operand::other;
+    }
+}
 constexpr bool prim_scalar(Operand k) { return k == Operand::integer || k == Operand::real; }
 
 // The value of a scalar descriptor (an integer converted exactly).

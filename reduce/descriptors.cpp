@@ -111,7 +111,7 @@ void release_from(uint32_t vec, uint32_t missing, uint32_t last)
 
 }  // namespace
 
-void ref_release(uint32_t p)
+void ref_release_last(uint32_t p)
 {
     if (ref_count(p) == REF_STUCK)
         return;

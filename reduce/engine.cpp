@@ -20,6 +20,9 @@ constexpr uint32_t TILDE_MARK = 0x00000018;      // an open Tilde frame
 
 enum class Next { Take, Close };
 
+// The engine looks at the signal flags once in this many activities: a few microseconds.
+constexpr uint32_t POLL_INTERVAL = 256;
+
 bool is_app_copy(uint32_t w) { return rw_constructor(w) && con_counter(w) == AP_IN_FUNCTION; }
 
 void count_step()
@@ -573,8 +576,12 @@ void ear()
 {
     push_stack(S_m, BOTTOM);
     Next next = Next::Take;
+    uint32_t until_poll = 1;
     for (;;) {
-        red_poll("reduce: Interrupt received");
+        if (--until_poll == 0) {
+            until_poll = POLL_INTERVAL;
+            red_poll("reduce: Interrupt received");
+        }
         if (next == Next::Take) {
             next = take_word();
         } else {

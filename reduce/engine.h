@@ -4,7 +4,9 @@
 // handling of a running request. Each pass takes its expression from E; ea_create and ear leave
 // their result on A, ea_retrieve on E.
 #pragma once
+#include <csignal>
 #include <cstdint>
+#include "reduce/globals.h"
 #include "reduce/stacks.h"
 
 // Stop options and events of a request (set from debug_info by the driver).
@@ -63,9 +65,16 @@ constexpr uint32_t MERGED_OTHERWISE = 0x80;
 
 // Signals of a running request: SIGINT ends it, SIGFPE sets _interrupt. The handlers only set
 // flags; red_poll checks them at safe points and ends the request with the phase's message.
+// The engine tests the flags inline at every step; only a set flag costs a call.
+extern volatile std::sig_atomic_t red_sigint;  // SIGINT arrived during the request
 void red_install_signals();
 void red_restore_signals();
-void red_poll(const char *interrupt_message);
+void red_answer_signal(const char *interrupt_message);  // ends the request for a set flag
+inline void red_poll(const char *interrupt_message)
+{
+    if (red_sigint || _interrupt)
+        red_answer_signal(interrupt_message);
+}
 
 // The preloaded-expression service of preprocessed files.
 void start_PRE_LIST();

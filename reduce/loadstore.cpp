@@ -22,17 +22,26 @@ void push_vector(uint32_t vec, bool frames)
 {
     if (vec == 0)
         return;
-    uint32_t n = heap_at(vec)[0];
+    const uint32_t *words = heap_at(vec);
+    uint32_t n = words[0];
     is_space(S_e, n);
+    // Nothing here allocates or moves E, so the vector and the top stay in registers; the top
+    // goes back to E before a bad frame index stops the reduction.
+    uint32_t *top = S_e.top;
     for (uint32_t i = n; i > 0; --i) {
-        uint32_t w = heap_at(vec)[i];
-        if (frames && rw_numvar(w))
-            w = mid_stack(S_i, rw_var_index(w));
-        else if (frames && rw_tildevar(w))
-            w = mid_stack(S_tilde, rw_var_index(w));
+        uint32_t w = words[i];
+        if (frames && (rw_numvar(w) || rw_tildevar(w))) {
+            const StackRecord &frame = rw_numvar(w) ? S_i : S_tilde;
+            if (rw_var_index(w) >= size_of_stack(frame)) {
+                S_e.top = top;
+                stack_error("stackmanager: Index out of range on Stack", frame.name);
+            }
+            w = *(frame.top - rw_var_index(w));
+        }
         ref_inc_word(w);
-        ppush_stack(S_e, w);
+        *++top = w;
     }
+    S_e.top = top;
 }
 
 // A list descriptor for the LIST or STRING constructor on top of A, popped, with an element

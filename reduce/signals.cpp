@@ -6,16 +6,17 @@
 #include "reduce/fatal.h"
 #include "reduce/globals.h"
 
+volatile std::sig_atomic_t red_sigint = 0;
+
 namespace {
 
-volatile std::sig_atomic_t interrupt_requested = 0;  // SIGINT arrived during the request
 struct sigaction saved_int;                           // handlers in force before the request
 struct sigaction saved_fpe;
 
 extern "C" void on_signal(int sig)
 {
     if (sig == SIGINT)
-        interrupt_requested = 1;
+        red_sigint = 1;
     else
         _interrupt = 1;
 }
@@ -24,7 +25,7 @@ extern "C" void on_signal(int sig)
 
 void red_install_signals()
 {
-    interrupt_requested = 0;
+    red_sigint = 0;
     struct sigaction action {};
     action.sa_handler = on_signal;
     sigemptyset(&action.sa_mask);
@@ -36,18 +37,18 @@ void red_restore_signals()
 {
     sigaction(SIGINT, &saved_int, nullptr);
     sigaction(SIGFPE, &saved_fpe, nullptr);
-    interrupt_requested = 0;
+    red_sigint = 0;
 }
 
 void red_poll_interrupt_key()
 {
-    if (interrupt_requested) {
-        interrupt_requested = 0;
+    if (red_sigint) {
+        red_sigint = 0;
         post_mortem("reduction process interrupted");
     }
 }
 
-void red_poll(const char *interrupt_message)
+void red_answer_signal(const char *interrupt_message)
 {
     red_poll_interrupt_key();
     if (_interrupt) {

@@ -338,8 +338,17 @@ inline void ref_dec(uint32_t p)
     if (ref_count(p) != REF_STUCK)
         desc_at(p).header -= REF_ONE;
 }
+// The release of the last reference (or of a stuck or stale one) for ref_release.
+void ref_release_last(uint32_t p);
 // Gives one reference to p up; the last one releases p through dealloc_tab.
-void ref_release(uint32_t p);
+inline void ref_release(uint32_t p)
+{
+    uint32_t count = ref_count(p);
+    if (count > 1 && count != REF_STUCK)
+        desc_at(p).header -= REF_ONE;
+    else
+        ref_release_last(p);
+}
 // Gives up a reference if w is a descriptor pointer.
 inline void ref_release_word(uint32_t w)
 {

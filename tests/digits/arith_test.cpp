@@ -81,6 +81,59 @@ TEST_F(DigitTest, TwoOperandEdgeCases)
     EXPECT_EQ(heap_live_descs(), 0);
 }
 
+TEST_F(DigitTest, SmallIntegerSumsAndDifferencesAreInNormalForm)
+{
+    // Sums and differences of integers up to three digits are formed as machine words: each
+    // result must have the digits, exponent and sign of the same number read from its text.
+    const BinaryCase cases[] = {
+        {"one digit", digit_add, "2.", "3.", "5."},
+        {"a carry leaves a low zero digit", digit_add, "9999.", "1.", "10000."},
+        {"a carry into the third position", digit_add, "99999999.", "1.", "100000000."},
+        {"a carry past the third position", digit_add, "999999999999.", "1.", "1000000000000."},
+        {"four digits", digit_add, "999999999999.", "999999999999.", "1999999999998."},
+        {"negative sum", digit_add, "-20000.", "-3.", "-20003."},
+        {"a wider operand goes the long way", digit_add, "1000000000000.", "1.", "1000000000001."},
+        {"a borrow across a digit", digit_sub, "10000.", "1.", "9999."},
+        {"a smaller minuend", digit_sub, "1.", "10000.", "-9999."},
+        {"equal", digit_sub, "123456789.", "123456789.", "0."},
+        {"a fraction goes the long way", digit_sub, "3.5", "1.", "2.5"},
+    };
+    for (int recycling : {0, 1}) {
+        _digit_recycling = recycling;
+        for (const auto &c : cases) {
+            const uint32_t a = num(c.a), b = num(c.b), want = num(c.result);
+            const uint32_t got = c.op(a, b);
+            EXPECT_EQ(digits_of(got), digits_of(want)) << c.name;
+            EXPECT_EQ(dig_exp(got), dig_exp(want)) << c.name;
+            EXPECT_EQ(dig_sign(got), dig_sign(want)) << c.name;
+            for (uint32_t x : {a, b, want, got})
+                ref_release(x);
+        }
+    }
+    EXPECT_EQ(heap_live_descs(), 0);
+}
+
+TEST_F(DigitTest, SmallIntegerComparisonsFollowTheSigns)
+{
+    const struct {
+        const char *a, *b;
+        int lt;
+    } cases[] = {
+        {"2.", "3.", 1}, {"3.", "2.", 0}, {"3.", "3.", 0}, {"-3.", "2.", 1}, {"2.", "-3.", 0},
+        {"-3.", "-2.", 1}, {"-2.", "-3.", 0}, {"-2.", "-2.", 0}, {"0.5", "0.7", 1}, {"-0.5", "0.25", 1},
+        {"9999.", "10000.", 1}, {"-10000.", "-9999.", 1}, {"-20000.", "10000.", 1}, {"20001.", "20001.", 0},
+        {"0.", "-10000.", 0}, {"-10000.", "0.", 1}, {"999999999999.", "1000000000000.", 1},
+    };
+    for (const auto &c : cases) {
+        const uint32_t a = num(c.a), b = num(c.b);
+        EXPECT_EQ(digit_lt(a, b), c.lt) << c.a << " lt " << c.b;
+        EXPECT_EQ(digit_le(b, a), 1 - c.lt) << c.b << " le " << c.a;
+        ref_release(a);
+        ref_release(b);
+    }
+    EXPECT_EQ(heap_live_descs(), 0);
+}
+
 TEST_F(DigitTest, DivisionAndRemainderByZeroAnswerNull)
 {
     const uint32_t a = num("5."), zero = num("0.");

@@ -1,0 +1,6 @@
+def loop(i, n):
+    while True:
+        if i >= n:
+            return i
+        i, n = i + 1, n
+print(loop(0, 1000000))
