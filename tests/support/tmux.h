@@ -127,8 +127,14 @@ inline std::string cursor_position(const TmuxPane &pane)
     return pane_value(pane, "#{cursor_y} #{cursor_x}");
 }
 
+// Ends the pane. The program under the pane's shell goes first, by a signal it cannot catch: a
+// program still running when its terminal hangs up must never outlive the test (a sanitizer
+// build's leak check at such an exit can wait for ever on a stop the hangup cancelled).
 inline void stop_pane(const TmuxPane &pane)
 {
+    std::string shell = pane_value(pane, "#{pane_pid}");
+    if (!shell.empty())
+        std::system(("pkill -KILL -P " + shell + " 2>/dev/null").c_str());
     std::system(("tmux -L " + shell_quote(pane.socket) + " kill-server 2>/dev/null").c_str());
 }
 
