@@ -80,7 +80,12 @@ TEST(Recovery, ASavedExpressionNeedsNoRecoveryAndAFileOfTheUserIsNeverReplaced)
     ASSERT_TRUE(again.wait_end());
     EXPECT_EQ(read_file(again.dir() + "/velmor-recover.ed"), "mine\n");
     EXPECT_TRUE(again.exists("velmor-recover-2.ed"));
-    EXPECT_TRUE(again.wait_text("velmor-recover-2.ed")) << again.screen();
+    // The message names the whole path, which may wrap at the window's edge.
+    EXPECT_TRUE(again.wait([&] {
+        std::string shown = again.screen();
+        std::erase(shown, '\n');
+        return shown.find("velmor-recover-2.ed") != std::string::npos;
+    })) << again.screen();
 }
 
 // Where the working directory takes no file (here it is gone), the home directory does.
