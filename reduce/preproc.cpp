@@ -768,6 +768,9 @@ void casefunc(uint32_t w, bool inner, uint32_t merged_sub, const std::vector<uin
         var_list.push_back({sw, 0});
         var_list.push_back({scope.case_name, sw});
     }
+    // A case from outside may claim no clause at all; the parser always gives it one.
+    if (clauses == 0)
+        post_mortem("casefunc: No match successful on main_e");
     uint32_t first = read_stack(S_e);
     uint32_t patterns = rw_constructor(first) && con_code(first) == PM_WHEN && con_arity(first) > 3
                             ? con_arity(first) - 2 : 1;

@@ -48,6 +48,7 @@ TEST(Driver, FatalPathsEndWithTheirMessage)
         {"conditional closure from outside", "#00020049 true a", "reduce: illegal word in expression"},
         {"matching markers from outside", "list3 #0001001a a #0001002a a #0001003a a", "reduce: illegal word in expression"},
         {"group bodies marker from outside", "list2 #00010099 a b", "reduce: illegal word in expression"},
+        {"a case without clauses", "ap2 a #00000088", "casefunc: No match successful on main_e"},
         {"a sign over a list", "#0001002c list2 a b", "st_dec: wrong number text"},
         {"a pattern the compiler does not know", "case2 when3 #0001000d a true b end",
          "pm_Apatter: unzulaessiger Ausdruck im Pattern"},
