@@ -47,7 +47,7 @@ TEST(CommandLine, AnswersOfTheGroupsOfCommands)
         const char *message;
     } cases[] = {
         {"transl x", "Illegal parameter x"},
-        {"spec 10 1 0 0 0 x", "Illegal parameter x"},
+        {"special 10 1 0 0 0 x", "Illegal parameter x"},
         {"transl", "Can't reduce #"},
         {"xyz 1", "Command \"xyz 1\" not found"},
         {"exi", "Command \"exi\" not found"},
