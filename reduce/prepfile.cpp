@@ -463,16 +463,26 @@ uint32_t get_word(Reader &r)
     return w;
 }
 
-// A heap block of n words for word `field` of d, zeroed to its whole capacity, after checking
-// that n is a count the heap could ever hold.
-uint32_t new_block(Reader &r, uint32_t d, uint8_t field, uint32_t n, const char *message)
+// Words read from the file before anything of them reaches the heap, after checking that n is
+// a count the heap could ever hold.
+std::vector<uint32_t> read_buffer(Reader &r, uint32_t n, const char *message)
 {
-    if (n >= r.word_limit || !newheap(n, &field_of(d, field)))
+    if (n >= r.word_limit)
+        transfer_error("%s", message);
+    std::vector<uint32_t> buffer(n);
+    get_words(r, buffer.data(), n);
+    return buffer;
+}
+
+// Puts the checked words into a new heap block for word `field` of d, zeroed beyond them.
+void store_block(uint32_t d, uint8_t field, const std::vector<uint32_t> &words, const char *message)
+{
+    if (!newheap(static_cast<uint32_t>(words.size()), &field_of(d, field)))
         transfer_error("%s", message);
     uint32_t data = field_of(d, field);
+    uint32_t *v = heap_at(data);
     for (uint32_t i = 0; i < heap_capacity(data); ++i)
-        heap_at(data)[i] = 0;
-    return data;
+        v[i] = i < words.size() ? words[i] : 0;
 }
 
 void append(Reader &r, uint32_t d)
@@ -539,19 +549,26 @@ void push_in_order(Reader &r, std::initializer_list<ReadTask> tasks)
         r.tasks.push_back(*it);
 }
 
-// Pointer words among the n words of d's block in `field` from `from` on become PENDING slots.
-void pointer_slots(Reader &r, uint32_t d, uint8_t field, uint32_t from, uint32_t n, bool all_pointers)
+// The pointer words among words [from, to) of the buffer become PENDING, each with the task that
+// reads its item into element i of the block that word `field` of d will hold; all_pointers:
+// every one of them must be a pointer.
+std::vector<ReadTask> pointer_slots(uint32_t d, uint8_t field, std::vector<uint32_t> &words, uint32_t from,
+                                    uint32_t to, bool all_pointers)
 {
     std::vector<ReadTask> slots;
-    for (uint32_t i = from; i < n; ++i) {
-        uint32_t &w = heap_at(field_of(d, field))[i];
-        if (rw_desc(w)) {
-            w = PENDING;
+    for (uint32_t i = from; i < to; ++i) {
+        if (rw_desc(words[i])) {
+            words[i] = PENDING;
             slots.push_back(item_task(Slot::Element, d, field, i));
         } else if (all_pointers) {
             inconsistent(desc_at(d).header);
         }
     }
+    return slots;
+}
+
+void push_slots(Reader &r, const std::vector<ReadTask> &slots)
+{
     for (auto it = slots.rbegin(); it != slots.rend(); ++it)
         r.tasks.push_back(*it);
 }
@@ -560,14 +577,16 @@ void pointer_slots(Reader &r, uint32_t d, uint8_t field, uint32_t from, uint32_t
 void read_elements(Reader &r, uint32_t d, uint32_t n, uint32_t words, const char *message, bool pointers,
                    bool all_pointers)
 {
-    uint32_t data = new_block(r, d, 3, words, message);
-    get_words(r, heap_at(data), words);
-    if (pointers)
+    std::vector<uint32_t> buffer = read_buffer(r, words, message);
+    std::vector<ReadTask> slots;
+    if (pointers) {
         for (uint32_t i = 0; i < n; ++i)
-            if (heap_at(data)[i] == 0)
+            if (buffer[i] == 0)
                 inconsistent(desc_at(d).header);
-    if (pointers)
-        pointer_slots(r, d, 3, 0, n, all_pointers);
+        slots = pointer_slots(d, 3, buffer, 0, n, all_pointers);
+    }
+    store_block(d, 3, buffer, message);
+    push_slots(r, slots);
 }
 
 // The content of a new descriptor whose four words the file gave as x.
@@ -587,8 +606,7 @@ void read_content(Reader &r, uint32_t d, const Descriptor &x)
             inconsistent(x.header);
         y.w1 = x.w1;
         y.w2 = x.w2;
-        uint32_t data = new_block(r, d, 3, n, "ERROR : no space in heap for the data !");
-        get_words(r, heap_at(data), n);
+        read_elements(r, d, n, n, "ERROR : no space in heap for the data !", false, false);
         return;
     }
     case C_LIST: {
@@ -723,10 +741,10 @@ void read_content(Reader &r, uint32_t d, const Descriptor &x)
     }
 }
 
-// A name's characters: one atom of letters of at most NAME_LIMIT characters.
-void check_name(uint32_t d)
+// A name's characters: one atom of letters of at most NAME_LIMIT characters, an FNAME's first
+// one the at-sign.
+void check_name(uint32_t d, const std::vector<uint32_t> &v)
 {
-    const uint32_t *v = heap_at(name_vec(d));
     uint32_t n = v[0];
     if (n == 0 || n > static_cast<uint32_t>(NAME_LIMIT))
         inconsistent(desc_at(d).header);
@@ -739,41 +757,45 @@ void check_name(uint32_t d)
 
 void read_counted(Reader &r, const ReadTask &t)
 {
+    const char *message = "ERROR : no space in heap for the heap-elements !";
     uint32_t c = get_word(r);
-    uint32_t vec = new_block(r, t.owner, t.field, c + 1 == 0 ? r.word_limit : c + 1,
-                             "ERROR : no space in heap for the heap-elements !");
-    heap_at(vec)[0] = c;
-    get_words(r, heap_at(vec) + 1, c);
+    if (c >= r.word_limit)
+        transfer_error("%s", message);
+    std::vector<uint32_t> v(c + 1);
+    v[0] = c;
+    get_words(r, v.data() + 1, c);
+    uint32_t header = desc_at(t.owner).header;
     if (t.index == 1)
         for (uint32_t i = 1; i <= c; ++i)
-            if (heap_at(vec)[i] == 0)
-                inconsistent(desc_at(t.owner).header);
+            if (v[i] == 0)
+                inconsistent(header);
     int ty = desc_type(t.owner);
+    std::vector<ReadTask> slots;
     if (ty == TY_NAME || ty == TY_FNAME) {
-        check_name(t.owner);
-        return;
-    }
-    if (t.want > 0) {  // a SUB's names vector: only the names are descriptors
+        check_name(t.owner, v);
+    } else if (t.want > 0) {  // a SUB's names vector: only the names are descriptors
         uint32_t last = static_cast<uint32_t>(t.want);
-        if (c < last || (heap_at(vec)[1] != 0 && heap_at(vec)[1] > c))
-            inconsistent(desc_at(t.owner).header);
-        pointer_slots(r, t.owner, t.field, 2, last + 1, true);
-        return;
+        if (c < last || v[1] > c)
+            inconsistent(header);
+        slots = pointer_slots(t.owner, t.field, v, 2, last + 1, true);
+    } else {
+        slots = pointer_slots(t.owner, t.field, v, 1, c + 1, false);
     }
-    pointer_slots(r, t.owner, t.field, 1, c + 1, false);
+    store_block(t.owner, t.field, v, message);
+    push_slots(r, slots);
 }
 
 void read_code(Reader &r, const ReadTask &t)
 {
+    const char *message = "ERROR : no space in heap for the code-vector !";
     uint32_t c = get_word(r);
     if (c < 6)
         transfer_error("ERROR : code-vector inconsistent at position %d !", 0);
-    uint32_t vec = new_block(r, t.owner, 1, c, "ERROR : no space in heap for the code-vector !");
-    get_words(r, heap_at(vec), c);
-    auto operands = code_operands(heap_at(vec), c);
-    uint32_t *v = heap_at(vec);
+    std::vector<uint32_t> v = read_buffer(r, c, message);
+    auto operands = code_operands(v.data(), c);
+    uint32_t header = desc_at(t.owner).header;
     if (!rw_desc(v[3]))
-        inconsistent(desc_at(t.owner).header);
+        inconsistent(header);
     v[3] = PENDING;
     uint32_t range = static_cast<uint32_t>(r.ranges.size());
     r.ranges.push_back({r.fill, r.fill});
@@ -782,19 +804,18 @@ void read_code(Reader &r, const ReadTask &t)
     order.push_back({ReadTask::Mark, Slot::Root, 0, 0, 0, 0, range});
     for (auto [pos, cls] : operands) {
         if (!rw_desc(v[pos]))
-            inconsistent(desc_at(t.owner).header);
+            inconsistent(header);
         v[pos] = PENDING;
         order.push_back({ReadTask::Item, Slot::Operand, t.owner, 1, pos, cls, range});
     }
-    uint32_t k = v[2];
-    for (uint32_t i = k + 1; i < c; ++i) {
+    for (uint32_t i = v[2] + 1; i < c; ++i) {
         if (!rw_desc(v[i]))
-            inconsistent(desc_at(t.owner).header);
+            inconsistent(header);
         v[i] = PENDING;
         order.push_back(item_task(Slot::Element, t.owner, 1, i));
     }
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-        r.tasks.push_back(*it);
+    store_block(t.owner, 1, v, message);
+    push_slots(r, order);
 }
 
 // Checks a descriptor once everything it refers to is read; ends the sharing of a parent's vector.
@@ -847,8 +868,9 @@ void check_descriptor(Reader &r, uint32_t d)
         v = heap_at(x.w3);
         if (v[0] < sw_nclauses(d))
             bad();
+        // The last clause place is empty when the case has no otherwise clause.
         for (uint32_t i = 1; i <= sw_nclauses(d); ++i)
-            if (!is(v[i], C_EXPRESSION, TY_MATCH))
+            if (!is(v[i], C_EXPRESSION, TY_MATCH) && !(i == sw_nclauses(d) && v[i] == 0))
                 bad();
         break;
     case TY_MATCH:
