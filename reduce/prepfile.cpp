@@ -864,15 +864,20 @@ void check_descriptor(Reader &r, uint32_t d)
             if (!is(v[i], C_EXPRESSION, TY_NAME))
                 bad();
         break;
-    case TY_SWITCH:
+    case TY_SWITCH: {
+        // [count, clauses 1..n (the last empty without an otherwise), the recursive case's name,
+        // and last the abstraction the case was merged with, or 0]
         v = heap_at(x.w3);
-        if (v[0] < sw_nclauses(d))
+        uint32_t n = sw_nclauses(d);
+        bool recursive = con_code(x.w1) == CASEREC;
+        if (v[0] < n + (recursive ? 2u : 1u) || (recursive && !rw_desc(v[n + 1])) ||
+            !(v[v[0] - 1] == 0 || is(v[v[0] - 1], C_EXPRESSION, TY_SUB)) || v[0] - 1 <= n + (recursive ? 1u : 0u))
             bad();
-        // The last clause place is empty when the case has no otherwise clause.
-        for (uint32_t i = 1; i <= sw_nclauses(d); ++i)
-            if (!is(v[i], C_EXPRESSION, TY_MATCH) && !(i == sw_nclauses(d) && v[i] == 0))
+        for (uint32_t i = 1; i <= n; ++i)
+            if (!is(v[i], C_EXPRESSION, TY_MATCH) && !(i == n && v[i] == 0))
                 bad();
         break;
+    }
     case TY_MATCH:
         if (x.w1 != 0) {
             v = heap_at(x.w1);
@@ -883,14 +888,21 @@ void check_descriptor(Reader &r, uint32_t d)
                     bad();
         }
         break;
-    case TY_NOMAT:
+    case TY_NOMAT: {
+        // A lone when's NOMAT (clause index 65535 or 65534) keeps [2, guard, argument], a case's
+        // [3, guard, body, argument] with the index of a clause of its case.
         v = heap_at(x.w1);
-        if (v[0] < 2 || v[0] > 3 || !(is(x.w3, C_EXPRESSION, TY_SWITCH) || is(x.w3, C_EXPRESSION, TY_MATCH)))
+        uint32_t index = hi16(x.w2), kind = lo16(x.w2);
+        bool lone = index >= 65534;
+        bool sound = kind >= 1 && kind <= 4 && v[0] == (index == 65535 ? 2u : 3u) &&
+                     (lone ? is(x.w3, C_EXPRESSION, TY_MATCH)
+                           : is(x.w3, C_EXPRESSION, TY_SWITCH) && index <= sw_nclauses(x.w3));
+        for (uint32_t i = 1; sound && i <= v[0]; ++i)
+            sound = v[i] == 0 || rw_desc(v[i]);
+        if (!sound || v[v[0]] == 0)
             bad();
-        for (uint32_t i = 1; i <= v[0]; ++i)
-            if (v[i] != 0 && !rw_desc(v[i]))
-                bad();
         break;
+    }
     case TY_LREC:
         if (heap_at(x.w2)[0] != lrec_n(d) || heap_at(x.w3)[0] != lrec_n(d) || lrec_n(d) == 0)
             bad();
