@@ -89,6 +89,9 @@ protected:
     {
         heap_test.fail_countdown = 0;
         EXPECT_EQ(heap_check(), "");
+        std::filesystem::path dir = std::filesystem::current_path();
+        ASSERT_EQ(chdir(VELMOR_TEST_TMP), 0);
+        std::filesystem::remove_all(dir);
     }
 
     void set_format(int formated)
