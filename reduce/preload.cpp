@@ -96,20 +96,12 @@ struct PreprocFlag {
 
 } // namespace
 
+// The list itself is laid out by the first name entered: a reduction without at-sign names
+// leaves nothing in the heap.
 void start_PRE_LIST()
 {
     PRE_LIST = 0;
     anz_PRE = 0;
-    uint32_t list = new_desc_with(make_header(1, C_LIST, TY_NIL));
-    if (list == 0 || !newheap(PRE_STEP, &list_data(list))) {
-        if (list != 0)
-            ref_release(list);
-        post_mortem("start_PRE_LIST : heap out of space ");
-    }
-    desc_at(list).w1 = pack16(0, PRE_STEP);
-    for (uint32_t i = 0; i < PRE_STEP; ++i)
-        heap_at(list_data(list))[i] = 0;
-    PRE_LIST = list;
 }
 
 void extend_PRE_LIST()
@@ -118,7 +110,7 @@ void extend_PRE_LIST()
     uint32_t size = (old != 0 ? list_dim(old) : 0) + PRE_STEP;
     uint32_t list = new_desc_with(make_header(1, C_LIST, TY_NIL));
     if (list == 0)
-        post_mortem("extend_PRE_LIST : heap out of space ");
+        post_mortem(old != 0 ? "extend_PRE_LIST : heap out of space " : "start_PRE_LIST : heap out of space ");
     if (size > 0xFFFF || !newheap(size, &list_data(list))) {
         ref_release(list);
         post_mortem("test_fname : heap out of space ");

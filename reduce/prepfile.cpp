@@ -755,6 +755,27 @@ void check_name(uint32_t d, const std::vector<uint32_t> &v)
         inconsistent(desc_at(d).header);
 }
 
+// An expression vector holds exactly one expression in prefix order (its first word on top of E
+// when loaded): every constructor is followed by as many expressions as its arity says, an atom
+// of characters ends with its last character, and no word is 0.
+bool whole_expression(const std::vector<uint32_t> &v)
+{
+    uint64_t open = 1;
+    bool in_atom = false;
+    for (size_t i = 1; i < v.size(); ++i) {
+        uint32_t w = v[i];
+        if (w == 0 || open == 0 || (in_atom && !rw_char(w)))
+            return false;
+        in_atom = rw_char(w) && rw_char_more(w);
+        if (in_atom)
+            continue;
+        --open;
+        if (rw_constructor(w))
+            open += con_arity(w);
+    }
+    return open == 0 && !in_atom;
+}
+
 void read_counted(Reader &r, const ReadTask &t)
 {
     const char *message = "ERROR : no space in heap for the heap-elements !";
@@ -765,10 +786,8 @@ void read_counted(Reader &r, const ReadTask &t)
     v[0] = c;
     get_words(r, v.data() + 1, c);
     uint32_t header = desc_at(t.owner).header;
-    if (t.index == 1)
-        for (uint32_t i = 1; i <= c; ++i)
-            if (v[i] == 0)
-                inconsistent(header);
+    if (t.index == 1 && !whole_expression(v))
+        inconsistent(header);
     int ty = desc_type(t.owner);
     std::vector<ReadTask> slots;
     if (ty == TY_NAME || ty == TY_FNAME) {
