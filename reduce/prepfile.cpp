@@ -414,7 +414,7 @@ enum class Slot : uint8_t {
 };
 
 struct ReadTask {
-    enum Kind { Item, Counted, Code, Check, Mark } kind;
+    enum Kind { Item, Counted, Code, Check, Mark, Done } kind;
     Slot slot = Slot::Root;
     uint32_t owner = 0;
     uint8_t field = 0;
@@ -433,7 +433,14 @@ struct Reader {
     std::vector<uint32_t> held;                         // parents waiting for their check
     std::vector<std::pair<uint32_t, uint32_t>> ranges;  // table positions of pattern expressions
     std::vector<ReadTask> tasks;
+    // A descriptor whose content is still being read lies on the path from the root to the item
+    // being read; a reference to it closes a cycle. Only a cycle through a link that no release
+    // follows (a recursive group's) is sound: any other would never be freed, or would loop.
+    std::vector<uint32_t> open_at;  // by table position: links of that kind above it, or DONE
+    uint32_t group_links = 0;       // such links on the current path
 };
+
+constexpr uint32_t DONE = 0xFFFFFFFFu;
 
 uint32_t &field_of(uint32_t d, uint8_t field)
 {
@@ -498,6 +505,15 @@ void append(Reader &r, uint32_t d)
         r.table = bigger;
     }
     table_words(r.table)[r.fill++] = d;
+}
+
+// A link of a recursive group: an LREC_IND's LREC and body, the elements of an LREC's vectors.
+bool group_link(const ReadTask &t)
+{
+    if (t.slot != Slot::Field && t.slot != Slot::Element)
+        return false;
+    int ty = desc_type(t.owner);
+    return desc_class(t.owner) == C_EXPRESSION && (ty == TY_LREC_IND || ty == TY_LREC);
 }
 
 bool is(uint32_t w, int cls, int type) { return rw_desc(w) && desc_class(w) == cls && desc_type(w) == type; }
@@ -977,6 +993,9 @@ void read_item(Reader &r, const ReadTask &t)
             transfer_error("ERROR : table position %d not in the table of %d entries !", static_cast<int>(n),
                            static_cast<int>(r.fill));
         uint32_t d = table_words(r.table)[n];
+        if (n >= STATICS && r.open_at[n - STATICS] != DONE &&
+            r.group_links + (group_link(t) ? 1 : 0) <= r.open_at[n - STATICS])
+            inconsistent(desc_at(d).header);
         if (t.slot == Slot::Operand) {
             auto [lo, hi] = r.ranges[t.range];
             if ((n >= STATICS && (n < lo || n >= hi)) || desc_class(d) != t.want)
@@ -1009,6 +1028,10 @@ void read_item(Reader &r, const ReadTask &t)
     }
     ref_inc(d);
     place(r, t, d);
+    bool link = group_link(t);
+    r.group_links += link ? 1 : 0;
+    r.open_at.push_back(r.group_links);
+    r.tasks.push_back({ReadTask::Done, Slot::Root, 0, 0, r.fill - 1, link ? 1 : 0});
     read_content(r, d, x);
 }
 
@@ -1032,6 +1055,10 @@ void run_reader(Reader &r)
             break;
         case ReadTask::Mark:
             r.ranges[t.range].second = r.fill;
+            break;
+        case ReadTask::Done:
+            r.open_at[t.index - STATICS] = DONE;
+            r.group_links -= static_cast<uint32_t>(t.want);
             break;
         }
     }
