@@ -41,9 +41,11 @@ struct TransferError {};  // the message is printed; the transfer answers -1
     throw TransferError{};
 }
 
+// A descriptor (given by its header) whose words or content contradict each other.
 [[noreturn]] void inconsistent(uint32_t header)
 {
-    transfer_error("ERROR : descriptor %08x is inconsistent !", header);
+    transfer_error("ERROR : descriptor of class %d and type %d is inconsistent !",
+                   static_cast<int8_t>((header >> 8) & 0xFF), static_cast<int8_t>(header & 0xFF));
 }
 
 uint32_t *table_words(uint32_t table) { return heap_at(list_data(table)); }

@@ -355,6 +355,55 @@ TEST_F(Prepfile, FileThatNamesItselfEndsWithTheBudget)
     EXPECT_EQ(reduced(words("( 1 + 2 )")).text, reduced(words("3")).text);
 }
 
+// Files made by hand: each ends the transfer with its message on standard output.
+TEST_F(Prepfile, TransferErrorsPrintTheirMessage)
+{
+    struct Case {
+        const char *what;
+        Words file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"nothing after the flag", {0}, "ERROR : read only 0 of 1 ints of data !"},
+        {"position beyond the table", {0, 9}, "ERROR : table position 9 not in the table of 9 entries !"},
+        {"class without release", {0, 0xFFFFFFFFu, 0x00010505, 0, 0, 0},
+         "ERROR : descriptor 00010505 has unknown class 5 !"},
+        {"instruction the machine does not know",
+         {0, 0xFFFFFFFFu, 0x00010613, 16, 0, 0, 7, 7, 1, 6, 16, 1, 0xDEADBEE1u, 0},
+         "ERROR : unknown matchcode (deadbee1) at position 5 !"},
+        {"list element 0", {0, 0xFFFFFFFFu, 0x00010301, 1, 0, 16, 0}, "ERROR : descriptor of class 3 and type 1 is inconsistent !"},
+        {"expression that holds itself", {0, 0xFFFFFFFFu, 0x0001060D, 0, 0, 16, 1, 16, 9},
+         "ERROR : descriptor of class 6 and type 13 is inconsistent !"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        put_file("hand", Bytes(reinterpret_cast<const char *>(c.file.data()),
+                               reinterpret_cast<const char *>(c.file.data() + c.file.size())));
+        int fd = ::open("hand", O_RDONLY);
+        uint32_t back = 0;
+        ::testing::internal::CaptureStdout();
+        int answer = OS_receive(fd, &back);
+        std::string out = ::testing::internal::GetCapturedStdout();
+        ::close(fd);
+        EXPECT_EQ(answer, -1);
+        EXPECT_EQ(out, c.message + "\n");
+        EXPECT_EQ(heap_check(), "");
+    }
+}
+
+int short_write(int, uint32_t *, int) { return 0; }
+
+TEST_F(Prepfile, ShortWriteEndsThePreprocessing)
+{
+    write_n_ints = short_write;
+    ::testing::internal::CaptureStdout();
+    std::string message = preprocess(words("< 1, 2 >"), "short");
+    std::string out = ::testing::internal::GetCapturedStdout();
+    write_n_ints = w_n_ints;
+    EXPECT_EQ(message, " preproc : can't write preproc. expression to file ");
+    EXPECT_EQ(out, "ERROR : wrote only 0 of 1 ints of data !\n");
+}
+
 // Every allocation of the writer (the constant pass included) and then of the reader fails in
 // turn: each request ends with a message and a sound heap, and the unit goes on working.
 TEST_F(Prepfile, AllocationFailuresEndInAMessage)
