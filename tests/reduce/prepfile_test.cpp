@@ -226,8 +226,8 @@ TEST_F(Prepfile, ReducedResultsWrittenAndReadBackContinueTheSame)
     }
 }
 
-// A small graph built by hand: a list shared twice and a sub-list of it come back shared, with
-// the reference counts they had.
+// A small graph built by hand: a list shared twice, a sub-list of it and a vector sharing
+// another's elements come back shared, with the reference counts they had.
 TEST_F(Prepfile, SharedDescriptorsComeBackSharedWithTheirCounts)
 {
     reduced(words("< 1, 2, 3 >"), 0);
@@ -240,9 +240,20 @@ TEST_F(Prepfile, SharedDescriptorsComeBackSharedWithTheirCounts)
     list_parent(sub) = list;
     list_data(sub) = list_data(list) + 4;
     ++idcnt;
+    uint32_t vect = new_desc_with(make_header(1, C_VECTOR, TY_INTEGER));
+    desc_at(vect).w1 = pack16(1, 2);
+    newheap(2, &mvt_data(vect));
+    heap_at(mvt_data(vect))[0] = 7;
+    heap_at(mvt_data(vect))[1] = 8;
+    uint32_t view = new_desc_with(make_header(1, C_VECTOR, TY_INTEGER));
+    desc_at(view).w1 = pack16(1, 2);
+    mvt_parent(view) = vect;
+    mvt_data(view) = mvt_data(vect);
+    ++idcnt;
     uint32_t outer = new_desc_with(make_header(1, C_LIST, TY_NIL));
-    newheap(3, &list_data(outer));
-    desc_at(outer).w1 = pack16(0, 3);
+    newheap(4, &list_data(outer));
+    desc_at(outer).w1 = pack16(0, 4);
+    heap_at(list_data(outer))[3] = view;
     ref_inc(list);
     ref_inc(list);
     heap_at(list_data(outer))[0] = list;
@@ -263,6 +274,10 @@ TEST_F(Prepfile, SharedDescriptorsComeBackSharedWithTheirCounts)
     EXPECT_EQ(ref_count(e[0]), 3u);  // twice in the list, once as the sub-list's parent
     EXPECT_EQ(list_parent(e[2]), e[0]);
     EXPECT_EQ(list_data(e[2]), list_data(e[0]) + 4);
+    uint32_t parent = mvt_parent(e[3]);
+    ASSERT_NE(parent, 0u);
+    EXPECT_EQ(mvt_data(e[3]), mvt_data(parent));
+    EXPECT_EQ(heap_at(mvt_data(parent))[1], 8u);
     EXPECT_EQ(ref_count(back), 1u);
     ref_release(back);
     ref_release(outer);
