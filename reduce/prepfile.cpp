@@ -591,6 +591,25 @@ void push_slots(Reader &r, const std::vector<ReadTask> &slots)
         r.tasks.push_back(*it);
 }
 
+// The markers that only the passes push on their stacks never stand in a stored expression.
+bool marker(uint32_t w)
+{
+    if (rw_return(w))
+        return true;
+    if (!rw_constructor(w))
+        return false;
+    uint32_t code = con_code(w);
+    return code == PM_MATCH_MARK || code == PM_LIST_MARK || code == PM_NOMAT_MARK || (w & 0xFF) == SUBMARK ||
+           (w & 0xFF) == LREC_BODIES_MARK;
+}
+
+// A word that stands for one whole value when pushed alone: no constructor with subexpressions
+// and no character that another one continues.
+bool single_word(uint32_t w)
+{
+    return w != 0 && !(rw_constructor(w) && con_arity(w) > 0) && !(rw_char(w) && rw_char_more(w)) && !marker(w);
+}
+
 // A list's element vector, or the elements of a matrix, vector or tvector, read with the header.
 void read_elements(Reader &r, uint32_t d, uint32_t n, uint32_t words, const char *message, bool pointers,
                    bool all_pointers)
@@ -599,7 +618,7 @@ void read_elements(Reader &r, uint32_t d, uint32_t n, uint32_t words, const char
     std::vector<ReadTask> slots;
     if (pointers) {
         for (uint32_t i = 0; i < n; ++i)
-            if (buffer[i] == 0)
+            if (!single_word(buffer[i]))
                 inconsistent(desc_at(d).header);
         slots = pointer_slots(d, 3, buffer, 0, n, all_pointers);
     }
@@ -782,7 +801,7 @@ bool whole_expression(const std::vector<uint32_t> &v)
     bool in_atom = false;
     for (size_t i = 1; i < v.size(); ++i) {
         uint32_t w = v[i];
-        if (w == 0 || open == 0 || (in_atom && !rw_char(w)))
+        if (w == 0 || open == 0 || (in_atom && !rw_char(w)) || marker(w))
             return false;
         in_atom = rw_char(w) && rw_char_more(w);
         if (in_atom)
@@ -936,7 +955,7 @@ void check_descriptor(Reader &r, uint32_t d)
                            : is(x.w3, C_EXPRESSION, TY_SWITCH) && index <= sw_nclauses(x.w3));
         for (uint32_t i = 1; sound && i <= v[0]; ++i)
             sound = v[i] == 0 || rw_desc(v[i]);
-        if (!sound || v[v[0]] == 0)
+        if (!sound || !single_word(v[v[0]]))
             bad();
         break;
     }
@@ -944,7 +963,7 @@ void check_descriptor(Reader &r, uint32_t d)
         if (heap_at(x.w2)[0] != lrec_n(d) || heap_at(x.w3)[0] != lrec_n(d) || lrec_n(d) == 0)
             bad();
         for (uint32_t i = 1; i <= lrec_n(d); ++i)
-            if (!is(heap_at(x.w2)[i], C_EXPRESSION, TY_NAME))
+            if (!is(heap_at(x.w2)[i], C_EXPRESSION, TY_NAME) || !single_word(heap_at(x.w3)[i]))
                 bad();
         break;
     case TY_LREC_IND:
@@ -952,15 +971,21 @@ void check_descriptor(Reader &r, uint32_t d)
             bad();
         break;
     case TY_CLOS:
-        if (heap_at(x.w2)[0] < clos_missing(d) + clos_ntilde(d) || !rw_desc(x.w3) ||
-            desc_class(x.w3) != C_EXPRESSION)
+        v = heap_at(x.w2);
+        if (v[0] < clos_missing(d) + clos_ntilde(d) || !rw_desc(x.w3) || desc_class(x.w3) != C_EXPRESSION)
             bad();
+        for (uint32_t i = clos_missing(d) + 1; i <= v[0]; ++i)
+            if (!single_word(v[i]))
+                bad();
         break;
     case TY_PCLOS:
         v = heap_at(x.w3);
         if (v[0] == 0 || !rw_func(v[1]) || rw_func_arity(v[1]) != v[0] || pclos_missing(d) > v[0] ||
             rw_func_code(v[1]) != x.w2)
             bad();
+        for (uint32_t i = pclos_missing(d) + 1; i <= v[0]; ++i)
+            if (!single_word(v[i]))
+                bad();
         break;
     default:
         break;
