@@ -826,6 +826,12 @@ void read_counted(Reader &r, const ReadTask &t)
     if (t.index == 1 && !whole_expression(v))
         inconsistent(header);
     int ty = desc_type(t.owner);
+    // A case's vector: [count, clauses 1..n, the recursive case's name, the abstraction the case
+    // was merged with or 0]. Its release counts on that layout, so it is checked before it is
+    // stored, like every count a release reads.
+    uint32_t extra = con_code(sw_constructor(t.owner)) == CASEREC ? 3u : 2u;
+    if (ty == TY_SWITCH && c < sw_nclauses(t.owner) + extra)
+        inconsistent(header);
     std::vector<ReadTask> slots;
     if (ty == TY_NAME || ty == TY_FNAME) {
         check_name(t.owner, v);
@@ -921,13 +927,11 @@ void check_descriptor(Reader &r, uint32_t d)
                 bad();
         break;
     case TY_SWITCH: {
-        // [count, clauses 1..n (the last empty without an otherwise), the recursive case's name,
-        // and last the abstraction the case was merged with, or 0]
+        // The last clause place is empty when the case has no otherwise clause.
         v = heap_at(x.w3);
         uint32_t n = sw_nclauses(d);
         bool recursive = con_code(x.w1) == CASEREC;
-        if (v[0] < n + (recursive ? 2u : 1u) || (recursive && !rw_desc(v[n + 1])) ||
-            !(v[v[0] - 1] == 0 || is(v[v[0] - 1], C_EXPRESSION, TY_SUB)) || v[0] - 1 <= n + (recursive ? 1u : 0u))
+        if ((recursive && !rw_desc(v[n + 1])) || !(v[v[0] - 1] == 0 || is(v[v[0] - 1], C_EXPRESSION, TY_SUB)))
             bad();
         for (uint32_t i = 1; i <= n; ++i)
             if (!is(v[i], C_EXPRESSION, TY_MATCH) && !(i == n && v[i] == 0))

@@ -1,7 +1,9 @@
 // Fuzz target of the preprocessed-file reader: the input is the file of an at-sign name that a
 // reduction applies to a list, so that whatever the reader accepts is also evaluated and written
 // back. Each run must end in a message or a result, with the heap checker content afterwards.
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 #include "reduce/heapcheck.h"
 #include "reduce/reduce.h"
@@ -60,7 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         reduce(buffer.data(), &counter, &parms);
     if (parms.errorflag != 0 && parms.errmes[0] == '\0')
         std::abort();
-    if (!heap_check().empty())
+    std::string why = heap_check();
+    if (!why.empty()) {
+        std::fprintf(stderr, "heap: %s\n", why.c_str());
         std::abort();
+    }
     return 0;
 }
