@@ -836,9 +836,22 @@ void read_counted(Reader &r, const ReadTask &t)
     if (ty == TY_NAME || ty == TY_FNAME) {
         check_name(t.owner, v);
     } else if (t.want > 0) {  // a SUB's names vector: only the names are descriptors
+        // [count, nest, names 2..nargs+1, and from nest on the arities of the abstractions
+        // merged into this one, which share out its names]
         uint32_t last = static_cast<uint32_t>(t.want);
-        if (c < last || v[1] > c)
+        uint32_t nest = c >= 1 ? v[1] : 0;
+        if (c < last || (nest != 0 && (nest <= last || nest > c)))
             inconsistent(header);
+        if (nest != 0) {
+            uint64_t shared_out = 0;
+            for (uint32_t i = nest; i <= c; ++i) {
+                if (v[i] == 0)
+                    inconsistent(header);
+                shared_out += v[i];
+            }
+            if (shared_out != last - 1)
+                inconsistent(header);
+        }
         slots = pointer_slots(t.owner, t.field, v, 2, last + 1, true);
     } else {
         slots = pointer_slots(t.owner, t.field, v, 1, c + 1, false);
