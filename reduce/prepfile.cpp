@@ -440,6 +440,7 @@ struct Reader {
     // follows (a recursive group's) is sound: any other would never be freed, or would loop.
     std::vector<uint32_t> open_at;  // by table position: links of that kind above it, or DONE
     uint32_t group_links = 0;       // such links on the current path
+    std::vector<char> otherwise;    // by table position: a MATCH without a pattern
 };
 
 constexpr uint32_t DONE = 0xFFFFFFFFu;
@@ -507,6 +508,14 @@ void append(Reader &r, uint32_t d)
         r.table = bigger;
     }
     table_words(r.table)[r.fill++] = d;
+}
+
+// A MATCH without a pattern is the otherwise clause of a case and stands nowhere but in the
+// last clause place of a case's vector; anywhere else the matching machine would run it.
+bool otherwise_place(const ReadTask &t)
+{
+    return t.slot == Slot::Element && t.field == 3 && desc_class(t.owner) == C_EXPRESSION &&
+           desc_type(t.owner) == TY_SWITCH && t.index == sw_nclauses(t.owner);
 }
 
 // A link of a recursive group: an LREC_IND's LREC and body, the elements of an LREC's vectors.
@@ -989,7 +998,10 @@ void check_descriptor(Reader &r, uint32_t d)
         break;
     case TY_CLOS:
         v = heap_at(x.w2);
-        if (v[0] < clos_missing(d) + clos_ntilde(d) || !rw_desc(x.w3) || desc_class(x.w3) != C_EXPRESSION)
+        // The function is one the engine closes over: an abstraction, a conditional, or a case.
+        if (v[0] < clos_missing(d) + clos_ntilde(d) ||
+            !(is(x.w3, C_EXPRESSION, TY_SUB) || is(x.w3, C_EXPRESSION, TY_COND) || is(x.w3, C_EXPRESSION, TY_NOMAT) ||
+              is(x.w3, C_EXPRESSION, TY_SWITCH) || is(x.w3, C_EXPRESSION, TY_MATCH)))
             bad();
         for (uint32_t i = clos_missing(d) + 1; i <= v[0]; ++i)
             if (!single_word(v[i]))
@@ -1037,6 +1049,8 @@ void read_item(Reader &r, const ReadTask &t)
             transfer_error("ERROR : table position %d not in the table of %d entries !", static_cast<int>(n),
                            static_cast<int>(r.fill));
         uint32_t d = table_words(r.table)[n];
+        if (n >= STATICS && r.otherwise[n - STATICS] && !otherwise_place(t))
+            inconsistent(desc_at(d).header);
         if (n >= STATICS && r.open_at[n - STATICS] != DONE &&
             r.group_links + (group_link(t) ? 1 : 0) <= r.open_at[n - STATICS])
             inconsistent(desc_at(d).header);
@@ -1061,6 +1075,9 @@ void read_item(Reader &r, const ReadTask &t)
         transfer_error("ERROR : descriptor %08x has unknown class %d !", x.header, cls);
     if (!known_type(cls, ty))
         transfer_error("ERROR : descriptor %08x has unknown type %d !", x.header, ty);
+    bool otherwise = cls == C_EXPRESSION && ty == TY_MATCH && x.w1 == 0;
+    if (otherwise && !otherwise_place(t))
+        inconsistent(x.header);
     uint32_t d = new_desc_with(make_header(1, cls, ty));
     if (d == 0)
         transfer_error("ERROR : can't allocate descriptors anymore !");
@@ -1075,6 +1092,7 @@ void read_item(Reader &r, const ReadTask &t)
     bool link = group_link(t);
     r.group_links += link ? 1 : 0;
     r.open_at.push_back(r.group_links);
+    r.otherwise.push_back(otherwise ? 1 : 0);
     r.tasks.push_back({ReadTask::Done, Slot::Root, 0, 0, r.fill - 1, link ? 1 : 0});
     read_content(r, d, x);
 }
