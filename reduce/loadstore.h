@@ -25,6 +25,7 @@ uint32_t st_vare();
 uint32_t nst_var(uint32_t name, int32_t bars);
 bool is_name(uint32_t w);                  // a pointer to a NAME descriptor
 bool same_name(uint32_t a, uint32_t b);    // the same word, or NAMEs with equal characters
+bool same_characters(uint32_t a, uint32_t b);  // NAMEs or FNAMEs with equal characters
 
 // Loading onto E. vec is the offset of an expression vector [n, w1 .. wn] (0: nothing).
 void load_expr(uint32_t vec);

@@ -92,10 +92,13 @@ bool is_name(uint32_t w) { return rw_desc(w) && desc_class(w) == C_EXPRESSION &&
 // fields aside).
 bool same_name(uint32_t a, uint32_t b)
 {
+    return a == b || (is_name(a) && is_name(b) && same_characters(a, b));
+}
+
+bool same_characters(uint32_t a, uint32_t b)
+{
     if (a == b)
         return true;
-    if (!is_name(a) || !is_name(b))
-        return false;
     const uint32_t *x = heap_at(name_vec(a));
     const uint32_t *y = heap_at(name_vec(b));
     if (x[0] != y[0])

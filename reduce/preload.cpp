@@ -35,20 +35,6 @@ void append_pair(uint32_t fname)
     anz_PRE += 2;
 }
 
-bool same_characters(uint32_t a, uint32_t b)
-{
-    if (a == b)
-        return true;
-    const uint32_t *x = heap_at(name_vec(a));
-    const uint32_t *y = heap_at(name_vec(b));
-    if (x[0] != y[0])
-        return false;
-    for (uint32_t i = 1; i <= x[0]; ++i)
-        if ((x[i] & CHAR_MASK) != (y[i] & CHAR_MASK))
-            return false;
-    return true;
-}
-
 // The element index of fname's pair, appended when there is none.
 uint32_t pair_of(uint32_t fname)
 {
