@@ -1,8 +1,8 @@
 // The command prepROCESS [file]: the expression at the cursor is preprocessed into a file of
 // the Preprocessed kind and replaced by its reference `!Name`, through which later expressions
-// use the file. The reference is left only where typing it leads back to the very file
-// written (its base name is an identifier and the kind's directory and extension complete it
-// to that file); otherwise the file is written and the expression stays, with a message.
+// use the file. The reference is left only where it leads back to the very file written (its
+// base name reads as a name after `!`, and the kind's directory and extension complete it to
+// that file); otherwise the file is written and the expression stays, with a message.
 #include "editor/commands.h"
 #include "editor/files.h"
 #include "editor/redcall.h"
@@ -12,7 +12,10 @@
 #include "terminal/session.h"
 #include "terminal/terminal.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -46,13 +49,22 @@ bool typed_as_name(const std::string &name)
            !predefined(interactions, nintact);
 }
 
-// The name of the reference that leads to path, or empty when none does.
+// Both names lead to one file.
+bool same_file(const std::string &a, const std::string &b)
+{
+    struct stat sa, sb;
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// The name of the reference that leads to the file written as path, or empty when none does.
 std::string reference_to(const std::string &path)
 {
     std::string name = base_of(path);
-    if (!typed_as_name(name) || completed_name(name.c_str(), FK_PREP) != path)
+    if (!typed_as_name(name))
         return "";
-    return name;
+    std::optional<std::string> named = completed_name(name.c_str(), FK_PREP);
+    return named && same_file(*named, path) ? name : "";
 }
 
 // Replaces the expression at the cursor by `!name`, with the expression type of what it
@@ -86,19 +98,20 @@ int cmd_preprocess(const char *par)
     if (!may_overwrite(path.c_str()))
         return 1;
     int answer = preprocess_into(path.c_str());
+    std::string reference = answer == 0 ? reference_to(path) : "";
+    if (!reference.empty()) {
+        put_reference(reference);
+        Changes = 1;
+    }
     clear_and_redraw();
     if (answer < 0) {
         if (msg[0] != '\0')
             message(MSG_ROW, TEXT_COL, msg);
         return answer;
     }
-    std::string reference = reference_to(path);
     if (reference.empty()) {
         show_message("Wrote %s, but no !name leads to it: the expression stays", path.c_str());
         return 0;
     }
-    put_reference(reference);
-    Changes = 1;
-    clear_and_redraw();
     return 1;
 }
