@@ -14,6 +14,7 @@ using namespace velmor_test;
 namespace {
 
 const std::string INC = "sub [ x ] in ( x + 1 )";
+const std::string FREE = "sub [ x ] in ( x + y )";     // y is free: refused
 const std::string REFUSAL = "preproc: preprocessed-expression files are not supported";
 const std::string OLD = "an older file of the name\n";
 
@@ -36,7 +37,7 @@ TEST(PreprocessBatch, FailuresWriteNothingAndSayWhy)
         int status;
         std::string err;    // the start of standard error
     } cases[] = {
-        {{"-p", "Abc.pre", "-e", INC}, 1, "velmor-run: " + REFUSAL + "\n"},
+        {{"-p", "Abc.pre", "-e", FREE}, 1, "velmor-run: " + REFUSAL + "\n"},
         {{"-p", "missing/Abc.pre", "-e", INC}, 1, "velmor-run: Can't open missing/Abc.pre !\n"},
         {{"-p", "Abc.pre", "-e", "def F [ x ] = x, F [ y ] = y in F [ 1 ]"}, 1,
          "velmor-run: Double-defined function\n"},
@@ -53,7 +54,7 @@ TEST(PreprocessBatch, FailuresWriteNothingAndSayWhy)
         EXPECT_TRUE(no_leftovers(dir, "Abc.pre"));
     }
     write_file(dir / "Abc.pre", OLD);
-    RunResult r = run_text(dir, {"-p", "Abc.pre", "-e", INC});
+    RunResult r = run_text(dir, {"-p", "Abc.pre", "-e", FREE});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(read_file(dir / "Abc.pre"), OLD) << "a failed run keeps the older file";
 }

@@ -16,7 +16,7 @@ namespace {
 
 constexpr mode_t TEST_MASK = 027;       // a mask no default hides: new files are 0640
 
-// The reduction unit's refusal of an expression it cannot preprocess.
+// The reduction unit's refusal of FREE, which it cannot preprocess.
 const std::string REFUSAL = "preproc: preprocessed-expression files are not supported";
 
 // The user's mask of the editor's run: set while the session starts, which inherits it.
@@ -65,19 +65,21 @@ struct Prep : Mask, e2e::EditorSession {
 
 const std::string INC = "sub [ x ] in ( x + 1 )";
 const std::string INC_SHOWN = "sub [ X ]|in ( X + 1 )";
+const std::string FREE = "sub [ x ] in ( x + y )";     // y is free
+const std::string FREE_SHOWN = "sub [ X ]|in ( X + Y )";
 const std::string OLD = "an older file of the name\n";
 
 TEST(Preprocess, FailedRunsLeaveNoFileAndTheExpression)
 {
     Prep s;
-    s.enter(INC);
-    ASSERT_TRUE(s.wait_expression(INC_SHOWN)) << s.screen();
+    s.enter(FREE);
+    ASSERT_TRUE(s.wait_expression(FREE_SHOWN)) << s.screen();
     s.command_reports("prep abc", REFUSAL);
-    EXPECT_TRUE(s.wait_expression(INC_SHOWN)) << s.screen();
+    EXPECT_TRUE(s.wait_expression(FREE_SHOWN)) << s.screen();
     EXPECT_TRUE(s.no_leftovers("Abc.pre"));
 
     s.command_reports("prep /nonexistent/abc", "Can't open /nonexistent/Abc.pre !");
-    EXPECT_TRUE(s.wait_expression(INC_SHOWN)) << s.screen();
+    EXPECT_TRUE(s.wait_expression(FREE_SHOWN)) << s.screen();
 
     // A run that fails after the question keeps the older file as it was.
     s.write("Abc.pre", OLD);
@@ -115,7 +117,7 @@ TEST(Preprocess, NoToTheReplaceQuestionChangesNothing)
 TEST(Preprocess, TheNameAskedForAndRefused)
 {
     Prep s;
-    s.enter(INC);
+    s.enter(FREE);
     s.command("prep");
     ASSERT_TRUE(s.shows(0, "Please enter Preproc-filename")) << s.screen();
     EXPECT_TRUE(s.shows(1, "default")) << "the base name of the current file: " << s.screen();
