@@ -1,11 +1,13 @@
 // The command prepROCESS [file]: the expression at the cursor is preprocessed into a file of
 // the Preprocessed kind and replaced by its reference `!Name`, through which later expressions
 // use the file. The reference is left only where it leads back to the very file written (its
-// base name reads as a name after `!`, and the kind's directory and extension complete it to
-// that file); otherwise the file is written and the expression stays, with a message.
+// base name reads as a name after `!`, the kind's directory and extension complete it to that
+// file, and the reduction unit takes the at-sign name so made); otherwise the file is written
+// and the expression stays, with a message.
 #include "editor/commands.h"
 #include "editor/files.h"
 #include "editor/redcall.h"
+#include "reduce/loadstore.h"
 #include "syntax/edit.h"
 #include "syntax/stacks.h"
 #include "syntax/syntax.h"
@@ -63,8 +65,10 @@ std::string reference_to(const std::string &path)
     std::string name = base_of(path);
     if (!typed_as_name(name))
         return "";
+    // The translation sends `!Name` as the name `@` followed by the completed file name.
     std::optional<std::string> named = completed_name(name.c_str(), FK_PREP);
-    return named && same_file(*named, path) ? name : "";
+    bool fits = named && 1 + named->size() <= static_cast<size_t>(NAME_LIMIT);
+    return fits && same_file(*named, path) ? name : "";
 }
 
 // Replaces the expression at the cursor by `!name`, with the expression type of what it
