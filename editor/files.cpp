@@ -147,9 +147,6 @@ int trailer_mark(const char *path)
 // The replacement questions for an existing file; true when it may be replaced.
 bool may_replace(const char *path)
 {
-    struct stat sb;
-    if (stat(path, &sb) != 0)
-        return true;
     if (!may_overwrite(path))
         return false;
     if (!istop() && trailer_mark(path) == 'e')
