@@ -10,5 +10,6 @@ void match_install()
                  .pmredwhen = pmredwhen, .pm_red_nomat = pm_red_nomat, .pmmat_2 = pmmat_2,
                  .pmwhenmat_2 = pmwhenmat_2, .pm_eval_list = pm_eval_list,
                  .pm_nomat_2 = pm_nomat_2, .pm_nomat_when = pm_nomat_when,
-                 .switch_post = switch_post, .nomat_post = nomat_post};
+                 .switch_post = switch_post, .nomat_post = nomat_post,
+                 .pm_instr = pm_instr, .pm_mvt_type_known = pm_mvt_type_known};
 }

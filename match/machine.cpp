@@ -5,6 +5,7 @@
 // (a list length as a digit number) may compact the heap and move every block.
 #include <vector>
 #include "digits/digits.h"
+#include "match/match.h"
 #include "match/pmint.h"
 #include "prims/prims.h"
 #include "reduce/fatal.h"
@@ -404,7 +405,7 @@ void step()
 {
     uint32_t instr = word(pm.pc);
     uint32_t e = current();
-    uint32_t length = 1;
+    uint32_t length = 1u + pm_instr(instr).operands;  // the jumps set their own
     switch (instr) {
     case INCR:
         ++pm.offset;
@@ -444,7 +445,6 @@ void step()
     case TVECTOR_TEST:
         value_test(instr, e, operand());
         ++pm.offset;
-        length = 2;
         break;
     case A_STR_TEST:
     case A_DIG_TEST:
@@ -453,23 +453,19 @@ void step()
     case A_VECTOR_TEST:
     case A_TVECTOR_TEST:
         value_test(instr, pm.arg, operand());
-        length = 2;
         break;
     case ATOM_TEST:
     case BOOL_TEST:
         atom_test(e, operand());
         ++pm.offset;
-        length = 2;
         break;
     case A_ATOM_TEST:
     case A_BOOL_TEST:
         atom_test(pm.arg, operand());
-        length = 2;
         break;
     case TY_TEST:
     case A_TY_TEST:
         type_test(instr == A_TY_TEST ? pm.arg : e, operand());
-        length = 2;
         break;
     case NIL_TEST:
     case NILSTRING_TEST:
@@ -501,20 +497,16 @@ void step()
     case SKIPSKIP:
     case PM_DOLL:
         skip(operand(), false);
-        length = 2;
         break;
     case IN_SKIPSKIP:
     case IN_PM_DOLL:
         skip(operand(), true);
-        length = 2;
         break;
     case LA_SKIPSKIP:
         last_skip(operand(), 0);
-        length = 2;
         break;
     case LA_IN_SKIPSKIP:
         last_skip(operand(), word(pm.pc - 1));
-        length = 2;
         break;
     case IN_TEST:
         if (pm.offset > 0 && pm_element(element_at(pm.list, pm.offset - 1), operand())) {
@@ -523,14 +515,12 @@ void step()
             drop_frame();
             fail();
         }
-        length = 2;
         break;
     case IN_TEST1:
         if (e != 0 && pm_element(e, operand()))
             ++pm.offset;
         else
             fail();
-        length = 2;
         break;
     case GEN_BLOCK: {
         Frame f = top_frame();
@@ -549,7 +539,6 @@ void step()
     case DEL_BLOCKS:
         for (uint32_t k = operand(); k > 0; --k)
             drop_frame();
-        length = 2;
         break;
     case L_LOAD_A:
         if (pm.num_sl >= MAX_SLICES)

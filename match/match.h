@@ -4,6 +4,7 @@
 // answers of 0 send the engine back to taking words from E, 1 to closing constructors.
 #pragma once
 #include <cstdint>
+#include "reduce/callouts.h"
 
 // Compiles the pattern on top of E into word 1 of the MATCH descriptor match; answers the
 // vector's offset. npatterns is the clause's number of patterns.
@@ -24,6 +25,11 @@ int pm_nomat_when();
 // Postprocessing: write a SWITCH or NOMAT back in stack form on E.
 void switch_post(uint32_t sw);
 void nomat_post(uint32_t nomat);
+
+// The instruction set: the shape of a program word (unknown words answer known = false), and
+// the element types the matrix instructions compare.
+PmInstr pm_instr(uint32_t word);
+bool pm_mvt_type_known(int type);
 
 // Fills the reduction unit's call-out record with this layer's entries; called at start-up.
 void match_install();

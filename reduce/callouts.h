@@ -28,7 +28,20 @@ struct RedPrims {
     int (*pfail)(int count, const uint32_t *args, int code);
 };
 
-// The pattern compiler, case reduction and the writing back of cases (match/match.h).
+// One instruction word of a compiled pattern as a reader of stored programs sees it.
+struct PmInstr {
+    bool known = false;          // the matching machine executes this word
+    uint8_t operands = 0;        // operand words that follow it
+    int8_t desc_class = 0;       // class of the descriptor its first operand is; 0: no descriptor
+    uint8_t fixed_jump = 0;      // it moves the program counter by this many words (0: by its size)
+    bool distance = false;       // its second operand is a distance from the word
+    bool after_in_test = false;  // it must directly follow an IN_TEST and its set
+    bool is_in_test = false;     // it is the IN_TEST that such a word follows
+    bool is_end = false;         // it ends the program (EOT)
+};
+
+// The pattern compiler, case reduction and the writing back of cases (match/match.h), and the
+// instruction set as the preprocessed-file service walks stored programs with it.
 struct RedMatch {
     uint32_t (*pm_ptfu)(uint32_t match, int npatterns);
     int (*pmredsw)(uint32_t sw, uint32_t arg, int first);
@@ -42,6 +55,8 @@ struct RedMatch {
     int (*pm_nomat_when)();
     void (*switch_post)(uint32_t sw);
     void (*nomat_post)(uint32_t nomat);
+    PmInstr (*pm_instr)(uint32_t word);
+    bool (*pm_mvt_type_known)(int type);  // the matrix instructions compare this element type
 };
 
 extern RedDigits red_digits;

@@ -76,8 +76,11 @@ inline void red_poll(const char *interrupt_message)
         red_answer_signal(interrupt_message);
 }
 
-// The preloaded-expression service of preprocessed files.
+// The preload list of preprocessed files (preload.cpp): start_PRE_LIST at every new reduction,
+// gen_PRE_LIST for every new FNAME of the constant pass, test_fname when the engine meets an
+// FNAME (0: its expression is on E; 1: the name stays, pushed on A). preproc is command 64.
 void start_PRE_LIST();
+void extend_PRE_LIST();
 void gen_PRE_LIST(uint32_t fname);
 int test_fname(uint32_t fname);
 void preproc(int fd);

@@ -10,9 +10,6 @@
 #include "reduce/loadstore.h"
 #include "reduce/stacks.h"
 
-// Enters a new FNAME in the preload list (preprocessed-expression files).
-void gen_PRE_LIST(uint32_t fname);
-
 namespace {
 
 constexpr uint32_t AT_SIGN = 0x00400004;  // '@' as a letter word (continuation bit clear)

@@ -45,7 +45,7 @@ std::string input_file(const char *name, const uint8_t *data, size_t size)
 {
     std::string path = batch_process() + name;
     FILE *file = std::fopen(path.c_str(), "wb");
-    if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)
+    if (!file || (size > 0 && std::fwrite(data, 1, size, file) != size) || std::fclose(file) != 0)
         std::abort();
     return path;
 }
