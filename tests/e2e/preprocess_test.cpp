@@ -16,8 +16,8 @@ namespace {
 
 constexpr mode_t TEST_MASK = 027;       // a mask no default hides: new files are 0640
 
-// The reduction unit's refusal of FREE, which it cannot preprocess.
-const std::string REFUSAL = "preproc: preprocessed-expression files are not supported";
+// The reduction unit's refusal of FREE, as the message line shows it (no trailing blank).
+const std::string REFUSAL = "preproc : Expression contains free variables";
 
 // The user's mask of the editor's run: set while the session starts, which inherits it.
 struct Mask {
@@ -142,6 +142,93 @@ TEST(Preprocess, AnAtSignNameWithoutItsFileStaysInTheResult)
     ASSERT_TRUE(s.wait_expression("ap !Nothere|to [ 1 ]")) << s.screen();
     s.key("F1");
     EXPECT_TRUE(s.wait_expression("ap @Nothere.pre|to [ 1 ]")) << s.screen();
+}
+
+TEST(Preprocess, AFunctionBecomesItsReferenceAndExpressionsUseIt)
+{
+    Prep s;
+    s.enter(INC);
+    s.command("prep abc");
+    ASSERT_TRUE(s.wait_expression("!Abc")) << s.screen();
+    struct stat sb;
+    ASSERT_EQ(stat((s.dir() + "/Abc.pre").c_str(), &sb), 0);
+    EXPECT_EQ(sb.st_mode & 07777, 0666 & ~TEST_MASK);
+    EXPECT_TRUE(s.no_leftovers("")) << "nothing written beside the file is left";
+
+    s.answer("ap % to [ 41 ]");         // the reference at the cursor, edited into a call
+    ASSERT_TRUE(s.wait_expression("ap !Abc|to [ 41 ]")) << s.screen();
+    s.bytes(e2e::HOME_KEY);
+    s.key("F1");
+    EXPECT_TRUE(s.wait_expression("42")) << s.screen();
+    s.key("F3");
+
+    s.enter("ap !abc to [ ap !abc to [ 1 ] ]");     // typed later, used twice in one reduction
+    s.key("F1");
+    EXPECT_TRUE(s.wait_expression("3")) << s.screen();
+}
+
+TEST(Preprocess, YesToTheReplaceQuestionReplacesTheFileAndKeepsItsMode)
+{
+    Prep s;
+    s.write("Abc.pre", OLD);
+    ASSERT_EQ(chmod((s.dir() + "/Abc.pre").c_str(), 0600), 0);
+    s.enter(INC);
+    s.command("prep abc");
+    ASSERT_TRUE(s.shows(0, "Replace Abc.pre (y/n) ?")) << s.screen();
+    s.type("y");
+    ASSERT_TRUE(s.wait_expression("!Abc")) << s.screen();
+    EXPECT_NE(s.file("Abc.pre"), OLD);
+    struct stat sb;
+    ASSERT_EQ(stat((s.dir() + "/Abc.pre").c_str(), &sb), 0);
+    EXPECT_EQ(sb.st_mode & 07777, 0600u);
+    s.key("F5");                        // the expression replaced waits in the pick buffer
+    EXPECT_TRUE(s.wait_expression(INC_SHOWN)) << s.screen();
+}
+
+TEST(Preprocess, WhereNoReferenceLeadsToTheFileTheExpressionStays)
+{
+    Prep s;
+    std::filesystem::create_directory(s.dir() + "/lib");
+    struct Case {
+        std::string name, file, reference;  // no reference: the expression stays
+    } cases[] = {
+        {"./inc", "Inc.pre", "!Inc"},       // another spelling of the same file
+        {"pre.pre", "Pre.pre", "!Pre"},
+        {"lib/abc", "lib/Abc.pre", ""},     // another directory
+        {"abc.x", "Abc.x", ""},             // another extension
+        {"a-b", "A-b.pre", ""},             // no name
+        {"list", "List.pre", ""},           // a reserved word
+        {"AND", "AND.pre", ""},             // a predefined function
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        s.enter(INC);
+        if (c.reference.empty()) {
+            s.command_reports("prep " + c.name, "Wrote " + c.file + ", but no !name leads to it");
+            EXPECT_TRUE(s.wait_expression(INC_SHOWN)) << s.screen();
+        } else {
+            s.command("prep " + c.name);
+            EXPECT_TRUE(s.wait_expression(c.reference)) << s.screen();
+        }
+        EXPECT_TRUE(std::filesystem::is_regular_file(s.dir() + "/" + c.file));
+    }
+    // In the Preprocessed directory the reference finds its file, unless the at-sign name
+    // grows longer than the reduction unit takes a name.
+    s.command_reports("lib 6 lib/", "Preprocessed-Lib is \"lib/\"");
+    s.enter(INC);
+    s.command("prep inc");
+    ASSERT_TRUE(s.wait_expression("!Inc")) << s.screen();
+    s.enter("ap !inc to [ 1 ]");
+    s.key("F1");
+    EXPECT_TRUE(s.wait_expression("2")) << s.screen();
+    s.key("F3");
+    const std::string deep(72, 'd');    // @ddd.../Inc.pre: 80 characters
+    std::filesystem::create_directory(s.dir() + "/" + deep);
+    s.command_reports("lib 6 " + deep + "/", "Preprocessed-Lib is");
+    s.enter(INC);
+    s.command_reports("prep inc", "Wrote " + deep.substr(0, 20));
+    EXPECT_TRUE(s.wait_expression(INC_SHOWN)) << s.screen();
+    EXPECT_TRUE(std::filesystem::is_regular_file(s.dir() + "/" + deep + "/Inc.pre"));
 }
 
 }  // namespace
