@@ -1,6 +1,7 @@
 // velmor-run: reads a program as text, as if typed at the cursor of an empty expression (line
 // ends count as blanks), reduces it in batch mode with the init file's parameters and the
-// options' changes, and writes the result as the pretty-printer lays it out. Standard output
+// options' changes, and writes the result as the pretty-printer lays it out; or, with -p,
+// preprocesses it into a file that later programs use by name (`!name`). Standard output
 // carries the result only: the batch messages of the editing layers go to /dev/null, and what
 // the user must see (the parser's message with its column, a fatal error, -v's figures) goes
 // to standard error. The terminal is never touched.
@@ -40,6 +41,7 @@ struct RunOptions {
     std::optional<int> steps;           // -s
     std::optional<int> div_precision;   // -d
     std::optional<int> truncation;      // -t
+    std::optional<std::string> prepfile;    // -p: preprocess into this file instead
     bool own_init = false;              // -i: the init file must be readable
     bool explicit_form = false;         // -x
     bool verbose = false;               // -v
@@ -55,6 +57,9 @@ void usage(FILE *out)
         "prints the result.\n"
         "options:\n"
         " -e TEXT: the program is TEXT\n"
+        " -p OUT:  preprocess the program into the file OUT instead of reducing it; a\n"
+        "          later program names it !Name when OUT is Name.pre in the directory of\n"
+        "          Preprocessed files (the Preprocessed-Lib of the init file)\n"
         " -i FILE: use FILE for initialisation [default %s]\n"
         " -w N:    print the result for a page width of N (over 20) [default %d]\n"
         " -s N:    allow N reduction steps [default: redcount of the init file]\n"
@@ -64,8 +69,8 @@ void usage(FILE *out)
         "          to be read back whole\n"
         " -v:      the step count and the times on standard error\n"
         " -h:      show usage\n"
-        "exit status: 0 done, 3 the step budget ran out, 1 no parse, no file or a fatal\n"
-        "error, 2 a wrong command line\n",
+        "exit status: 0 done (with -p: OUT written), 3 the step budget ran out, 1 no parse,\n"
+        "no file, a fatal error or OUT not written, 2 a wrong command line\n",
         PROGRAM, PROGRAM, initfile, DEFAULT_WIDTH);
 }
 
@@ -108,7 +113,7 @@ bool read_options(int argc, char **argv, RunOptions &opt)
             (letter == 'v' ? opt.verbose : opt.explicit_form) = true;
             continue;
         }
-        if (!std::strchr("eiwsdt", letter))
+        if (!std::strchr("eiwsdtp", letter))
             return usage_error("unknown option ", word);
         if (++a >= argc)
             return usage_error("missing argument of ", word);
@@ -116,6 +121,11 @@ bool read_options(int argc, char **argv, RunOptions &opt)
         std::optional<int> n;
         switch (letter) {
         case 'e': opt.text = arg; continue;
+        case 'p':
+            if (*arg == '\0')
+                return usage_error("-p needs a file name", "");
+            opt.prepfile = arg;
+            continue;
         case 'i':
             if (std::strlen(arg) >= sizeof initfile)
                 return usage_error("init file name too long: ", arg);
@@ -286,6 +296,21 @@ bool write_result(FILE *out, const RunOptions &opt)
     return std::fclose(out) == 0 && written;
 }
 
+// -p: the program preprocessed into the file; nothing goes to standard output.
+int preprocess(const std::string &file, bool verbose)
+{
+    if (preprocess_into(file.c_str()) != 0) {
+        const char *why = Parms.errorflag ? Parms.errmes :
+                          msg[0] ? msg : "the program was not preprocessed";
+        std::fprintf(stderr, "%s: %s\n", PROGRAM, why);
+        return RUN_FAILED;
+    }
+    if (verbose)
+        std::fprintf(stderr, "%s: times in seconds: pre-processing %.3f, total %.3f\n", PROGRAM,
+                     Parms.tpre, Parms.tges);
+    return RUN_DONE;
+}
+
 }  // namespace
 
 int velmor_run(int argc, char **argv)
@@ -331,6 +356,10 @@ int velmor_run(int argc, char **argv)
     if (batch_initred() < 0) {
         std::fprintf(stderr, "%s: %s\n", PROGRAM, Parms.errmes);
         return RUN_FAILED;
+    }
+    if (opt.prepfile) {
+        std::fclose(out);
+        return preprocess(*opt.prepfile, opt.verbose);
     }
     Changes = 1;
     int answer = reduce_request(budget, RS_NORMAL);

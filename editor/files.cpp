@@ -19,7 +19,6 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -148,12 +147,7 @@ int trailer_mark(const char *path)
 // The replacement questions for an existing file; true when it may be replaced.
 bool may_replace(const char *path)
 {
-    struct stat sb;
-    if (stat(path, &sb) != 0)
-        return true;
-    char question[QUESTION_SIZE];
-    std::snprintf(question, sizeof question, "Replace %s (y/n) ? ", path);
-    if (!agree(question))
+    if (!may_overwrite(path))
         return false;
     if (!istop() && trailer_mark(path) == 'e')
         return agree("Replace expression with subexpression (y/n) ? ");
@@ -187,64 +181,27 @@ bool reads_back(const char *path, const std::vector<edword> &words)
            std::fscanf(f.get(), "%15s", version) == 1 && std::strcmp(version, QRM_VERSION) == 0;
 }
 
-// Where the new file goes: the file a symbolic link names, else the path itself.
-std::string final_path(const char *path)
-{
-    struct stat sb;
-    if (lstat(path, &sb) == 0 && S_ISLNK(sb.st_mode)) {
-        char real[PATH_MAX];
-        if (realpath(path, real))
-            return real;
-    }
-    return path;
-}
-
-// The mode of the file being replaced, or that of a new file under the user's mask.
-mode_t file_mode(const std::string &target)
-{
-    struct stat sb;
-    if (stat(target.c_str(), &sb) == 0)
-        return sb.st_mode & 07777;
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-// A short name pattern for the new file in the target's directory (so that renaming it into
-// place stays within one file system); short, so that a target whose own name has the longest
-// length a file name may have still gets one.
-std::string temp_beside(const std::string &target)
-{
-    size_t slash = target.rfind('/');
-    return (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
-           ".velmor.XXXXXX";
-}
-
 // Writes the file beside the target, checks it and puts it in place; false on any failure,
 // the target then being as it was.
 bool write_file(const char *path, const std::vector<edword> &words, bool trailer, bool check)
 {
-    std::string target = final_path(path);
-    if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0)
+    NewFile nf;
+    if (!newfile_open(nf, path))
         return false;
-    std::string temp = temp_beside(target);
-    int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    bool ok = fchmod(fd, file_mode(target)) == 0;
-    FILE *f = fdopen(fd, "w");
+    FILE *f = fdopen(nf.fd, "w");
     if (!f) {
-        close(fd);
-        ok = false;
-    } else {
-        ok = write_words(f, words, trailer) && ok;
-        ok = std::fclose(f) == 0 && ok;
+        newfile_discard(nf);
+        return false;
     }
-    ok = ok && (!check || reads_back(temp.c_str(), words));
-    ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok)
-        unlink(temp.c_str());
-    return ok;
+    nf.fd = -1;                         // the stream owns it now
+    bool ok = write_words(f, words, trailer);
+    ok = std::fclose(f) == 0 && ok;
+    ok = ok && (!check || reads_back(nf.temp.c_str(), words));
+    if (!ok) {
+        newfile_discard(nf);
+        return false;
+    }
+    return newfile_commit(nf);
 }
 
 // ---- loading ----
@@ -515,10 +472,10 @@ void hold(const char *text, const char *name)
 
 // ---- file names ----
 
-const char *chkfilname(const char *name, int kind)
+std::optional<std::string> completed_name(const char *name, int kind)
 {
     if (kind < 0 || kind >= FILE_KINDS)
-        return nullptr;
+        return std::nullopt;
     std::string path = name && *name ? name : editfil[kind];
     if (path.find('/') == std::string::npos)
         path = editlib[kind] + path;
@@ -530,8 +487,16 @@ const char *chkfilname(const char *name, int kind)
         path[base] = static_cast<char>(std::toupper(static_cast<unsigned char>(path[base])));
     char expanded[EDITFIL_SIZE];
     if (tilde(path.c_str(), expanded, sizeof expanded) < 0)
+        return std::nullopt;
+    return std::string(expanded);
+}
+
+const char *chkfilname(const char *name, int kind)
+{
+    std::optional<std::string> path = completed_name(name, kind);
+    if (!path)
         return nullptr;
-    std::memcpy(editfil[kind], expanded, sizeof expanded);
+    std::memcpy(editfil[kind], path->c_str(), path->size() + 1);
     return editfil[kind];
 }
 
@@ -566,6 +531,16 @@ int tilde(const char *name, char *dst, size_t size)
 }
 
 // ---- saving ----
+
+bool may_overwrite(const char *path)
+{
+    struct stat sb;
+    if (stat(path, &sb) != 0)
+        return true;
+    char question[QUESTION_SIZE];
+    std::snprintf(question, sizeof question, "Replace %s (y/n) ? ", path);
+    return agree(question);
+}
 
 int saveexpr(edstack *st, const char *name, int count, int kind)
 {

@@ -2,9 +2,12 @@
 // editor words (one "%08lx" line per word, then the edition/version trailer) with a read-back
 // check, loading it back (older string notation converted, other versions translated),
 // inserting a loaded expression at the cursor, the result messages, the F2 and SHIFT_F2
-// dialogues, and reading a plain text file through the parser.
+// dialogues, reading a plain text file through the parser, and new files that replace their
+// target only when complete (newfile.cpp).
 #pragma once
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <vector>
 #include "syntax/stacks.h"
 
@@ -29,6 +32,8 @@ constexpr int LOAD_OTHER_VERSION = 16;  // another version: the top word's type 
 // capital for Preprocessed files, leading ~ or ~user) and makes it the kind's current file.
 // Answers editfil[kind], or null when the completed name does not fit (nothing changed).
 const char *chkfilname(const char *name, int kind);
+// The name chkfilname would complete, without making it the kind's current file.
+std::optional<std::string> completed_name(const char *name, int kind);
 // The base name of the kind's current file: after the last slash, without its last extension.
 // dst holds at least EDITFIL_SIZE characters.
 void getbase(char *dst, int kind);
@@ -40,6 +45,9 @@ int tilde(const char *name, char *dst, size_t size);
 // kind; answers a save code. The old file stays as it was unless the new one is complete.
 int saveexpr(edstack *st, const char *name, int count, int kind);
 void res_save(int code, int count, const char *name);   // the message for a save code
+// The question before an existing file is replaced, "Replace %s (y/n) ? " (batch runs answer
+// y); true also when there is no such file.
+bool may_overwrite(const char *path);
 // The words of the expression at the cursor as a save writes them (with a call's constructor
 // in front when the cursor is on its name); false when E ends inside it.
 bool saved_words(std::vector<edword> &words);
@@ -69,3 +77,18 @@ int cmdline_load(const char *name);     // load an expression file into E (rdfil
 void save_result(const char *outfile);  // save E in the Input/Output format and report it
 // Gives the translation's file inclusions this layer's loader; called at start-up.
 void files_install();
+
+// A file being written beside the file it is to replace.
+struct NewFile {
+    std::string target;     // the file replaced at the end (what a symbolic link names)
+    std::string temp;       // the file being written, in the target's directory
+    int fd = -1;            // open for writing; -1 once closed
+};
+// Opens a new file for path, with the mode of the file it replaces or else 0666 less the
+// user's mask. False, nothing left behind, when path is a file the user may not write or no
+// file can be made beside it.
+bool newfile_open(NewFile &f, const char *path);
+// Closes the file (when still open) and renames it over the target; false, the file removed,
+// when a step fails.
+bool newfile_commit(NewFile &f);
+void newfile_discard(NewFile &f);       // closes and removes it; the target stays as it was

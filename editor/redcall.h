@@ -33,3 +33,7 @@ int stopred();                      // command 8192: 0, or -1 after writing errm
 void release_request();
 int batch_initred();                // initialise the reduction unit in batch mode
 int reduce_request(int count, int steps);   // the reduction call with a step set (redc)
+// Preprocesses the expression at the cursor into the file path (used as given; preprocess.cpp).
+// 0 written; -1 or -2 as redc answers, msg then holding the reason (empty when the
+// translation's own message was shown), and nothing written. The expression stays at the cursor.
+int preprocess_into(const char *path);

@@ -71,7 +71,7 @@ TEST(CommandLine, AnswersOfTheGroupsOfCommands)
         {"size", "Window size is 24 x 80"},
         {"pp listing", "Wrote Prettyprint to listing.pp"},
         {"prot out", "Protocoll on"},
-        {"prep", "Preprocessed-expression files are not built yet"},
+        {"prep a b", "Invalid Parameters"},
         {"cmd", "No system-command received"},
         {"reduce x", "Invalid Parameters"},
         {"reduce 10 -1", "Invalid Parameters"},
