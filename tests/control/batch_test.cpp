@@ -27,19 +27,10 @@ void save_text(const std::filesystem::path &dir, const std::string &name, const 
     velmor_test::save_text(dir / name, text);
 }
 
-std::vector<std::string> words_of(const std::filesystem::path &file)
-{
-    std::vector<std::string> words;
-    std::istringstream in(read_file(file));
-    for (std::string w; in >> w;)
-        words.push_back(w);
-    return words;
-}
-
 // The expression words of a saved file with their marks (bits 8-15) cleared.
 std::vector<unsigned long> unmarked_words(const std::filesystem::path &file)
 {
-    std::vector<std::string> words = words_of(file);
+    std::vector<std::string> words = file_words(file);
     std::vector<unsigned long> out;
     for (size_t i = 0; i + 3 < words.size(); ++i)
         out.push_back(std::stoul(words[i], nullptr, 16) & ~0xFF00ul);
@@ -69,7 +60,7 @@ TEST(BatchReduce, OutputFileHoldsTheResultWordByWord)
         EXPECT_NE(r.out.find("Wrote 1 expression  to out.ed\n"), std::string::npos) << r.out;
         std::vector<std::string> want = c.words;
         want.insert(want.end(), {"1", "2.3", "e"});
-        EXPECT_EQ(words_of(dir / "out.ed"), want) << c.text;
+        EXPECT_EQ(file_words(dir / "out.ed"), want) << c.text;
     }
 }
 
@@ -129,7 +120,7 @@ TEST(BatchReduce, CompareReportsIdenticalAndNotIdentical)
               std::string::npos) << r.out;
     r = run_velmor(dir, {"-co", "out", "in", "three"});
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(words_of(dir / "out.ed"), words_of(dir / "three.ed")) << "-o before the compare";
+    EXPECT_EQ(file_words(dir / "out.ed"), file_words(dir / "three.ed")) << "-o before the compare";
 }
 
 // The written init file with reduction parameter lines replaced (label, value).

@@ -35,15 +35,6 @@ bool no_leftovers(const std::filesystem::path &dir, const std::string &name)
     return true;
 }
 
-std::vector<std::string> words_of(const std::filesystem::path &file)
-{
-    std::vector<std::string> words;
-    std::istringstream in(read_file(file));
-    for (std::string w; in >> w;)
-        words.push_back(w);
-    return words;
-}
-
 // An init file as savepARMS writes it, the defaults with lib as the Preprocessed directory.
 void write_init(const std::filesystem::path &file, const std::string &lib)
 {
@@ -73,7 +64,7 @@ TEST(PreprocessBatch, TheFileWrittenIsUsedByNameInTheBatchModes)
     save_text(dir / "use.ed", "ap !abc to [ 41 ]");
     r = run_velmor(dir, {"-o", "out", "use"});
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(words_of(dir / "out.ed"),
+    EXPECT_EQ(file_words(dir / "out.ed"),
               (std::vector<std::string>{"00341e07", "00320006", "1", "2.3", "e"}));
 
     r = run_text(dir, {"-p", "Abc.pre", "-e", "sub [ x ] in ( x * 2 )"});

@@ -30,6 +30,16 @@ inline std::string read_file(const std::filesystem::path &path)
     return text.str();
 }
 
+// The blank-separated words of a file: a saved expression, word by word.
+inline std::vector<std::string> file_words(const std::filesystem::path &path)
+{
+    std::vector<std::string> words;
+    std::istringstream in(read_file(path));
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
 inline void write_file(const std::filesystem::path &path, const std::string &text)
 {
     std::ofstream(path, std::ios::binary) << text;
