@@ -3,6 +3,8 @@
 // steps over operands with this table, and the preprocessed-file service walks stored programs
 // with it (through red_match.pm_instr), so both read a program the same way.
 // To add an instruction: one row here, its case in the machine's step, its name in pm_translate.
+#include <array>
+#include <cstddef>
 #include "match/match.h"
 #include "match/pmint.h"
 #include "reduce/words.h"
@@ -71,13 +73,29 @@ constexpr Row instr_table[] = {
     {DEL_BLOCKS,       {true, 1, 0,          0,     false, false, false, false}},
 };
 
+// The rows by word in an open-addressed table: the machine looks up every instruction it runs.
+// Slot word 0 is free (0 is no instruction).
+constexpr std::size_t SLOTS = 256;
+constexpr std::size_t slot_of(uint32_t word) { return ((word >> 24) * 37 + (word >> 16) * 5 + word) & (SLOTS - 1); }
+
+constexpr auto by_word = [] {
+    std::array<Row, SLOTS> slots{};
+    for (const Row &r : instr_table) {
+        std::size_t k = slot_of(r.word);
+        while (slots[k].word != 0)
+            k = (k + 1) & (SLOTS - 1);
+        slots[k] = r;
+    }
+    return slots;
+}();
+
 } // namespace
 
 PmInstr pm_instr(uint32_t word)
 {
-    for (const Row &r : instr_table)
-        if (r.word == word)
-            return r.shape;
+    for (std::size_t k = slot_of(word); by_word[k].word != 0; k = (k + 1) & (SLOTS - 1))
+        if (by_word[k].word == word)
+            return by_word[k].shape;
     return {};
 }
 
