@@ -103,8 +103,13 @@ struct WriteTask {
     uint32_t inline_word = 0;  // Inline: the word (n = 1), or the first of four, the others 0
 };
 
+// Words go to and come from the file through a buffer of this many words, so that a graph of
+// many small descriptors costs a few system calls, not several per descriptor.
+constexpr uint32_t BUFFER_WORDS = 4096;
+
 struct Writer {
     int fd = -1;
+    std::vector<uint32_t> out;                         // words not yet written
     uint32_t table = 0;
     uint32_t fill = 0;
     uint32_t size = 0;
@@ -112,13 +117,22 @@ struct Writer {
     std::vector<WriteTask> tasks;                      // a stack: the last task runs first
 };
 
+void flush(Writer &w)
+{
+    if (w.out.empty())
+        return;
+    int n = static_cast<int>(w.out.size());
+    int done = write_n_ints(w.fd, w.out.data(), n);
+    if (done != n)
+        transfer_error("ERROR : wrote only %d of %d ints of data !", done, n);
+    w.out.clear();
+}
+
 void put_words(Writer &w, const uint32_t *words, uint32_t n)
 {
-    if (n == 0)
-        return;
-    int done = write_n_ints(w.fd, const_cast<uint32_t *>(words), static_cast<int>(n));
-    if (done != static_cast<int>(n))
-        transfer_error("ERROR : wrote only %d of %d ints of data !", done, static_cast<int>(n));
+    w.out.insert(w.out.end(), words, words + n);
+    if (w.out.size() >= BUFFER_WORDS)
+        flush(w);
 }
 
 void put_word(Writer &w, uint32_t word) { put_words(w, &word, 1); }
@@ -392,6 +406,7 @@ int OS_send(int fd, uint32_t expr)
         put_word(w, 0);
         w.tasks.push_back({WriteTask::Item, expr});
         run_writer(w);
+        flush(w);
     } catch (const TransferError &) {
         answer = -1;
     }
@@ -427,6 +442,8 @@ struct ReadTask {
 
 struct Reader {
     int fd = -1;
+    std::vector<uint32_t> in = std::vector<uint32_t>(BUFFER_WORDS);  // words read ahead
+    uint32_t in_next = 0, in_fill = 0;                  // the next of them, and their count
     uint32_t flag = 0;
     uint32_t table = 0;
     uint32_t fill = 0;
@@ -451,19 +468,36 @@ uint32_t &field_of(uint32_t d, uint8_t field)
     return field == 1 ? x.w1 : field == 2 ? x.w2 : x.w3;
 }
 
+// n words of the file, through the read-ahead buffer; the end of the file before the last of
+// them ends the transfer.
+void take_words(Reader &r, uint32_t *words, uint32_t n)
+{
+    uint32_t got = 0;
+    while (got < n) {
+        if (r.in_next == r.in_fill) {
+            int k = read_n_ints(r.fd, r.in.data(), static_cast<int>(r.in.size()));
+            if (k <= 0)
+                transfer_error("ERROR : read only %d of %d ints of data !", static_cast<int>(got),
+                               static_cast<int>(n));
+            r.in_next = 0;
+            r.in_fill = static_cast<uint32_t>(k);
+        }
+        uint32_t k = std::min(n - got, r.in_fill - r.in_next);
+        std::copy_n(r.in.data() + r.in_next, k, words + got);
+        r.in_next += k;
+        got += k;
+    }
+}
+
 void get_words(Reader &r, uint32_t *words, uint32_t n)
 {
     if (n == 0)
         return;
     if (r.flag != 0) {
         uint32_t block[2];
-        int got = read_n_ints(r.fd, block, 2);
-        if (got != 2)
-            transfer_error("ERROR : read only %d of %d ints of data !", got, 2);
+        take_words(r, block, 2);
     }
-    int got = read_n_ints(r.fd, words, static_cast<int>(n));
-    if (got != static_cast<int>(n))
-        transfer_error("ERROR : read only %d of %d ints of data !", got, static_cast<int>(n));
+    take_words(r, words, n);
 }
 
 uint32_t get_word(Reader &r)

@@ -180,13 +180,15 @@ TEST_F(Prepfile, ExpressionsReadBackReduceLikeTheOriginal)
     }
 }
 
+// The file is also longer than the buffer the words pass through, on both sides.
 TEST_F(Prepfile, GraphOfMoreThanFiveHundredDescriptorsGrowsTheReadersTable)
 {
     std::string text = "< 1";
-    for (int i = 2; i <= 600; ++i)
+    for (int i = 2; i <= 800; ++i)
         text += ", " + std::to_string(i);
     text += " >";
     ASSERT_EQ(preprocess(words(text), "big"), "");
+    EXPECT_GT(file_bytes("big").size(), 4096u * 4);
     EXPECT_EQ(reduced(atom("@big")).text, reduced(words(text)).text);
 }
 
@@ -410,13 +412,15 @@ int short_write(int, uint32_t *, int) { return 0; }
 
 TEST_F(Prepfile, ShortWriteEndsThePreprocessing)
 {
+    ASSERT_EQ(preprocess(words("< 1, 2 >"), "whole"), "");
+    size_t words_in_file = file_bytes("whole").size() / 4;
     write_n_ints = short_write;
     ::testing::internal::CaptureStdout();
     std::string message = preprocess(words("< 1, 2 >"), "short");
     std::string out = ::testing::internal::GetCapturedStdout();
     write_n_ints = w_n_ints;
     EXPECT_EQ(message, " preproc : can't write preproc. expression to file ");
-    EXPECT_EQ(out, "ERROR : wrote only 0 of 1 ints of data !\n");
+    EXPECT_EQ(out, "ERROR : wrote only 0 of " + std::to_string(words_in_file) + " ints of data !\n");
 }
 
 // Every allocation of the writer (the constant pass included) and then of the reader fails in

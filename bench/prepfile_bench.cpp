@@ -1,0 +1,72 @@
+// A library used through its preprocessed file against the same library sent as text: the sum
+// of 10^4 numbers by a case, once with the numbers in the program (each a number text that the
+// unit converts and stores anew), once with them read from a file written by the preprocess
+// command (the reader rebuilds the stored list) under the at-sign name @Nums.pre.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <string>
+#include "bench/run_program.h"
+
+namespace {
+
+std::string numbers(int n)
+{
+    std::string list = "list" + std::to_string(n);
+    for (int i = 1; i <= n; ++i)
+        list += " " + std::to_string(i);
+    return list;
+}
+
+// def sum [ l, a ] = ap case when nil do a, when < x, as ... t > do sum [ t, ( a + x ) ] end
+// to [ l ] in sum [ numbers, 0 ]
+std::string list_sum(const std::string &numbers)
+{
+    return "lrec3 list1 sum list1 sub3 l a ap2 l case3 when3 nil true a "
+           "when3 list2 x #000200a8 #07050003 t true ap3 ap3 x a $plus t sum end ap3 0 " +
+           numbers + " sum";
+}
+
+Unit &bench_unit()
+{
+    static Unit unit(200000, 200000, 20000, 8000000, 100000);
+    return unit;
+}
+
+// Writes the numbers' file into a scratch folder, which becomes the working folder.
+bool write_numbers_file()
+{
+    static bool written = [] {
+        char dir[] = "/tmp/velmor_bench.XXXXXX";
+        if (!mkdtemp(dir) || chdir(dir) != 0)
+            return false;
+        int fd = open("Nums.pre", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (fd < 0)
+            return false;
+        bench_unit().parms.prepfile = fd;
+        Answer a = bench_unit().send(asmtext::assemble(numbers(10000)), 0, CMD_PREPROCESS);
+        close(fd);
+        return a.errorflag == 0;
+    }();
+    return written;
+}
+
+void BM_SumOfNumbersSent(benchmark::State &state)
+{
+    run_program(state, bench_unit(), list_sum(numbers(10000)), 100000000);
+}
+
+void BM_SumOfNumbersFromFile(benchmark::State &state)
+{
+    if (!write_numbers_file()) {
+        state.SkipWithError("the numbers' file could not be written");
+        return;
+    }
+    run_program(state, bench_unit(), list_sum("@Nums.pre"), 100000000);
+}
+
+BENCHMARK(BM_SumOfNumbersSent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SumOfNumbersFromFile)->Unit(benchmark::kMillisecond);
+
+} // namespace
