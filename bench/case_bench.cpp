@@ -4,27 +4,10 @@
 // steps per second beside the engine's own programs.
 #include <benchmark/benchmark.h>
 #include <string>
+#include "bench/programs.h"
 #include "bench/run_program.h"
 
 namespace {
-
-// The numbers 1 .. n as one list.
-std::string numbers(int n)
-{
-    std::string list = "list" + std::to_string(n);
-    for (int i = 1; i <= n; ++i)
-        list += " " + std::to_string(i);
-    return list;
-}
-
-// def sum [ l, a ] = ap case when nil do a, when < x, as ... t > do sum [ t, ( a + x ) ] end to [ l ]
-// in sum [ <1 .. 10^4>, 0 ]
-std::string list_sum()
-{
-    return "lrec3 list1 sum list1 sub3 l a ap2 l case3 when3 nil true a "
-           "when3 list2 x #000200a8 #07050003 t true ap3 ap3 x a $plus t sum end ap3 0 " +
-           numbers(10000) + " sum";
-}
 
 // def rev [ l, a ] = ap case when nil do a, when < x, as ... t > do rev [ t, < x, a > ] end to [ l ]
 // in rev [ <1 .. 10^4>, nil ]: the reversed list as nested pairs.
@@ -32,7 +15,7 @@ std::string list_reversal()
 {
     return "lrec3 list1 rev list1 sub3 l a ap2 l case3 when3 nil true a "
            "when3 list2 x #000200a8 #07050003 t true ap3 list2 x a t rev end ap3 nil " +
-           numbers(10000) + " rev";
+           number_list(10000) + " rev";
 }
 
 // def loop [ n ] = ap case when 0 do 0 otherwise loop [ ( n - 1 ) ] end to [ n ] in loop [ 10^6 ]:
@@ -46,7 +29,7 @@ void run_program(benchmark::State &state, const std::string &program)
     run_program(state, unit, program, 100000000);
 }
 
-void BM_CaseListSum(benchmark::State &state) { run_program(state, list_sum()); }
+void BM_CaseListSum(benchmark::State &state) { run_program(state, list_sum(number_list(10000))); }
 void BM_CaseListReversal(benchmark::State &state) { run_program(state, list_reversal()); }
 
 void BM_CaseCountingLoop(benchmark::State &state) { run_program(state, case_counting_loop); }

@@ -6,27 +6,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include "bench/programs.h"
 #include "bench/run_program.h"
 
 namespace {
-
-std::string numbers(int n)
-{
-    std::string list = "list" + std::to_string(n);
-    for (int i = 1; i <= n; ++i)
-        list += " " + std::to_string(i);
-    return list;
-}
-
-// def sum [ l, a ] = ap case when nil do a, when < x, as ... t > do sum [ t, ( a + x ) ] end
-// to [ l ] in sum [ numbers, 0 ]
-std::string list_sum(const std::string &numbers)
-{
-    return "lrec3 list1 sum list1 sub3 l a ap2 l case3 when3 nil true a "
-           "when3 list2 x #000200a8 #07050003 t true ap3 ap3 x a $plus t sum end ap3 0 " +
-           numbers + " sum";
-}
 
 Unit &bench_unit()
 {
@@ -34,18 +19,30 @@ Unit &bench_unit()
     return unit;
 }
 
+// The scratch folder of the numbers' file, the working folder while it exists; removed at exit.
+struct ScratchFolder {
+    std::filesystem::path path;
+    ~ScratchFolder()
+    {
+        if (!path.empty())
+            std::filesystem::remove_all(path);
+    }
+};
+
 // Writes the numbers' file into a scratch folder, which becomes the working folder.
 bool write_numbers_file()
 {
+    static ScratchFolder folder;
     static bool written = [] {
         char dir[] = "/tmp/velmor_bench.XXXXXX";
         if (!mkdtemp(dir) || chdir(dir) != 0)
             return false;
+        folder.path = dir;
         int fd = open("Nums.pre", O_WRONLY | O_CREAT | O_TRUNC, 0666);
         if (fd < 0)
             return false;
         bench_unit().parms.prepfile = fd;
-        Answer a = bench_unit().send(asmtext::assemble(numbers(10000)), 0, CMD_PREPROCESS);
+        Answer a = bench_unit().send(asmtext::assemble(number_list(10000)), 0, CMD_PREPROCESS);
         close(fd);
         return a.errorflag == 0;
     }();
@@ -54,7 +51,7 @@ bool write_numbers_file()
 
 void BM_SumOfNumbersSent(benchmark::State &state)
 {
-    run_program(state, bench_unit(), list_sum(numbers(10000)), 100000000);
+    run_program(state, bench_unit(), list_sum(number_list(10000)), 100000000);
 }
 
 void BM_SumOfNumbersFromFile(benchmark::State &state)
