@@ -53,6 +53,7 @@ struct Unit {
         std::vector<uint32_t> buffer(page + 1);
         size_t pos = 0;
         parms.redcount = budget;
+        parms.errorflag = 0;
         int32_t counter = 0;
         for (;;) {
             size_t n = std::min(page, words.size() - pos);
@@ -62,7 +63,9 @@ struct Unit {
             bool last = pos >= words.size();
             parms.redcmd = last ? final_cmd : 2;
             reduce(buffer.data(), &counter, &parms);
-            if (last)
+            // A page refused (too big for the stacks) ends the request, as the editor's single
+            // page would: the pages after it would be read as an expression of their own.
+            if (last || parms.errorflag != 0)
                 break;
         }
         Answer answer;
