@@ -330,33 +330,27 @@ void enter_statics(uint32_t table)
         table_words(table)[i] = statics[i];
 }
 
+// Moves n words with read or write until all are moved or the file ends or fails; answers the
+// whole words moved.
+template <typename Transfer>
+int move_words(Transfer transfer, int fd, uint32_t *words, int n)
+{
+    size_t want = static_cast<size_t>(n) * 4, done = 0;
+    auto *bytes = reinterpret_cast<unsigned char *>(words);
+    while (done < want) {
+        ssize_t k = transfer(fd, bytes + done, want - done);
+        if (k <= 0)
+            break;
+        done += static_cast<size_t>(k);
+    }
+    return static_cast<int>(done / 4);
+}
+
 } // namespace
 
-int w_n_ints(int fd, uint32_t *words, int n)
-{
-    size_t want = static_cast<size_t>(n) * 4, done = 0;
-    auto *bytes = reinterpret_cast<unsigned char *>(words);
-    while (done < want) {
-        ssize_t k = ::write(fd, bytes + done, want - done);
-        if (k <= 0)
-            break;
-        done += static_cast<size_t>(k);
-    }
-    return static_cast<int>(done / 4);
-}
+int w_n_ints(int fd, uint32_t *words, int n) { return move_words(::write, fd, words, n); }
 
-int r_n_ints(int fd, uint32_t *words, int n)
-{
-    size_t want = static_cast<size_t>(n) * 4, done = 0;
-    auto *bytes = reinterpret_cast<unsigned char *>(words);
-    while (done < want) {
-        ssize_t k = ::read(fd, bytes + done, want - done);
-        if (k <= 0)
-            break;
-        done += static_cast<size_t>(k);
-    }
-    return static_cast<int>(done / 4);
-}
+int r_n_ints(int fd, uint32_t *words, int n) { return move_words(::read, fd, words, n); }
 
 uint32_t OS_create_list(uint32_t n)
 {
