@@ -13,6 +13,7 @@
 #include "editor/params.h"
 #include "editor/redcall.h"
 #include "reduce/reduce.h"
+#include "syntax/graph.h"
 #include "syntax/parser.h"
 #include "syntax/printexpr.h"
 #include "syntax/stacks.h"
@@ -44,6 +45,7 @@ struct RunOptions {
     std::optional<std::string> prepfile;    // -p: preprocess into this file instead
     bool own_init = false;              // -i: the init file must be readable
     bool explicit_form = false;         // -x
+    bool graph = false;                 // -g
     bool verbose = false;               // -v
     bool help = false;                  // -h
 };
@@ -67,6 +69,7 @@ void usage(FILE *out)
         " -t N:    truncation N [default: truncation]\n"
         " -x:      print the result in the explicit form, without labelled sections,\n"
         "          to be read back whole\n"
+        " -g:      print the result as a Graphviz graph of its tree (dot -Tsvg draws it)\n"
         " -v:      the step count and the times on standard error\n"
         " -h:      show usage\n"
         "exit status: 0 done (with -p: OUT written), 3 the step budget ran out, 1 no parse,\n"
@@ -109,8 +112,8 @@ bool read_options(int argc, char **argv, RunOptions &opt)
             opt.help = true;
             return true;
         }
-        if (letter == 'v' || letter == 'x') {
-            (letter == 'v' ? opt.verbose : opt.explicit_form) = true;
+        if (letter == 'v' || letter == 'x' || letter == 'g') {
+            (letter == 'v' ? opt.verbose : letter == 'x' ? opt.explicit_form : opt.graph) = true;
             continue;
         }
         if (!std::strchr("eiwsdtp", letter))
@@ -148,6 +151,9 @@ bool read_options(int argc, char **argv, RunOptions &opt)
         default: opt.truncation = n; break;
         }
     }
+    if (opt.graph && (opt.prepfile || opt.explicit_form))
+        return usage_error(opt.prepfile ? "-g draws a result, which -p does not print" :
+                                          "-g draws the result, so -x has no text to change", "");
     if (argc - a > 1)
         return usage_error("more than one program file: ", argv[a + 1]);
     if (a < argc) {
@@ -288,9 +294,13 @@ FILE *result_stream()
 }
 
 // Writes the listing of the result: in the normal form, or in the explicit form, which has no
-// labelled sections and so is read back whole.
+// labelled sections and so is read back whole; or with -g its graph.
 bool write_result(FILE *out, const RunOptions &opt)
 {
+    if (opt.graph) {
+        bool drawn = graph_stream(out, &E, "result") == 0;
+        return std::fclose(out) == 0 && drawn;
+    }
     std::string text = listing(opt.width, opt.explicit_form ? PP_EXPLICIT : 0);
     bool written = std::fputs(text.c_str(), out) >= 0;
     return std::fclose(out) == 0 && written;
