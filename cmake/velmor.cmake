@@ -26,6 +26,7 @@ function(velmor_test sub)
     VELMOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VELMOR_BUILD_DIR="${PROJECT_BINARY_DIR}"
     CMAKE_COMMAND="${CMAKE_COMMAND}"
+    CPACK_COMMAND="${CMAKE_CPACK_COMMAND}"
     VELMOR_TEST_TMP="${CMAKE_CURRENT_BINARY_DIR}/tmp_${sub}")
   add_dependencies(test_${sub} velmor velmor-run)
   gtest_discover_tests(test_${sub} DISCOVERY_MODE PRE_TEST
