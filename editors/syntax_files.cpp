@@ -76,6 +76,20 @@ Vocabulary vocabulary()
     return v;
 }
 
+// The word groups: their Vim syntax group, the highlight group it links to, their nano colour.
+struct Group {
+    Words Vocabulary::*words;
+    const char *vim_group;
+    const char *vim_link;
+    const char *nano_colour;
+};
+constexpr Group GROUPS[] = {
+    {&Vocabulary::keywords, "velmorKeyword", "Keyword", "brightcyan"},
+    {&Vocabulary::constants, "velmorConstant", "Constant", "brightmagenta"},
+    {&Vocabulary::functions, "velmorFunction", "Function", "brightblue"},
+};
+
+// `syntax keyword` lines of eight words.
 void vim_keywords(std::ofstream &out, const char *group, const Words &words)
 {
     int on_line = 0;
@@ -101,17 +115,15 @@ void write_vim(std::ofstream &out, const Vocabulary &v)
            "endif\n"
            "syntax case match\n"
            "syntax iskeyword @,48-57,_,36\n";
-    vim_keywords(out, "velmorKeyword", v.keywords);
-    vim_keywords(out, "velmorConstant", v.constants);
-    vim_keywords(out, "velmorFunction", v.functions);
+    for (const Group &g : GROUPS)
+        vim_keywords(out, g.vim_group, v.*g.words);
     out << "syntax match velmorNumber \"\\~\\=\\<\\d\\+\\%(\\.\\d\\+\\)\\=\\%(e\\~\\=\\d\\+\\)\\=\\>\"\n"
            "syntax match velmorEscape +\"[`'\"#@%\\\\]+ contained\n"
            "syntax region velmorString start=+'+ end=+`+ contains=velmorEscape,velmorString\n"
-           "syntax region velmorComment start=+/\\*+ end=+\\*/+ contains=velmorString\n"
-           "highlight default link velmorKeyword Keyword\n"
-           "highlight default link velmorConstant Constant\n"
-           "highlight default link velmorFunction Function\n"
-           "highlight default link velmorNumber Number\n"
+           "syntax region velmorComment start=+/\\*+ end=+\\*/+ contains=velmorString\n";
+    for (const Group &g : GROUPS)
+        out << "highlight default link " << g.vim_group << ' ' << g.vim_link << '\n';
+    out << "highlight default link velmorNumber Number\n"
            "highlight default link velmorEscape SpecialChar\n"
            "highlight default link velmorString String\n"
            "highlight default link velmorComment Comment\n"
@@ -138,9 +150,8 @@ void write_nano(std::ofstream &out, const Vocabulary &v)
            "## Written by velmor-syntax-files from velmor's syntax table.\n"
            "syntax velmor \"\\.vel$\"\n"
            "comment \"/*|*/\"\n";
-    nano_words(out, "brightcyan", v.keywords);
-    nano_words(out, "brightmagenta", v.constants);
-    nano_words(out, "brightblue", v.functions);
+    for (const Group &g : GROUPS)
+        nano_words(out, g.nano_colour, v.*g.words);
     out << "color yellow \"~?\\<[0-9]+(\\.[0-9]+)?(e~?[0-9]+)?\\>\"\n"
            "color green \"'[^`]*`\"\n"
            "color brightblack start=\"/\\*\" end=\"\\*/\"\n";
