@@ -1,10 +1,14 @@
 // Fuzz target of the word-file loader: the input is loaded as the command line loads a file, the
 // expression translated for the reduction unit, reduced with a small step budget and written
-// back, and the result saved (with its read-back check), as `velmor -o` does.
+// back, and the result saved (with its read-back check), as `velmor -o` does, and drawn as
+// `velmor-run -g` draws a result.
+#include <cstdio>
+
 #include "control/startup.h"
 #include "editor/files.h"
 #include "editor/redcall.h"
 #include "reduce/reduce.h"
+#include "syntax/graph.h"
 #include "syntax/stacks.h"
 #include "terminal/session.h"
 #include "fuzz_target.h"
@@ -37,8 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if ((cmdline_load(in.c_str()) & 0xF) == 0) {
         Changes = 1;
         Parms.redcount = BUDGET;
-        if (reduce_request(BUDGET, 71) == 0)
+        if (reduce_request(BUDGET, 71) == 0) {
             save_result((fuzz::batch_process() + "out.ed").c_str());
+            static FILE *const drawing = std::fopen("/dev/null", "w");
+            graph_stream(drawing, &E, "result");
+        }
     }
     fuzz::empty_stacks();
     return 0;
