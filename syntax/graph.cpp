@@ -87,6 +87,7 @@ void lay_out(int row, int n, Open &o)
         place(ET_EXPR);
 }
 
+// The row's format has a list hole without separators: a string or a string pattern.
 bool holds_string(int row)
 {
     for (const char *p = kwtb[row].fmt; *p; ++p)
