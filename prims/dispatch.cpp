@@ -3,7 +3,6 @@
 // stacks exactly as it stood before its arguments were collected, with every argument keeping
 // its reference; only answers 1 and 2 count a step.
 #include "prims/prims.h"
-#include "prims/primsint.h"
 #include "reduce/fatal.h"
 #include "reduce/globals.h"
 #include "reduce/heap.h"
@@ -57,9 +56,7 @@ int red_apply_primitive()
     for (int i = 0; i < arity - 1; ++i)
         args[i] = pop_stack(S_a);
     args[arity - 1] = read_stack(S_a);
-    int answer = arity == 2 ? prim_small_integer_answer(handler_of(fword), args[0], args[1]) : -1;
-    if (answer < 0)
-        answer = red_call_handler(fword, args);
+    int answer = red_call_handler(fword, args);
     _interrupt = 0;
     if (answer == 1) {
         pop_stack(S_e);

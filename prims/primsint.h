@@ -4,7 +4,6 @@
 // leaves the application exactly as it was.
 #pragma once
 #include <cstdint>
-#include "prims/prims.h"
 #include "reduce/words.h"
 
 // The operand kinds the handlers tell apart.
@@ -73,7 +72,3 @@ int answer_keep(int keep, uint32_t a, uint32_t b = 0);
 int answer_structure(uint32_t result, uint32_t a, uint32_t b = 0);
 // Throws to the interrupt point when the floating-point signal arrived during the handler.
 void prim_check_signal();
-
-// The answer of handler (plus, minus, lt, le, gt, ge) to two small integer digit numbers a and
-// b, decided without calling it (prims/smallint.cpp); -1 when the handler must decide.
-int prim_small_integer_answer(RedHandler handler, uint32_t a, uint32_t b);
