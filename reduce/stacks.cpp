@@ -175,6 +175,13 @@ bool grow_stack(StackRecord &s, size_t n)
     return true;
 }
 
+void grow_and_push(StackRecord &s, uint32_t w)
+{
+    if (!grow_stack(s, 0))
+        stack_error("stackmanager: Stackoverflow on Stack", s.name);
+    *++s.top = w;
+}
+
 void FormatStack()
 {
     for (const auto &entry : stack_table)

@@ -40,7 +40,10 @@ inline uint32_t size_of_stack(const StackRecord &s) { return static_cast<uint32_
 inline bool stack_empty(const StackRecord &s) { return s.top == s.base; }
 
 // Grows s (doubling) until more than n words fit; false at the ceiling or without memory.
-bool grow_stack(StackRecord &s, size_t n);
+[[gnu::cold]] [[gnu::noinline]] bool grow_stack(StackRecord &s, size_t n);
+// Pushes w onto a full s after growing it, or stops the reduction with the overflow message.
+// Kept out of line and apart from the push itself, so that the push keeps its top in a register.
+[[gnu::cold]] [[gnu::noinline]] void grow_and_push(StackRecord &s, uint32_t w);
 // True when more than n words fit on s, growing it if need be.
 inline bool stack_room(StackRecord &s, size_t n)
 {
@@ -56,8 +59,10 @@ inline size_t stack_headroom(const StackRecord &s)
 
 inline void push_stack(StackRecord &s, uint32_t w)
 {
-    if (s.top >= s.limit && !grow_stack(s, 0))
-        stack_error("stackmanager: Stackoverflow on Stack", s.name);
+    if (s.top >= s.limit) [[unlikely]] {
+        grow_and_push(s, w);
+        return;
+    }
     *++s.top = w;
 }
 // Push without a check, after is_space made sure of the room.
