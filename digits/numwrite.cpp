@@ -54,7 +54,7 @@ char decimal_digit(DigitView v, int64_t p)
 }
 
 // Room left on E for a text.
-int64_t room_on_e() { return S_e.limit - S_e.top; }
+int64_t room_on_e() { return static_cast<int64_t>(stack_headroom(S_e)); }
 
 // A text longer than E can hold ends in E's overflow stop before anything is built for it.
 void check_room(int64_t characters)

@@ -632,7 +632,7 @@ int pm_am(uint32_t vector, uint32_t arg)
     pm.num_bt = 0;
     pm.bt[0] = {};
     pm.num_sl = 0;
-    if (S_i.top >= S_i.limit)
+    if (!stack_room(S_i, 0))
         post_mortem("Inkarnationstackoverflow");
     push_stack(S_i, BOTTOM);
     for (uint32_t executed = 1; word(pm.pc) != EOT; ++executed) {

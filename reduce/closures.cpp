@@ -47,9 +47,9 @@ void count_step()
         --_redcnt;
 }
 
-bool room_for(const StackRecord &s, uint32_t n)
+bool room_for(StackRecord &s, uint32_t n)
 {
-    return size_of_stack(s) + n <= static_cast<uint32_t>(s.limit - s.base);
+    return n == 0 || stack_room(s, n - 1);
 }
 
 // Opens a Tilde frame with the ntilde values stored from index first on (last stored deepest).

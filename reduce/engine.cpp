@@ -133,7 +133,7 @@ Next apply_sub(uint32_t w)
     else
         push_stack(S_m, RETURN_MARK);
     red_push_app_copies(apps);
-    if (size_of_stack(S_i) + nargs + 1 > static_cast<uint32_t>(S_i.limit - S_i.base))
+    if (!stack_room(S_i, nargs))
         post_mortem("Inkarnationstackoverflow");
     push_stack(S_i, BOTTOM);
     for (uint32_t i = 0; i < nargs; ++i)
@@ -172,7 +172,7 @@ Next apply_condsnap(uint32_t w)
     }
     count_step();
     red_consume_one_argument();
-    if (size_of_stack(S_tilde) + k > static_cast<uint32_t>(S_tilde.limit - S_tilde.base))
+    if (!stack_room(S_tilde, k - 1))
         post_mortem("Tildestackoverflow");
     push_stack(S_tilde, BOTTOM);
     for (uint32_t i = 1; i < k; ++i)
@@ -192,7 +192,7 @@ void open_tilde_frame(uint32_t w)
     uint32_t apps = red_pop_tail_frames();
     push_stack(S_m, TILDE_MARK);
     red_push_app_copies(apps);
-    if (size_of_stack(S_tilde) + k > static_cast<uint32_t>(S_tilde.limit - S_tilde.base))
+    if (!stack_room(S_tilde, k - 1))
         post_mortem("Tildestackoverflow");
     push_stack(S_tilde, BOTTOM);
     for (uint32_t i = 1; i < k; ++i)

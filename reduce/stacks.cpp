@@ -5,11 +5,13 @@
 #include "reduce/fatal.h"
 #include "reduce/globals.h"
 #include "reduce/words.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
+#include <unistd.h>
 
 StackRecord S_e{};
 StackRecord S_a{};
@@ -20,6 +22,25 @@ StackRecord S_v{};
 StackRecord S_tilde{};
 StackRecord S_hilf{};
 StackRecord S_pm{};
+
+namespace {
+
+// A sixty-fourth of the machine's memory, and at most 2^28 words, so that every position on a
+// stack stays a 32-bit count.
+size_t default_stack_ceiling()
+{
+    constexpr size_t most = size_t{1} << 28;
+    long pages = sysconf(_SC_PHYS_PAGES);
+    long page_size = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || page_size <= 0)
+        return most;
+    size_t words = static_cast<size_t>(pages) / 64 * static_cast<size_t>(page_size) / sizeof(uint32_t);
+    return std::min(words, most);
+}
+
+} // namespace
+
+size_t red_stack_ceiling = default_stack_ceiling();
 
 // The globals saved around a nested reduction. The jump targets of the fatal error and of the
 // interrupt need no copy: they are the try blocks of the callers, which unwind in order.
@@ -41,7 +62,7 @@ struct StateRecord {
     std::sig_atomic_t interrupt;
     uint32_t desc;
     int32_t heap_reserved;
-    uint32_t *hilf_base;
+    size_t hilf_base;  // S_hilf.base as a distance from its memory, which growth may move
 };
 
 namespace {
@@ -67,22 +88,16 @@ constexpr StackEntry stack_table[] = {
     {&S_hilf, "hilf", "Hilf-Stack", 0, 1},
 };
 
-uint32_t *stack_memory[9];        // memory of each stack, in table order
-uint32_t *hilf_memory_base = nullptr;  // the Hilf stack's own base (save_state moves S_hilf.base)
-
 void free_stacks()
 {
-    for (auto &mem : stack_memory) {
-        std::free(mem);
-        mem = nullptr;
-    }
-    for (const auto &entry : stack_table)
+    for (const auto &entry : stack_table) {
+        std::free(entry.record->memory);
         *entry.record = StackRecord{};
-    hilf_memory_base = nullptr;
+    }
 }
 
 // Mirrors one expression from source to destination: each constructor after its subexpressions.
-void move_expression(StackRecord &source, StackRecord &destination, bool checked)
+void move_expression(StackRecord &source, StackRecord &destination)
 {
     struct Open {
         uint32_t word;   // the constructor
@@ -90,23 +105,15 @@ void move_expression(StackRecord &source, StackRecord &destination, bool checked
     };
     static std::vector<Open> open;
     open.clear();
-    auto put = [&](uint32_t w) {
-        if (checked)
-            push_stack(destination, w);
-        else if (destination.top < destination.limit)
-            ppush_stack(destination, w);
-        else
-            stack_error("stackmanager: Stackoverflow on Stack", destination.name);
-    };
     for (;;) {
         uint32_t w = pop_stack(source);
         if (rw_constructor(w) && con_arity(w) > 0) {
             open.push_back({w, con_arity(w)});
             continue;
         }
-        put(w);
+        push_stack(destination, w);
         while (!open.empty() && --open.back().left == 0) {
-            put(open.back().word);
+            push_stack(destination, open.back().word);
             open.pop_back();
         }
         if (open.empty())
@@ -126,32 +133,62 @@ void InitStackmanagement(int32_t qstacksize, int32_t mstacksize, int32_t istacks
     if (istacksize < 2)
         post_mortem("Stackmanager: requested I_stacksize too small");
     const int32_t sizes[3] = {qstacksize, mstacksize, istacksize};
-    for (size_t i = 0; i < std::size(stack_table); ++i) {
-        const StackEntry &entry = stack_table[i];
+    for (const StackEntry &entry : stack_table) {
         auto slots = static_cast<size_t>(sizes[entry.size_kind]);
-        stack_memory[i] = static_cast<uint32_t *>(std::calloc(slots, sizeof(uint32_t)));
-        if (stack_memory[i] == nullptr) {
+        auto *memory = static_cast<uint32_t *>(std::calloc(slots, sizeof(uint32_t)));
+        if (memory == nullptr) {
             char message[80];
             std::snprintf(message, sizeof message, "Stackmanager: Unable to allocate stackspace for %s", entry.what);
             free_stacks();
             post_mortem(message);
         }
         StackRecord &s = *entry.record;
-        s.base = stack_memory[i];
-        s.top = s.base;
-        s.limit = s.base + (slots - static_cast<size_t>(entry.reserve));
+        s.memory = memory;
+        s.slots = slots;
+        s.reserve = static_cast<size_t>(entry.reserve);
+        s.base = memory;
+        s.top = memory;
+        s.limit = memory + (slots - s.reserve);
         std::snprintf(s.name, sizeof s.name, "%s", entry.name);
     }
-    hilf_memory_base = S_hilf.base;
+}
+
+bool grow_stack(StackRecord &s, size_t n)
+{
+    size_t used = static_cast<size_t>(s.top - s.memory);
+    size_t needed = used + n + s.reserve + 1;
+    size_t ceiling = std::max(red_stack_ceiling, s.slots);
+    if (s.memory == nullptr || needed > ceiling)
+        return false;
+    size_t slots = s.slots;
+    while (slots < needed)
+        slots = std::min(slots * 2, ceiling);
+    auto *memory = static_cast<uint32_t *>(std::realloc(s.memory, slots * sizeof(uint32_t)));
+    if (memory == nullptr)
+        return false;
+    std::memset(memory + s.slots, 0, (slots - s.slots) * sizeof(uint32_t));
+    s.base = memory + (s.base - s.memory);
+    s.top = memory + used;
+    s.limit = memory + (slots - s.reserve);
+    s.memory = memory;
+    s.slots = slots;
+    return true;
+}
+
+void grow_and_push(StackRecord &s, uint32_t w)
+{
+    if (!grow_stack(s, 0))
+        stack_error("stackmanager: Stackoverflow on Stack", s.name);
+    *++s.top = w;
 }
 
 void FormatStack()
 {
     for (const auto &entry : stack_table)
         entry.record->top = entry.record->base;
-    if (hilf_memory_base != nullptr) {
-        S_hilf.base = hilf_memory_base;
-        S_hilf.top = hilf_memory_base;
+    if (S_hilf.memory != nullptr) {
+        S_hilf.base = S_hilf.memory;
+        S_hilf.top = S_hilf.memory;
     }
 }
 
@@ -162,12 +199,12 @@ void stack_error(const char *message, const char *name)
     post_mortem(text);
 }
 
-void trav_a_e() { move_expression(S_a, S_e, true); }
-void trav_e_a() { move_expression(S_e, S_a, true); }
-void trav_a_hilf() { move_expression(S_a, S_hilf, true); }
-void trav_hilf_a() { move_expression(S_hilf, S_a, true); }
-void ptrav_a_e() { move_expression(S_a, S_e, false); }
-void ptrav_a_hilf() { move_expression(S_a, S_hilf, false); }
+void trav_a_e() { move_expression(S_a, S_e); }
+void trav_e_a() { move_expression(S_e, S_a); }
+void trav_a_hilf() { move_expression(S_a, S_hilf); }
+void trav_hilf_a() { move_expression(S_hilf, S_a); }
+void ptrav_a_e() { move_expression(S_a, S_e); }
+void ptrav_a_hilf() { move_expression(S_a, S_hilf); }
 
 void h_trav_a_hilf()
 {
@@ -238,7 +275,8 @@ StateRecord *save_state()
         post_mortem("save_state: unable to alloc space for a state");
     *state = StateRecord{_redcnt, _beta_count_only, _errmes, _formated, _base, _maxnum, _prec,
                          _prec_mult, _indent, _trunc, _bindings, _bound, _argsneeded,
-                         _digit_recycling, _interrupt, _desc, _heap_reserved, S_hilf.base};
+                         _digit_recycling, _interrupt, _desc, _heap_reserved,
+                         static_cast<size_t>(S_hilf.base - S_hilf.memory)};
     S_hilf.base = S_hilf.top;
     return state;
 }
@@ -264,6 +302,6 @@ void restore_state(StateRecord *state)
     _interrupt = state->interrupt;
     _desc = state->desc;
     _heap_reserved = state->heap_reserved;
-    S_hilf.base = state->hilf_base;
+    S_hilf.base = S_hilf.memory + state->hilf_base;
     delete state;
 }

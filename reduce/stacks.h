@@ -1,15 +1,25 @@
 // The nine reduction stacks: records, push/pop discipline with overflow checks, the traversals
 // that move one whole expression between stacks, and the saving of the unit's global state around
-// a nested reduction. Slot `base` is never filled; a push with top >= limit overflows.
+// a nested reduction. Slot `base` is never filled; a push with top >= limit grows the stack, and
+// overflows only when it has reached the ceiling. Growth moves a stack's memory: a pointer into
+// a stack is never kept across a push.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct StackRecord {
-    uint32_t *top;    // slot of the top element; == base when empty
-    uint32_t *limit;  // highest slot a push may fill
-    uint32_t *base;   // lowest slot, never filled
-    char name[8];     // name used in overflow messages
+    uint32_t *top;     // slot of the top element; == base when empty
+    uint32_t *limit;   // highest slot a push may fill
+    uint32_t *base;    // lowest slot, never filled
+    char name[8];      // name used in overflow messages
+    uint32_t *memory;  // the stack's block (base lies in it, above it in a nested reduction)
+    size_t slots;      // the block's size in words
+    size_t reserve;    // slots of the block above limit
 };
+
+// The most words a stack grows to; the sizes asked for at initialisation are where stacks
+// start (a larger starting size is kept whole).
+extern size_t red_stack_ceiling;
 
 extern StackRecord S_e;      // E: the expression still to be processed
 extern StackRecord S_a;      // A: words already processed
@@ -29,10 +39,30 @@ void FormatStack();
 inline uint32_t size_of_stack(const StackRecord &s) { return static_cast<uint32_t>(s.top - s.base); }
 inline bool stack_empty(const StackRecord &s) { return s.top == s.base; }
 
+// Grows s (doubling) until more than n words fit; false at the ceiling or without memory.
+[[gnu::cold]] [[gnu::noinline]] bool grow_stack(StackRecord &s, size_t n);
+// Pushes w onto a full s after growing it, or stops the reduction with the overflow message.
+// Kept out of line and apart from the push itself, so that the push keeps its top in a register.
+[[gnu::cold]] [[gnu::noinline]] void grow_and_push(StackRecord &s, uint32_t w);
+// True when more than n words fit on s, growing it if need be.
+inline bool stack_room(StackRecord &s, size_t n)
+{
+    return n < static_cast<size_t>(s.limit - s.top) || grow_stack(s, n);
+}
+// The words s can still take up to the ceiling.
+inline size_t stack_headroom(const StackRecord &s)
+{
+    size_t used = static_cast<size_t>(s.top - s.memory) + s.reserve;
+    size_t ceiling = red_stack_ceiling > s.slots ? red_stack_ceiling : s.slots;
+    return ceiling > used ? ceiling - used : 0;
+}
+
 inline void push_stack(StackRecord &s, uint32_t w)
 {
-    if (s.top >= s.limit)
-        stack_error("stackmanager: Stackoverflow on Stack", s.name);
+    if (s.top >= s.limit) [[unlikely]] {
+        grow_and_push(s, w);
+        return;
+    }
     *++s.top = w;
 }
 // Push without a check, after is_space made sure of the room.
@@ -74,10 +104,10 @@ inline void drop_stack(StackRecord &s, uint32_t n)
         stack_error("stackmanager: Stackunderflow on Stack", s.name);
     s.top -= n;
 }
-// Checks the room for n words before a bulk push: overflow when top + n >= limit.
-inline void is_space(const StackRecord &s, uint32_t n)
+// Makes room for n words before a bulk push: overflow when they do not fit below the ceiling.
+inline void is_space(StackRecord &s, uint32_t n)
 {
-    if (n >= static_cast<uint32_t>(s.limit - s.top))
+    if (!stack_room(s, n))
         stack_error("IS_SPACE: Stackoverflow on Stack", s.name);
 }
 
@@ -86,8 +116,8 @@ void trav_a_e();
 void trav_e_a();
 void trav_a_hilf();
 void trav_hilf_a();
-void ptrav_a_e();         // without overflow checks
-void ptrav_a_hilf();      // without overflow checks
+void ptrav_a_e();         // as trav_a_e: the room was made before
+void ptrav_a_hilf();      // as trav_a_hilf: the room was made before
 void h_trav_a_hilf();     // HILF_END on Hilf, then trav_a_hilf
 void h_ptrav_a_hilf();    // HILF_END on Hilf, then ptrav_a_hilf
 // Moves one expression between any two stacks (through M and M1), keeping character atoms

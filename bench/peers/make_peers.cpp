@@ -20,6 +20,9 @@ const struct {
     {"ack36", "def Ack [ M, N ] = if ( M eq 0 ) then ( N + 1 ) "
               "else Ack [ ( M - 1 ), if ( N eq 0 ) then 1 else Ack [ M, ( N - 1 ) ] ] "
               "in Ack [ 3, 6 ]"},
+    {"ack37", "def Ack [ M, N ] = if ( M eq 0 ) then ( N + 1 ) "
+              "else Ack [ ( M - 1 ), if ( N eq 0 ) then 1 else Ack [ M, ( N - 1 ) ] ] "
+              "in Ack [ 3, 7 ]"},
     {"loop6", "def Loop [ I, N ] = if ( I ge N ) then I else Loop [ ( I + 1 ), N ] "
               "in Loop [ 0, 1000000 ]"},
     {"loop7", "def Loop [ I, N ] = if ( I ge N ) then I else Loop [ ( I + 1 ), N ] "

@@ -142,12 +142,19 @@ std::string init_with(const std::vector<std::pair<std::string, std::string>> &li
 TEST(BatchReduce, AFatalStopWritesEverythingAndEndsWithStatus3)
 {
     auto dir = scratch_dir(test_name());
-    save_text(dir, "in.ed", "def F [ N ] = ( 1 + F [ ( N + 1 ) ] ) in F [ 0 ]");
+    // An endless reduction stopped by an interrupt, the stacks growing as they must.
+    save_text(dir, "in.ed", "def F [ N ] = F [ ( N + 1 ) ] in F [ 0 ]");
     save_text(dir, "one.ed", "1");
-    write_file(dir / "small.init", init_with({{"mstacksize", "200"}}));
-    RunResult r = run_velmor(dir, {"-i", "small.init", "-t", "-c", "-o", "out", "in", "one"});
+    run_velmor(dir, {"-n", "-i", "long.init", "-p"});
+    std::string init = read_file(dir / "long.init");
+    ASSERT_EQ(init.rfind("redcount        999999\n", 0), 0u) << init;
+    write_file(dir / "long.init", "redcount        100000000\n" + init.substr(init.find('\n') + 1));
+    RunResult r = run_program("/bin/sh", "sh", dir,
+                              {"-c", "\"$0\" -i long.init -t -c -o out in one & sleep 0.3; "
+                               "while kill -INT $! 2>/dev/null; do sleep 0.2; done; wait $!",
+                               VELMOR_BIN});
     EXPECT_EQ(r.status, 3) << r.out;
-    EXPECT_NE(r.out.find("stackmanager: Stackoverflow on Stack m"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("reduction process interrupted"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\r\ntotal-time          : "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("ERROR: Expressions in in and one are not identical\n"),
               std::string::npos) << r.out;

@@ -73,7 +73,6 @@ TEST(TextRun, FailuresAndTheirStatuses)
          "velmor-run: can't read missing.init: No such file or directory\n"},
         {{"-e", "  \n "}, 1, "-e:1: no program text\n"},
         {{"-e", "( 1 +"}, 1, "-e: the program is incomplete; # marks what is missing:\n( 1 + # )\n"},
-        {{"-i", "tiny.init", "-e", deep}, 1, "velmor-run: IS_SPACE: Stackoverflow on Stack e\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -82,9 +81,16 @@ TEST(TextRun, FailuresAndTheirStatuses)
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.out, "") << "nothing but a result goes to standard output";
     }
-    RunResult r = run_text(dir, {"-e", deep});
-    EXPECT_EQ(r.status, 0) << "the same program with the default stacks: " << r.err;
-    EXPECT_EQ(r.out, "4501500\n");
+    for (const std::vector<std::string> &args : {std::vector<std::string>{"-i", "tiny.init", "-e", deep},
+                                                 std::vector<std::string>{"-e", deep}}) {
+        RunResult r = run_text(dir, args);
+        EXPECT_EQ(r.status, 0) << "the stacks grow from any starting size: " << r.err;
+        EXPECT_EQ(r.out, "4501500\n");
+    }
+    RunResult r = run_text(dir, {"-e", "def F [ N, A ] = if ( N eq 0 ) then A else F [ ( N - 1 ), ( N * A ) ] "
+                                       "in F [ 10000, 1 ]"});
+    EXPECT_EQ(r.status, 0) << "10000! by a tail call under the default stacks: " << r.err;
+    EXPECT_EQ(r.out.rfind("28462596809170545189", 0), 0u) << r.out.substr(0, 100);
 
     r = run_program("/bin/sh", "sh", dir, {"-c", "exec \"$0\" -e '( 1 + 2 )' > /dev/full", VELMOR_RUN_BIN});
     EXPECT_EQ(r.status, 1) << "a result that cannot be written is no success";

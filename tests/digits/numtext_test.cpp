@@ -1,6 +1,7 @@
 // Number texts: reading them into digit numbers and scalars (st_dec, vali, valr), writing
 // digit numbers and machine numbers back (ret_dec, convi, convr), static numbers from C
 // strings (sts_dec), and the fatal stops of the conversions.
+#include "tests/support/stack_ceiling.h"
 #include <cmath>
 #include "digit_fixture.h"
 
@@ -250,6 +251,7 @@ TEST_F(DigitTest, ConversionsStopWhenTheHeapOrEIsFull)
     }
     heap_test.fail_countdown = 0;
     FormatStack();
+    StackCeiling fixed;
     const uint32_t huge = num("1.E+100000.");
     EXPECT_EQ(fatal_message([&] { ret_dec(huge); }), "stackmanager: Stackoverflow on Stack e");
     FormatStack();

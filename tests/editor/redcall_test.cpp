@@ -1,6 +1,7 @@
 // The reduction call run in-process in batch mode: the expression at the cursor sent, reduced
 // and replaced by its result; results of several pages; the size limit; the unchanged-expression
 // word; the refusals and failures with their messages and the expression put back unchanged.
+#include "tests/support/stack_ceiling.h"
 #include <cstdio>
 #include "terminal/session.h"
 #include "editor/editstate.h"
@@ -129,6 +130,7 @@ TEST_F(Call, AReductionThatStopsInItsWriteBackLeavesNothingForTheNextOne)
         list += ", F";
     std::string text = "def G [ N ] = sub [ X ] in ( X + N ) in ap sub [ F ] in " + list + " > to [ G [ 1 ] ]";
     Parms.qstacksize = 2000;
+    StackCeiling fixed;
     load(text.c_str());
     Changes = 1;
     redc(1000, 0, 0, 1, 0, RS_NORMAL);

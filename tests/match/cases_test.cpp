@@ -2,6 +2,7 @@
 // every NOMAT kind and its resumption, programs written by cases (nested in conditionals and
 // functions, recursive, over strings), partly reduced results that reduce to the same value,
 // and the fatal ends of patterns the compiler or the machine cannot take.
+#include "tests/support/stack_ceiling.h"
 #include <csignal>
 #include <thread>
 #include <unistd.h>
@@ -253,6 +254,7 @@ TEST_F(Cases, DeepRecursionThroughCasesEndsCleanly)
     reduce_text(loop, 5000);
     EXPECT_EQ(last.errmes, "");
     EXPECT_EQ(last.steps, 5000);
+    StackCeiling fixed;
     expect_fatal("def Down [ N ] = ap case when 0 guard true do 0 otherwise ( 1 + Down [ ( N - 1 ) ] ) end "
                  "to [ N ] in Down [ 5000 ]",
                  "IS_SPACE: Stackoverflow on Stack e");

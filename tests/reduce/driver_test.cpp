@@ -1,6 +1,7 @@
 // The reduce driver as the editor drives it: commands, paging in both directions, the report in
 // the parameter record, and every fatal path ending with its message, the one-word result
 // 0x04000003, empty stacks and a unit that serves the next request.
+#include "tests/support/stack_ceiling.h"
 #include <gtest/gtest.h>
 #include <csignal>
 #include <thread>
@@ -70,6 +71,7 @@ TEST(Driver, EmptyExpressionAndUnknownCommand)
 
 TEST(Driver, StackOverflowsOfDeepRecursion)
 {
+    StackCeiling fixed;
     {
         // Each level leaves the function g on E and the argument a on A; E fills first.
         Unit unit(40, 5000, 5000);
@@ -85,8 +87,25 @@ TEST(Driver, StackOverflowsOfDeepRecursion)
     }
 }
 
+// Stacks start at the sizes asked for and grow: recursion far deeper than they start, and an
+// expression longer than E, reduce; only the ceiling stops a recursion that never ends.
+TEST(Driver, StacksGrowFromTheirStartingSizes)
+{
+    {
+        Unit unit(40, 30, 30);
+        Answer a = unit.run(deep_recursion, 30000);
+        EXPECT_EQ(a.errorflag, 0) << a.errmes;
+        EXPECT_EQ(a.left, 0);
+        EXPECT_EQ(unit.run("list9 a b c d e f g h i").text, "list9 a b c d e f g h i");
+    }
+    StackCeiling ceiling(5000);
+    Unit unit(40, 30, 30);
+    expect_fatal(unit, unit.run(deep_recursion, 2000000000), "stackmanager: Stackoverflow on Stack m");
+}
+
 TEST(Driver, ExpressionLongerThanTheEStack)
 {
+    StackCeiling fixed;
     Unit unit(8);
     expect_fatal(unit, unit.run("list9 a b c d e f g h i"), "IS_SPACE: Stackoverflow on Stack a");
 }

@@ -1,5 +1,6 @@
 // The nine reduction stacks: sizes and their messages, overflow and underflow, the mirroring
 // traversals, the iterative trav with its character-atom fix-up, and save_state/restore_state.
+#include "tests/support/stack_ceiling.h"
 #include "unit_fixture.h"
 #include <vector>
 
@@ -29,6 +30,7 @@ TEST(StackInit, SizesBelowTwoAreRefused)
 
 TEST(StackInit, SmallestStacksOverflowWithTheStackName)
 {
+    StackCeiling fixed;
     InitStackmanagement(2, 3, 2);
     push_stack(S_e, 1 << 16 | 0x03);
     EXPECT_EQ(fatal_message([] { push_stack(S_e, 0x03); }), "stackmanager: Stackoverflow on Stack e");
@@ -44,6 +46,7 @@ TEST(StackInit, SmallestStacksOverflowWithTheStackName)
 
 TEST(StackInit, CapacitiesFollowTheSizes)
 {
+    StackCeiling fixed;
     InitStackmanagement(10, 7, 5);
     const struct {
         StackRecord *s;
@@ -102,6 +105,7 @@ TEST(StackTraversal, MirrorsTheOrderOfSubexpressions)
 
 TEST(StackTraversal, OverflowInTheMiddleIsReported)
 {
+    StackCeiling fixed;
     InitStackmanagement(4, 10, 10);
     push_top_first(S_e, {con_make(LIST, 2), 0x03, 0x03});
     EXPECT_EQ(fatal_message([] { trav_e_a(); }), "stackmanager: Stackoverflow on Stack a");
@@ -154,4 +158,47 @@ TEST(StackState, LongMessagesAreCutToTheErrmesField)
 {
     std::string text(120, 'x');
     EXPECT_EQ(fatal_message([&] { stack_error(text.c_str(), "e"); }), std::string(79, 'x'));
+}
+
+// A full stack doubles, keeping its words and the words just popped above its top, up to the
+// ceiling; there it overflows with the message of a stack that cannot grow.
+TEST(StackGrowth, AFullStackGrowsUpToTheCeiling)
+{
+    StackCeiling ceiling(64);
+    InitStackmanagement(4, 4, 4);
+    uint32_t pushed = 0;
+    std::string message = fatal_message([&] {
+        for (;;) {
+            push_stack(S_e, pushed << 16 | 0x03);
+            ++pushed;
+        }
+    });
+    EXPECT_EQ(message, "stackmanager: Stackoverflow on Stack e");
+    EXPECT_EQ(pushed, 63u) << "the ceiling's words but the never-filled base";
+    for (uint32_t k = pushed; k > 0; --k)
+        ASSERT_EQ(pop_stack(S_e), (k - 1) << 16 | 0x03);
+    EXPECT_EQ(fatal_message([] { is_space(S_a, 62); }), "IS_SPACE: Stackoverflow on Stack a");
+    is_space(S_a, 61);
+    push_stack(S_m1, 7);
+    pop_stack(S_m1);
+    is_space(S_m1, 40);
+    EXPECT_EQ(*(S_m1.top + 1), 7u) << "a popped word stays readable above the top";
+}
+
+// A stack that grows during a nested reduction keeps the nested base, and restore_state finds
+// the outer one in the moved memory.
+TEST(StackGrowth, TheHilfBaseOfANestedReductionSurvivesGrowth)
+{
+    StackCeiling ceiling(1000);
+    InitStackmanagement(4, 4, 4);
+    push_stack(S_hilf, 11);
+    StateRecord *state = save_state();
+    EXPECT_TRUE(stack_empty(S_hilf));
+    for (uint32_t k = 0; k < 100; ++k)
+        push_stack(S_hilf, k);
+    EXPECT_EQ(size_of_stack(S_hilf), 100u);
+    drop_stack(S_hilf, 100);
+    restore_state(state);
+    EXPECT_EQ(size_of_stack(S_hilf), 1u);
+    EXPECT_EQ(pop_stack(S_hilf), 11u);
 }
