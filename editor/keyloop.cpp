@@ -12,6 +12,8 @@
 #include "editor/params.h"
 #include "editor/commands.h"
 #include "editor/help.h"
+#include "editor/history.h"
+#include "editor/stepper.h"
 #include "editor/recover.h"
 #include "editor/redcall.h"
 #include "terminal/terminal.h"
@@ -142,6 +144,35 @@ edstack *pick_buffer(int key)
     }
 }
 
+// Undo and redo keep their message (nothing to undo) until a key is pressed.
+void undo_or_redo(int (*act)())
+{
+    if (act() < 0) {
+        getunget();
+        clrmsg(MSG_ROW, TEXT_COL);
+    }
+}
+
+void stepper_key()
+{
+    if (stepper() < 0) {
+        getunget();
+        clrmsg(MSG_ROW, TEXT_COL);
+    }
+}
+
+// The keys that may change the expression: undo keeps what they change.
+bool may_change(int k)
+{
+    switch (k) {
+    case KEY_DELETE: case KEY_CTRL_R: case KEY_F1: case KEY_SHIFT_F1: case KEY_F2:
+    case KEY_F5: case KEY_F6: case KEY_F7: case KEY_F8: case KEY_STEPPER:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Acts on one key; answers true when the editing ends.
 bool dispatch(int k, editstate *st)
 {
@@ -179,6 +210,9 @@ bool dispatch(int k, editstate *st)
     case KEY_SHIFT_F6:
     case KEY_SHIFT_F7: pickexpr(pick_buffer(k)); break;
     case KEY_F8: return command_key(st);
+    case KEY_UNDO: undo_or_redo(undo_change); break;
+    case KEY_REDO: undo_or_redo(redo_change); break;
+    case KEY_STEPPER: stepper_key(); break;
     default: no_function(); break;
     }
     return false;
@@ -234,12 +268,20 @@ int editor_keyloop(editstate *st)
             lbuf[0] = static_cast<char>(k);
             lbuf[1] = '\0';
             lpos = lmxpos = 0;
+            history_begin();
             input(lbuf, LBUF_SIZE, 1);
+            history_end();
             continue;
         }
         if (k == ':')
             k = fkey_by_number();
-        if (dispatch(k, st))
+        bool kept = may_change(k);
+        if (kept)
+            history_begin();
+        bool ends = dispatch(k, st);
+        if (kept)
+            history_end();
+        if (ends)
             return 0;
     }
 }
