@@ -8,6 +8,7 @@
 #include "control/textrun.h"
 #include "control/install.h"
 #include "control/startup.h"
+#include "control/steprun.h"
 #include "editor/editstate.h"
 #include "editor/files.h"
 #include "editor/params.h"
@@ -44,6 +45,7 @@ struct RunOptions {
     std::optional<std::string> prepfile;    // -p: preprocess into this file instead
     bool own_init = false;              // -i: the init file must be readable
     bool explicit_form = false;         // -x
+    bool every_step = false;            // -T
     bool verbose = false;               // -v
     bool help = false;                  // -h
 };
@@ -67,6 +69,8 @@ void usage(FILE *out)
         " -t N:    truncation N [default: truncation]\n"
         " -x:      print the result in the explicit form, without labelled sections,\n"
         "          to be read back whole\n"
+        " -T:      print every step: \"step K\" and the expression after K steps, from\n"
+        "          0 up to the result or the step budget\n"
         " -v:      the step count and the times on standard error\n"
         " -h:      show usage\n"
         "exit status: 0 done (with -p: OUT written), 3 the step budget ran out, 1 no parse,\n"
@@ -111,6 +115,10 @@ bool read_options(int argc, char **argv, RunOptions &opt)
         }
         if (letter == 'v' || letter == 'x') {
             (letter == 'v' ? opt.verbose : opt.explicit_form) = true;
+            continue;
+        }
+        if (letter == 'T') {
+            opt.every_step = true;
             continue;
         }
         if (!std::strchr("eiwsdtp", letter))
@@ -296,6 +304,21 @@ bool write_result(FILE *out, const RunOptions &opt)
     return std::fclose(out) == 0 && written;
 }
 
+// -T: "step K" and the listing after K steps, for every step. The place where one step is
+// printed.
+int print_steps(FILE *out, const RunOptions &opt, int budget)
+{
+    int flags = opt.explicit_form ? PP_EXPLICIT : 0;
+    int status = run_steps(budget, [&](int step) {
+        return std::fprintf(out, "step %d\n%s", step, listing(opt.width, flags).c_str()) >= 0;
+    });
+    if (std::fclose(out) != 0 && status != RUN_FAILED) {
+        std::fprintf(stderr, "%s: can't write the steps: %s\n", PROGRAM, std::strerror(errno));
+        return RUN_FAILED;
+    }
+    return status;
+}
+
 // -p: the program preprocessed into the file; nothing goes to standard output.
 int preprocess(const std::string &file, bool verbose)
 {
@@ -361,6 +384,8 @@ int velmor_run(int argc, char **argv)
         std::fclose(out);
         return preprocess(*opt.prepfile, opt.verbose);
     }
+    if (opt.every_step)
+        return print_steps(out, opt, budget);
     Changes = 1;
     int answer = reduce_request(budget, RS_NORMAL);
     if (Parms.errorflag) {
