@@ -28,7 +28,7 @@ struct Change {
 };
 
 std::deque<Change> undo_list;           // the last change at the back
-std::vector<Change> redo_list;          // the change undone last at the back
+std::deque<Change> redo_list;           // the change undone last at the back
 size_t kept_words = 0;
 EditState pending;                      // the state history_begin took
 bool pending_taken = false;
@@ -113,6 +113,18 @@ int nothing(const char *text)
     return -1;
 }
 
+// The last change of `from` shown as it was before it (undo) or after it (redo), and moved to `to`.
+int shift_change(std::deque<Change> &from, std::deque<Change> &to, bool undo)
+{
+    if (from.empty())
+        return nothing(undo ? "Nothing to undo" : "Nothing to redo");
+    Change change = std::move(from.back());
+    from.pop_back();
+    show_state(undo ? change.before : change.after, undo ? "Undone" : "Redone");
+    to.push_back(std::move(change));
+    return 1;
+}
+
 }  // namespace
 
 void history_begin()
@@ -140,22 +152,10 @@ void history_end()
 
 int undo_change()
 {
-    if (undo_list.empty())
-        return nothing("Nothing to undo");
-    Change change = std::move(undo_list.back());
-    undo_list.pop_back();
-    show_state(change.before, "Undone");
-    redo_list.push_back(std::move(change));
-    return 1;
+    return shift_change(undo_list, redo_list, true);
 }
 
 int redo_change()
 {
-    if (redo_list.empty())
-        return nothing("Nothing to redo");
-    Change change = std::move(redo_list.back());
-    redo_list.pop_back();
-    show_state(change.after, "Redone");
-    undo_list.push_back(std::move(change));
-    return 1;
+    return shift_change(redo_list, undo_list, false);
 }

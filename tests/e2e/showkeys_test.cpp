@@ -12,13 +12,6 @@ namespace {
 struct Keyed : e2e::EditorSession {
     using e2e::EditorSession::EditorSession;
 
-    void command(const std::string &line) const
-    {
-        key("F8");
-        EXPECT_TRUE(wait_text("Please enter comm")) << screen();
-        type(line);
-        key("Enter");
-    }
     bool editor_back() const
     {
         return wait([&] { return row(2).rfind("---------+", 0) == 0 && row(0).rfind("Message :", 0) == 0; });
@@ -103,10 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, DeleteKeyUnder, testing::Values("xterm", "sc
 
 TEST(Paging, TheEditorParametersInASmallWindow)
 {
-    e2e::Options opt;
-    opt.columns = 40;
-    opt.lines = 12;
-    Keyed ed(opt);
+    Keyed ed(e2e::small_window());
     ed.command("editparms");
     ASSERT_TRUE(ed.wait_row(11, "--More--")) << ed.screen();
     EXPECT_EQ(ed.row(0), "Editor Parameters:");
@@ -126,10 +116,7 @@ TEST(Paging, TheEditorParametersInASmallWindow)
 // The help viewer's keyword prompt and the keyword typed fit a 40x12 window.
 TEST(Paging, TheHelpKeywordPromptInASmallWindow)
 {
-    e2e::Options opt;
-    opt.columns = 40;
-    opt.lines = 12;
-    Keyed ed(opt);
+    Keyed ed(e2e::small_window());
     ed.key("F4");
     ASSERT_TRUE(ed.wait_text("Hit <SPACE> to continue or <CR> to break")) << ed.screen();
     ed.key("Enter");

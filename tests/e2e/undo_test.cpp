@@ -15,16 +15,6 @@ namespace {
 struct Editing : e2e::EditorSession {
     using e2e::EditorSession::EditorSession;
 
-    // F8, the line typed, Enter: waits until the command line is gone.
-    void command(const std::string &line) const
-    {
-        key("F8");
-        EXPECT_TRUE(wait_text("Please enter comm")) << screen();
-        type(line);
-        key("Enter");
-        EXPECT_TRUE(wait([&] { return row(0).find("Please enter command") == std::string::npos; }))
-            << screen();
-    }
     // A message, dismissed (F3 only redraws).
     void dismiss() const
     {
