@@ -1,7 +1,8 @@
 // The key loop: reads one key at a time and acts on it until a key or a command ends the editing
 // with a request for the main loop. Printable characters start the entry of an expression, the
 // colon names a function key by number, cursor and function keys call the other subsystems.
-// Every key that moves the cursor or changes the expression sets Changes. Leaving the editing
+// Every key that moves the cursor or changes the expression sets Changes; around every key that
+// may change the expression the undo history looks for a change to keep. Leaving the editing
 // for good keeps a changed expression in a recovery file; a change of the window's size while
 // a key is awaited redraws the screen; a pasted text is always an expression's text.
 #include "terminal/session.h"
@@ -144,18 +145,10 @@ edstack *pick_buffer(int key)
     }
 }
 
-// Undo and redo keep their message (nothing to undo) until a key is pressed.
-void undo_or_redo(int (*act)())
+// Undo, redo and the step view: a refusal (nothing to undo) stays until a key is pressed.
+void refusal_waits(int (*act)())
 {
     if (act() < 0) {
-        getunget();
-        clrmsg(MSG_ROW, TEXT_COL);
-    }
-}
-
-void stepper_key()
-{
-    if (stepper() < 0) {
         getunget();
         clrmsg(MSG_ROW, TEXT_COL);
     }
@@ -210,9 +203,9 @@ bool dispatch(int k, editstate *st)
     case KEY_SHIFT_F6:
     case KEY_SHIFT_F7: pickexpr(pick_buffer(k)); break;
     case KEY_F8: return command_key(st);
-    case KEY_UNDO: undo_or_redo(undo_change); break;
-    case KEY_REDO: undo_or_redo(redo_change); break;
-    case KEY_STEPPER: stepper_key(); break;
+    case KEY_UNDO: refusal_waits(undo_change); break;
+    case KEY_REDO: refusal_waits(redo_change); break;
+    case KEY_STEPPER: refusal_waits(stepper); break;
     default: no_function(); break;
     }
     return false;
