@@ -242,8 +242,9 @@ int single_key(int b)
 constexpr const char LISTING_TITLE[] = " ---------- key definitions -------------\r\n"
                                       "please enter number of key to define :\r\n";
 
-// The screen listing of the key table that defkeys shows, a page at a time in a window too
-// small for it; the title stays above the prompt then.
+// The screen listing of the key table that defkeys shows, with the cursor at the prompt; a
+// page at a time in a window too small for it, and then the title and the prompt alone, the
+// cursor after it.
 void show_listing()
 {
     std::string text = std::string(LISTING_TITLE) + "\n\n\n";
@@ -258,14 +259,17 @@ void show_listing()
         }
         text += i % 2 == 0 ? "    " : "\r\n";
     }
-    if (text_rows(text) < li) {
+    text.erase(text.size() - 2);        // the last line ends the screen: no line end after it
+    if (text_rows(text) <= li) {
         clearscreen();
         std::fputs(text.c_str(), stdout);
+        cursorxy(1, 40);
         return;
     }
     page_text(text);
     clearscreen();
-    std::fputs(LISTING_TITLE, stdout);
+    std::string alone = LISTING_TITLE;
+    std::fputs(alone.erase(alone.size() - 2).c_str(), stdout);
 }
 
 // The row number typed for defkeys: digits, echoed, ended by any other byte; -1 without digits.
@@ -543,7 +547,6 @@ void defkeys()
 {
     for (;;) {
         show_listing();
-        cursorxy(1, 40);
         int row = read_rownumber();
         if (row < 0 || row >= keytablen)
             return;

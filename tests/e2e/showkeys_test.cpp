@@ -113,6 +113,38 @@ TEST(Paging, TheEditorParametersInASmallWindow)
     EXPECT_TRUE(ed.editor_back()) << ed.screen();
 }
 
+// The key definition's listing pages in a small window; the title and the prompt then stand
+// alone, and a row number typed there still defines that row.
+TEST(Paging, TheKeyDefinitionInASmallWindow)
+{
+    Keyed ed(e2e::small_window());
+    const std::string prompt = "please enter number of key to define :";
+    auto to_the_prompt = [&] {
+        ASSERT_TRUE(ed.wait_row(11, "--More--")) << ed.screen();
+        for (int page = 0; page < 8 && ed.row(11) == "--More--"; ++page) {
+            std::string shown = ed.screen();
+            ed.key("Space");
+            ed.wait([&] {
+                std::string now = ed.screen();
+                return now != shown && (ed.row(11) == "--More--" || now.find(prompt) != std::string::npos);
+            });
+        }
+        ASSERT_TRUE(ed.wait_row(2, prompt)) << ed.screen();     // under the title's two rows
+        EXPECT_EQ(ed.screen().find("--More--"), std::string::npos) << ed.screen();
+    };
+    ed.command("defkeys");
+    to_the_prompt();
+    ed.type("24\r");                    // STEPPER
+    ASSERT_TRUE(ed.wait_text("please press key(s)")) << ed.screen();
+    ed.bytes("0e 20 20");               // ctrl-N
+    to_the_prompt();
+    ed.type("26\r");
+    ASSERT_TRUE(ed.editor_back()) << ed.screen();
+    ed.enter("( 1 + 2 )");
+    ed.bytes("0e");
+    EXPECT_TRUE(ed.wait_row(0, "Message : Step 0")) << ed.screen();
+}
+
 // The help viewer's keyword prompt and the keyword typed fit a 40x12 window.
 TEST(Paging, TheHelpKeywordPromptInASmallWindow)
 {

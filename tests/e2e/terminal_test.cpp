@@ -338,31 +338,21 @@ TEST(TerminalKeys, DefkeysRefusesPrintableStartsAndTakesHighBytes)
     EXPECT_EQ(screen_row(p.pane, 0), " ---------- key definitions -------------");
     EXPECT_EQ(screen_row(p.pane, 5).substr(0, 30), " 0 :       UP : 0x1b 0x4f 0x41");
     EXPECT_EQ(screen_row(p.pane, 5).substr(30, 19), "      1 :     DOWN ");
-    // The listing of xterm's sequences is longer than the window: each time it is shown, a
-    // blank shows its last page, and the title with the prompt then stand alone.
-    auto past_the_listing = [&] {
-        ASSERT_TRUE(eventually([&] { return capture(p.pane).find("--More--") != std::string::npos; }));
-        send_text(p.pane, " ");
-        ASSERT_TRUE(eventually([&] { return capture(p.pane).find("--More--") == std::string::npos; }));
-    };
-    past_the_listing();
     send_text(p.pane, "5\r");
     ASSERT_TRUE(eventually([&] { return capture(p.pane).find("terminated by two spaces") != std::string::npos; }));
     send_text(p.pane, "ab  ");                  // starts with a letter: refused
     ASSERT_TRUE(eventually([&] { return capture(p.pane).find("must start with a nonprintable") != std::string::npos; }));
     EXPECT_EQ(screen_row(p.pane, 3).substr(0, 19), "  61 0x62 0x20 0x20");  // the echo, under the notice's "\n  "
     send_text(p.pane, "x");                     // any key goes back to the listing
-    past_the_listing();
+    ASSERT_TRUE(eventually([&] { return capture(p.pane).find("must start") == std::string::npos; }));
     send_text(p.pane, "5\r");
     ASSERT_TRUE(eventually([&] { return capture(p.pane).find("terminated by two spaces") != std::string::npos; }));
     send_hex(p.pane, "e9 41 20 20");           // a byte of 128 or above may start a sequence
-    past_the_listing();
     send_text(p.pane, "6\r");
     ASSERT_TRUE(eventually([&] { return capture(p.pane).find("terminated by two spaces") != std::string::npos; }));
     send_text(p.pane, "1234567890abcdef");      // sixteen bytes without two blanks
     ASSERT_TRUE(eventually([&] { return capture(p.pane).find("sequence is too long !") != std::string::npos; }));
     send_text(p.pane, "x");
-    past_the_listing();
     send_text(p.pane, "26\r");                  // no such row: the definition ends
     ASSERT_TRUE(eventually([&] { return !read_file(p.pane.dir + "/status").empty(); }));
     EXPECT_TRUE(file_contains(p.log, "row F1 e941\n")) << read_file(p.log);
