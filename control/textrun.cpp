@@ -156,6 +156,8 @@ bool read_options(int argc, char **argv, RunOptions &opt)
         default: opt.truncation = n; break;
         }
     }
+    if (opt.every_step && opt.prepfile)
+        return usage_error("-T shows the steps of a reduction; -p reduces nothing", "");
     if (argc - a > 1)
         return usage_error("more than one program file: ", argv[a + 1]);
     if (a < argc) {

@@ -89,6 +89,9 @@ TEST(StepRun, TheBudgetEndsTheStepsWithItsStatus)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(steps_of(r.out).size(), 4u);
     EXPECT_EQ(steps_of(r.out).back().listing, "21\n");
+    r = run_text(dir, {"-T", "-p", "Inc.pre", "-e", "sub [ x ] in ( x + 1 )"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
 }
 
 }  // namespace

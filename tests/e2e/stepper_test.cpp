@@ -103,4 +103,24 @@ TEST(Stepper, ARecursiveDefinitionByCountsAndToItsResult)
     ASSERT_TRUE(ed.wait_expression(fifth)) << ed.screen();
 }
 
+// A step the unit refuses shows the refusal and the view stays where it was.
+TEST(Stepper, ARefusedStepShowsItsMessageAndStays)
+{
+    e2e::EditorSession ed;
+    ed.enter(ARITH);
+    ed.command("qstacksize 5");
+    ed.key("F3");
+    ed.bytes(e2e::HOME_KEY);
+    ed.key("C-t");
+    ASSERT_TRUE(ed.wait_row(0, "Message : Step 0")) << ed.screen();
+    ed.key("Right");
+    EXPECT_TRUE(ed.wait_row(0, "Message : Expression is too big for velmor (qstacksize) !")) << ed.screen();
+    EXPECT_EQ(ed.expression(), ARITH);
+    ed.key("F3");                       // no key of the view: it says which are
+    EXPECT_TRUE(ed.wait_row(0, "Message : Right, Left, End, Return or Escape")) << ed.screen();
+    ed.key("Escape");
+    EXPECT_TRUE(ed.wait_row(1, "Input   :")) << ed.screen();
+    EXPECT_EQ(ed.expression(), ARITH);
+}
+
 }  // namespace
