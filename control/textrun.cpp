@@ -8,6 +8,7 @@
 #include "control/textrun.h"
 #include "control/install.h"
 #include "control/startup.h"
+#include "control/steprun.h"
 #include "editor/editstate.h"
 #include "editor/files.h"
 #include "editor/params.h"
@@ -46,6 +47,7 @@ struct RunOptions {
     bool own_init = false;              // -i: the init file must be readable
     bool explicit_form = false;         // -x
     bool graph = false;                 // -g
+    bool every_step = false;            // -T
     bool verbose = false;               // -v
     bool help = false;                  // -h
 };
@@ -70,6 +72,8 @@ void usage(FILE *out)
         " -x:      print the result in the explicit form, without labelled sections,\n"
         "          to be read back whole\n"
         " -g:      print the result as a Graphviz graph of its tree (dot -Tsvg draws it)\n"
+        " -T:      print every step: \"step K\" and the expression after K steps, from\n"
+        "          0 up to the result or the step budget\n"
         " -v:      the step count and the times on standard error\n"
         " -h:      show usage\n"
         "exit status: 0 done (with -p: OUT written), 3 the step budget ran out, 1 no parse,\n"
@@ -116,6 +120,10 @@ bool read_options(int argc, char **argv, RunOptions &opt)
             (letter == 'v' ? opt.verbose : letter == 'x' ? opt.explicit_form : opt.graph) = true;
             continue;
         }
+        if (letter == 'T') {
+            opt.every_step = true;
+            continue;
+        }
         if (!std::strchr("eiwsdtp", letter))
             return usage_error("unknown option ", word);
         if (++a >= argc)
@@ -154,6 +162,8 @@ bool read_options(int argc, char **argv, RunOptions &opt)
     if (opt.graph && (opt.prepfile || opt.explicit_form))
         return usage_error(opt.prepfile ? "-g draws a result, which -p does not print" :
                                           "-g draws the result, so -x has no text to change", "");
+    if (opt.every_step && opt.prepfile)
+        return usage_error("-T shows the steps of a reduction; -p reduces nothing", "");
     if (argc - a > 1)
         return usage_error("more than one program file: ", argv[a + 1]);
     if (a < argc) {
@@ -306,6 +316,25 @@ bool write_result(FILE *out, const RunOptions &opt)
     return std::fclose(out) == 0 && written;
 }
 
+// -T: "step K" and the listing after K steps, for every step; with -g one graph a step,
+// named step_K.
+int print_steps(FILE *out, const RunOptions &opt, int budget)
+{
+    int flags = opt.explicit_form ? PP_EXPLICIT : 0;
+    int status = run_steps(budget, [&](int step) {
+        if (opt.graph) {
+            std::string name = "step_" + std::to_string(step);
+            return graph_stream(out, &E, name.c_str()) == 0;
+        }
+        return std::fprintf(out, "step %d\n%s", step, listing(opt.width, flags).c_str()) >= 0;
+    });
+    if (std::fclose(out) != 0 && status != RUN_FAILED) {
+        std::fprintf(stderr, "%s: can't write the steps: %s\n", PROGRAM, std::strerror(errno));
+        return RUN_FAILED;
+    }
+    return status;
+}
+
 // -p: the program preprocessed into the file; nothing goes to standard output.
 int preprocess(const std::string &file, bool verbose)
 {
@@ -371,6 +400,8 @@ int velmor_run(int argc, char **argv)
         std::fclose(out);
         return preprocess(*opt.prepfile, opt.verbose);
     }
+    if (opt.every_step)
+        return print_steps(out, opt, budget);
     Changes = 1;
     int answer = reduce_request(budget, RS_NORMAL);
     if (Parms.errorflag) {

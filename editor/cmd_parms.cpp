@@ -8,6 +8,7 @@
 #include "editor/keyloop.h"
 #include "editor/params.h"
 #include "terminal/terminal.h"
+#include "terminal/pager.h"
 #include "transl/transl.h"
 
 #include <cstdio>
@@ -72,13 +73,13 @@ void set_debug_bit(int32_t bit, bool on)
     show_number("debug_info = %d", Parms.debug_info);
 }
 
-// Clears the screen, lists with print, waits for a key and redraws.
+// Lists with print a page at a time on a cleared screen, waits for a key and redraws.
 int listing(void (*print)())
 {
-    clearscreen();
-    print();
-    std::fflush(stdout);
-    wait_and_redraw();
+    if (page_text(captured(print)))
+        wait_and_redraw();
+    else
+        clear_and_redraw();
     return 1;
 }
 

@@ -97,7 +97,7 @@ const CmdRow cmdtb[CMDTB_ROWS] = {
     {"setupload", EC_NOT_IMPLEMENTED},
     {"setupsave", EC_NOT_IMPLEMENTED},
     {"shELL", EC_SHELL},
-    {"showKEYS", EC_NOT_IMPLEMENTED},
+    {"showKEYS", EC_SHOWKEYS},
     {"siZE", EC_SIZE},
     {"smALL", EC_SMALL},
     {"spECIAL", EC_SPECIAL},
@@ -116,6 +116,9 @@ const CmdRow cmdtb[CMDTB_ROWS] = {
     {"vert1", EC_VERT1},
     {"vert2", EC_VERT2},
     {"wIDTH", EC_WIDTH},
+    {"undo", EC_UNDO},
+    {"redo", EC_REDO},
+    {"stepPER", EC_STEPPER},
 };
 
 namespace {

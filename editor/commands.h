@@ -7,6 +7,7 @@
 // answers as getcmd does: 3, 10 and 11 end the editing, 0 or more success, -1 a reported
 // failure, -2 nothing to reduce.
 #pragma once
+#include <string>
 
 // Codes of the commands; rows of cmdtb with the same code are aliases.
 enum CmdCode : int {
@@ -26,6 +27,7 @@ enum CmdCode : int {
     EC_APPLY, EC_FUNCTION, EC_ARITY, EC_STACK, EC_HELP, EC_DEFKEYS, EC_VERSION,
     EC_SWITCH, EC_REFRESH, EC_SIZE, EC_SCREENSWITCH, EC_ENVIRONMENT, EC_SHELL, EC_CMD,
     EC_CAT,
+    EC_SHOWKEYS, EC_UNDO, EC_REDO, EC_STEPPER,
     EC_FIND = 231,                     // findexpr's codes: search from the cursor
     EC_NEXT = 232,                     // search after the cursor
 };
@@ -34,7 +36,7 @@ struct CmdRow {
     const char *name;                   // lower-case part typed in full, upper-case tail optional
     CmdCode code;
 };
-constexpr int CMDTB_ROWS = 110;
+constexpr int CMDTB_ROWS = 113;
 extern const CmdRow cmdtb[CMDTB_ROWS];  // searched in row order: the first match wins
 
 // The row of the command word at the start of *text (blanks skipped first), *text moved past
@@ -87,6 +89,8 @@ int cmd_comp();
 int cmd_findexpression(const char *par);
 int cmd_replace(const char *par);
 int cmd_help(const char *par);
+int cmd_showkeys();                     // every key and what it does (keylist.cpp)
+std::string key_list();                 // the text cmd_showkeys pages
 
 // prepROCESS, behind one function of its own file so that the real one replaces only that file.
 // The printing commands are those of editor/printcmds.h.

@@ -7,6 +7,8 @@
 #include "syntax/edit.h"
 #include "editor/keyloop.h"
 #include "editor/search.h"
+#include "editor/history.h"
+#include "editor/stepper.h"
 #include "editor/params.h"
 #include "editor/printcmds.h"
 #include "terminal/terminal.h"
@@ -83,6 +85,10 @@ int run(CmdCode code, const char *name, const char *par, long date)
     case EC_SHELL: return cmd_shell();
     case EC_CMD: return cmd_cmd(par);
     case EC_CAT: return cmd_cat(par);
+    case EC_SHOWKEYS: return cmd_showkeys();
+    case EC_UNDO: return undo_change();
+    case EC_REDO: return redo_change();
+    case EC_STEPPER: return stepper();
     default: return cmd_parameter(code, par);
     }
 }

@@ -154,13 +154,27 @@ void missing_file()
 }
 
 // The first word of a keyword typed at the prompt; false for an empty or cancelled answer.
+// In a window too narrow for the prompt and its answer on one row, the prompt takes the rows
+// above the last one, and the answer the whole last row.
 bool ask_keyword(char *keyword)
 {
-    cursorxy(li - 1, 0);
-    putstr("Enter a new Help Keyword or hit <CR> to break: ");
+    const char prompt[] = "Enter a new Help Keyword or hit <CR> to break: ";
+    int col = PROMPT_COL;
+    int width = PROMPT_WIDTH;
+    int prompt_row = li - 1;
+    if (co <= PROMPT_COL + PROMPT_WIDTH) {
+        int rows = (static_cast<int>(sizeof prompt) - 1 + co - 1) / co;
+        prompt_row = std::max(li - 1 - rows, 0);
+        for (int r = prompt_row; r < li; ++r)
+            iclrmsg(r, 0);
+        col = 0;
+        width = co - 1;
+    }
+    cursorxy(prompt_row, 0);
+    putstr(prompt);
     char line[HELP_KEYWORD_SIZE] = "";
     lpos = lmxpos = 0;
-    if (getline(line, sizeof line, 0, 0, li - 1, PROMPT_COL, PROMPT_WIDTH) < 0)
+    if (getline(line, sizeof line, 0, 0, li - 1, col, width) < 0)
         return false;
     const char *p = line;
     return scanword(&p, keyword, HELP_KEYWORD_SIZE - 1) > 0;

@@ -1,7 +1,8 @@
 // The key loop: reads one key at a time and acts on it until a key or a command ends the editing
 // with a request for the main loop. Printable characters start the entry of an expression, the
 // colon names a function key by number, cursor and function keys call the other subsystems.
-// Every key that moves the cursor or changes the expression sets Changes. Leaving the editing
+// Every key that moves the cursor or changes the expression sets Changes; around every key that
+// may change the expression the undo history looks for a change to keep. Leaving the editing
 // for good keeps a changed expression in a recovery file; a change of the window's size while
 // a key is awaited redraws the screen; a pasted text is always an expression's text.
 #include "terminal/session.h"
@@ -12,6 +13,8 @@
 #include "editor/params.h"
 #include "editor/commands.h"
 #include "editor/help.h"
+#include "editor/history.h"
+#include "editor/stepper.h"
 #include "editor/recover.h"
 #include "editor/redcall.h"
 #include "terminal/terminal.h"
@@ -142,6 +145,27 @@ edstack *pick_buffer(int key)
     }
 }
 
+// Undo, redo and the step view: a refusal (nothing to undo) stays until a key is pressed.
+void refusal_waits(int (*act)())
+{
+    if (act() < 0) {
+        getunget();
+        clrmsg(MSG_ROW, TEXT_COL);
+    }
+}
+
+// The keys that may change the expression: undo keeps what they change.
+bool may_change(int k)
+{
+    switch (k) {
+    case KEY_DELETE: case KEY_CTRL_R: case KEY_F1: case KEY_SHIFT_F1: case KEY_F2:
+    case KEY_F5: case KEY_F6: case KEY_F7: case KEY_F8: case KEY_STEPPER:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Acts on one key; answers true when the editing ends.
 bool dispatch(int k, editstate *st)
 {
@@ -179,6 +203,9 @@ bool dispatch(int k, editstate *st)
     case KEY_SHIFT_F6:
     case KEY_SHIFT_F7: pickexpr(pick_buffer(k)); break;
     case KEY_F8: return command_key(st);
+    case KEY_UNDO: refusal_waits(undo_change); break;
+    case KEY_REDO: refusal_waits(redo_change); break;
+    case KEY_STEPPER: refusal_waits(stepper); break;
     default: no_function(); break;
     }
     return false;
@@ -234,12 +261,20 @@ int editor_keyloop(editstate *st)
             lbuf[0] = static_cast<char>(k);
             lbuf[1] = '\0';
             lpos = lmxpos = 0;
+            history_begin();
             input(lbuf, LBUF_SIZE, 1);
+            history_end();
             continue;
         }
         if (k == ':')
             k = fkey_by_number();
-        if (dispatch(k, st))
+        bool kept = may_change(k);
+        if (kept)
+            history_begin();
+        bool ends = dispatch(k, st);
+        if (kept)
+            history_end();
+        if (ends)
             return 0;
     }
 }

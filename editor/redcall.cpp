@@ -305,16 +305,21 @@ void performed()
 
 } // namespace
 
-int redprep(int steps)
+bool reducible_at_cursor()
 {
-    req.steps = steps;
     int t = etype(topof(&E));
     if (t == ET_FCALL && !isempty(&M)) {
         // A call whose cursor rests on its function name is sent whole.
         closeenclosing();
         t = etype(topof(&E));
     }
-    if (t >= NETYPES || (etptb[t].accepts[0] & CL_EXPR) == 0 || clearmarks(topof(&E)) == NOPAR) {
+    return t < NETYPES && (etptb[t].accepts[0] & CL_EXPR) != 0 && clearmarks(topof(&E)) != NOPAR;
+}
+
+int redprep(int steps)
+{
+    req.steps = steps;
+    if (!reducible_at_cursor()) {
         std::snprintf(msg, sizeof msg, "%s", "No reducible Expression !");
         show(msg);
         return -2;

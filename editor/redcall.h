@@ -23,6 +23,9 @@ extern int compile_only;            // 1 after option -C
 
 // 0 success, -1 a reported failure, -2 the expression at the cursor is not reducible.
 int redc(int count, int trace_on, int display, int edition, int ftrace, int steps);
+// The expression at the cursor can be reduced; a call whose function name holds the cursor is
+// first closed, so that the cursor is on the whole call.
+bool reducible_at_cursor();
 int redprep(int steps);             // the prepare step: 0, -1 or -2
 int redfetch();                     // the fetch step: 0 or -1
 int initred();                      // command 1, interactive: 0 or -1

@@ -3,6 +3,7 @@
 // screenfuls: a blank shows the next one, any other key ends the listing.
 #include "terminal/session.h"
 #include "terminal/terminal.h"
+#include "terminal/pager.h"
 #include "syntax/display.h"
 #include "syntax/syntax.h"
 
@@ -55,6 +56,7 @@ std::string symbol(edword w)
 // Waits at the end of a screenful: true when the listing goes on.
 bool next_screen()
 {
+    show_more();
     int key = getkey();
     if (key == KEY_INTERRUPT_CODE)
         error("Abbruch in dsplst");

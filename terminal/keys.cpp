@@ -7,6 +7,7 @@
 // for the rest of a sequence, reads an escape sequence that names no key to its end, and takes
 // a bracketed paste as typed text whose line ends are blanks.
 #include "terminal/terminal.h"
+#include "terminal/pager.h"
 
 #include <poll.h>
 #include <termcap.h>
@@ -25,27 +26,32 @@ void (*on_resize)() = nullptr;
 // The key labelled F1 sends k1 on every terminal in use today, so F1..F8 take k1..k8 and the
 // shifted ones the entry's shifted F1..F8 (termcap F3..FA, terminfo kf13..kf20).
 KeyRow keytab[keytablen] = {
-    {"UP", 28, "ku", {}, 0},            // arrow up
-    {"DOWN", 11, "kd", {}, 0},          // arrow down
-    {"RIGHT", 12, "kr", {}, 0},         // arrow right
-    {"LEFT", 8, "kl", {}, 0},           // arrow left
-    {"HOME", 30, "kh", {}, 0},          // home key (0x0E when the entry has none)
-    {"F1", 350, "k1", {}, 0},           // reduce
-    {"F2", 352, "k2", {}, 0},           // insert a file
-    {"F3", 355, "k3", {}, 0},           // redraw; insert mode in the line editor
-    {"F4", 358, "k4", {}, 0},           // help; delete character in the line editor
-    {"F5", 360, "k5", {}, 0},           // put pick buffer S0
-    {"F6", 362, "k6", {}, 0},           // put pick buffer S1
-    {"F7", 364, "k7", {}, 0},           // put pick buffer S2
-    {"F8", 366, "k8", {}, 0},           // command line
-    {"SHIFT_F1", 351, "F3", {}, 0},     // reduce without a step limit
-    {"SHIFT_F2", 353, "F4", {}, 0},     // write the expression to a file
-    {"SHIFT_F3", 356, "F5", {}, 0},     // redraw in full
-    {"SHIFT_F4", 359, "F6", {}, 0},     // delete character in the line editor
-    {"SHIFT_F5", 361, "F7", {}, 0},     // pick into S0
-    {"SHIFT_F6", 363, "F8", {}, 0},     // pick into S1
-    {"SHIFT_F7", 365, "F9", {}, 0},     // pick into S2
-    {"SHIFT_F8", 367, "FA", {}, 0},     // cancel the line editor, end editing
+    {"UP", 28, "ku", {}, 0, nullptr},           // arrow up
+    {"DOWN", 11, "kd", {}, 0, nullptr},         // arrow down
+    {"RIGHT", 12, "kr", {}, 0, nullptr},        // arrow right
+    {"LEFT", 8, "kl", {}, 0, nullptr},          // arrow left
+    {"HOME", 30, "kh", {}, 0, nullptr},         // home key (0x0E when the entry has none)
+    {"F1", 350, "k1", {}, 0, nullptr},          // reduce
+    {"F2", 352, "k2", {}, 0, nullptr},          // insert a file
+    {"F3", 355, "k3", {}, 0, nullptr},          // redraw; insert mode in the line editor
+    {"F4", 358, "k4", {}, 0, nullptr},          // help; delete character in the line editor
+    {"F5", 360, "k5", {}, 0, nullptr},          // put pick buffer S0
+    {"F6", 362, "k6", {}, 0, nullptr},          // put pick buffer S1
+    {"F7", 364, "k7", {}, 0, nullptr},          // put pick buffer S2
+    {"F8", 366, "k8", {}, 0, nullptr},          // command line
+    {"SHIFT_F1", 351, "F3", {}, 0, nullptr},    // reduce without a step limit
+    {"SHIFT_F2", 353, "F4", {}, 0, nullptr},    // write the expression to a file
+    {"SHIFT_F3", 356, "F5", {}, 0, nullptr},    // redraw in full
+    {"SHIFT_F4", 359, "F6", {}, 0, nullptr},    // delete character in the line editor
+    {"SHIFT_F5", 361, "F7", {}, 0, nullptr},    // pick into S0
+    {"SHIFT_F6", 363, "F8", {}, 0, nullptr},    // pick into S1
+    {"SHIFT_F7", 365, "F9", {}, 0, nullptr},    // pick into S2
+    {"SHIFT_F8", 367, "FA", {}, 0, nullptr},    // cancel the line editor, end editing
+    {"DELETE", 127, "kD", {}, 0, nullptr},      // the Delete key: as the delete byte 127
+    {"UNDO", 370, nullptr, {}, 0, "\x1f"},      // ctrl-_ (and Alt-U): undo the last change
+    {"REDO", 371, nullptr, {}, 0, "\x1b" "e"},  // Alt-E: redo what undo took back
+    {"STEPPER", 372, nullptr, {}, 0, "\x14"},   // ctrl-T: the step view
+    {"END", 373, "@7", {}, 0, nullptr},         // the End key: the result in the step view
 };
 
 namespace {
@@ -55,8 +61,8 @@ constexpr int NO_BYTE = -2;             // read_byte: nothing arrived in time
 constexpr size_t PASTE_MAX = 1 << 20;   // a longer paste is cut here
 constexpr unsigned char ESC = 27;
 
-// The sequences of the arrows, Home and F1..F8, plain and shifted, in the CSI and SS3 forms of
-// xterm, tmux and screen, the rxvt forms and those of the Linux console.
+// The sequences of the arrows, Home, End, Delete and F1..F8, plain and shifted, in the CSI and
+// SS3 forms of xterm, tmux and screen, the rxvt forms and those of the Linux console; Alt-U.
 constexpr struct {
     std::string_view seq;
     int code;
@@ -74,6 +80,8 @@ constexpr struct {
     {"\033[1;2R", 356}, {"\033O2R", 356}, {"\033[13;2~", 356},
     {"\033[1;2S", 359}, {"\033O2S", 359}, {"\033[14;2~", 359},
     {"\033[15;2~", 361}, {"\033[17;2~", 363}, {"\033[18;2~", 365}, {"\033[19;2~", 367},
+    {"\033[3~", 127}, {"\033u", 370},
+    {"\033[F", 373}, {"\033OF", 373}, {"\033[4~", 373}, {"\033[8~", 373},
 };
 
 constexpr std::string_view PASTE_START = "\033[200~";
@@ -231,18 +239,37 @@ int single_key(int b)
     return b;
 }
 
-// The screen listing of the key table that defkeys shows.
+constexpr const char LISTING_TITLE[] = " ---------- key definitions -------------\r\n"
+                                      "please enter number of key to define :\r\n";
+
+// The screen listing of the key table that defkeys shows, with the cursor at the prompt; a
+// page at a time in a window too small for it, and then the title and the prompt alone, the
+// cursor after it.
 void show_listing()
 {
-    clearscreen();
-    std::fputs(" ---------- key definitions -------------\r\n", stdout);
-    std::fputs("please enter number of key to define :\r\n\n\n\n", stdout);
+    std::string text = std::string(LISTING_TITLE) + "\n\n\n";
     for (int i = 0; i < keytablen; ++i) {
-        std::printf("%2d : %8s : ", i, keytab[i].name);
-        for (int k = 0; k < keytab[i].len; ++k)
-            std::printf("0x%02x ", keytab[i].seq[k]);
-        std::fputs(i % 2 == 0 ? "    " : "\r\n", stdout);
+        char head[32];
+        std::snprintf(head, sizeof head, "%2d : %8s : ", i, keytab[i].name);
+        text += head;
+        for (int k = 0; k < keytab[i].len; ++k) {
+            char byte[8];
+            std::snprintf(byte, sizeof byte, "0x%02x ", keytab[i].seq[k]);
+            text += byte;
+        }
+        text += i % 2 == 0 ? "    " : "\r\n";
     }
+    text.erase(text.size() - 2);        // the last line ends the screen: no line end after it
+    if (text_rows(text) <= li) {
+        clearscreen();
+        std::fputs(text.c_str(), stdout);
+        cursorxy(1, 40);
+        return;
+    }
+    page_text(text);
+    clearscreen();
+    std::string alone = LISTING_TITLE;
+    std::fputs(alone.erase(alone.size() - 2).c_str(), stdout);
 }
 
 // The row number typed for defkeys: digits, echoed, ended by any other byte; -1 without digits.
@@ -288,6 +315,16 @@ int skip_space(FILE *file)
         c = std::getc(file);
     while (c != EOF && std::isspace(c));
     return c;
+}
+
+// Only white space is left in the file; otherwise the file stays where it was.
+bool at_end(FILE *file)
+{
+    int c = skip_space(file);
+    if (c == EOF)
+        return true;
+    std::ungetc(c, file);
+    return false;
 }
 
 int hex_value(int c)
@@ -383,6 +420,8 @@ void keys_from_termcap()
         std::string seq;
         if (i < 5) {
             seq = *arrows[i];
+        } else if (keytab[i].cap == nullptr) {
+            seq = keytab[i].preset;
         } else if (const char *s = tgetstr(keytab[i].cap, nullptr)) {
             seq = s;
         }
@@ -475,6 +514,8 @@ int readkeys(FILE *file)
     for (int i = 0; i < keytablen; ++i) {
         char name[32];
         unsigned char seq[KEYSEQ_MAX];
+        if (i == KEYTAB_FIRST_ROWS && at_end(file))
+            return 1;           // a section from before the later rows: they keep their keys
         if (!read_row_head(file, name, int(sizeof name)) || std::strcmp(name, keytab[i].name) != 0)
             return 0;
         int n = read_row_bytes(file, seq);
@@ -506,7 +547,6 @@ void defkeys()
 {
     for (;;) {
         show_listing();
-        cursorxy(1, 40);
         int row = read_rownumber();
         if (row < 0 || row >= keytablen)
             return;

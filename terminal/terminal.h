@@ -67,6 +67,8 @@ constexpr int KEY_F1 = 350, KEY_SHIFT_F1 = 351, KEY_F2 = 352, KEY_SHIFT_F2 = 353
               KEY_SHIFT_F3 = 356, KEY_F4 = 358, KEY_SHIFT_F4 = 359, KEY_F5 = 360,
               KEY_SHIFT_F5 = 361, KEY_F6 = 362, KEY_SHIFT_F6 = 363, KEY_F7 = 364,
               KEY_SHIFT_F7 = 365, KEY_F8 = 366, KEY_SHIFT_F8 = 367;
+// Keys beyond the function keys: undo, redo, the step view, and End (the last step there).
+constexpr int KEY_UNDO = 370, KEY_REDO = 371, KEY_STEPPER = 372, KEY_END = 373;
 
 // Key codes that getkey answers besides plain bytes.
 constexpr int KEYCODE_NEWLINE = 13;     // a newline byte arrives as 13
@@ -74,15 +76,18 @@ constexpr int KEYCODE_ESCAPE = 999;     // an escape that starts no known sequen
 constexpr int KEYCODE_EOF = 3;          // end of input, a read error or the session's end arrive as the interrupt key
 constexpr int KEYCODE_UNKNOWN = 998;    // an escape sequence that names no key, read to its end
 
-// The key table: 21 rows of name, code and the byte sequence the key sends.
-constexpr int keytablen = 21;
+// The key table: 26 rows of name, code and the byte sequence the key sends. Init files written
+// before the last five rows came end after the first 21.
+constexpr int keytablen = 26;
+constexpr int KEYTAB_FIRST_ROWS = 21;
 constexpr int KEYSEQ_MAX = 15;      // longest sequence a row holds
 struct KeyRow {
     const char *name;               // name in listings and in the init file
     int code;                       // the key code getkey answers
-    const char *cap;                // termcap capability giving the sequence
+    const char *cap;                // termcap capability giving the sequence, or null
     unsigned char seq[KEYSEQ_MAX + 1]; // the sequence, NUL-terminated
     int len;                        // its length; 0 when no sequence is known
+    const char *preset;             // the sequence of a row without a capability, or null
 };
 extern KeyRow keytab[keytablen];
 

@@ -108,3 +108,25 @@ TEST(Graph, RefusedWithOptionsThatPrintNoListing)
 }
 
 }  // namespace
+
+namespace {
+
+// -T with -g: one graph for every step, named after it, the last one the result's.
+TEST(Graph, OneGraphForEveryStep)
+{
+    auto dir = scratch_dir(test_name());
+    RunResult r = run_text(dir, {"-T", "-g", "-e", "( ( 1 + 2 ) * 3 )"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("digraph step_0 {\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("digraph step_1 {\n"), std::string::npos) << r.out;
+    size_t last = r.out.find("digraph step_2 {\n");
+    ASSERT_NE(last, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(last), "digraph step_2 {\n"
+                                  "    ordering=out;\n"
+                                  "    node [fontname=\"monospace\"];\n"
+                                  "    n1 [label=\"9\", shape=box];\n"
+                                  "}\n");
+    EXPECT_EQ(r.out.find("digraph step_3"), std::string::npos);
+}
+
+}  // namespace

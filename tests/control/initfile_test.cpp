@@ -25,16 +25,17 @@ struct InitFile {
                            "abbreviate only inner def : 0\nshow goal : 0\nshow fct-list : 0\n"
                            "vertical display : 0\ninteract in subexpression : 0\n"
                            "lineoriented cursor mode : 0\n";
-    std::string keys[21] = {};  // the bytes of each row, as "1b 5b 41 "
+    std::string keys[26] = {};  // the bytes of each row, as "1b 5b 41 "
 
     std::string text() const
     {
         static const char *kinds[7] = {"Input/Output", "Prettyprint", "Document", "Protocoll",
                                        "Portable/Ascii", "Reduction", "Preprocessed"};
-        static const char *rows[21] = {"UP", "DOWN", "RIGHT", "LEFT", "HOME", "F1", "F2", "F3",
+        static const char *rows[26] = {"UP", "DOWN", "RIGHT", "LEFT", "HOME", "F1", "F2", "F3",
                                        "F4", "F5", "F6", "F7", "F8", "SHIFT_F1", "SHIFT_F2",
                                        "SHIFT_F3", "SHIFT_F4", "SHIFT_F5", "SHIFT_F6",
-                                       "SHIFT_F7", "SHIFT_F8"};
+                                       "SHIFT_F7", "SHIFT_F8", "DELETE", "UNDO", "REDO",
+                                       "STEPPER", "END"};
         std::string t = part1 + "last_date       " + std::to_string(date) + "\n";
         t += "QRM 2.3 Function- Version\n";
         for (int k = 0; k < 7; ++k)
@@ -43,7 +44,7 @@ struct InitFile {
         for (int k = 0; k < 7; ++k)
             t += std::string(kinds[k]) + "-Extension is \"" + exts[k] + "\"\n";
         t += "\n" + switches + "\nkey definitions :\n";
-        for (int r = 0; r < 21; ++r) {
+        for (int r = 0; r < 26; ++r) {
             char head[40];
             std::snprintf(head, sizeof head, "%2d : %8s : ", r, rows[r]);
             t += head + keys[r] + "--\n";

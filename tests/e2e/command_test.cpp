@@ -15,16 +15,6 @@ namespace {
 struct Commands : e2e::EditorSession {
     using e2e::EditorSession::EditorSession;
 
-    // F8, the line typed, Enter: waits until the command line is gone.
-    void command(const std::string &line)
-    {
-        key("F8");
-        EXPECT_TRUE(wait_text("Please enter comm")) << screen();   // narrow windows cut it
-        type(line);
-        key("Enter");
-        EXPECT_TRUE(wait([&] { return row(0).find("Please enter command") == std::string::npos; }))
-            << screen();
-    }
     // The message a command leaves, then a key to clear it.
     std::string answer(const std::string &line)
     {

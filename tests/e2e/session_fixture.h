@@ -13,6 +13,15 @@ namespace e2e {
 
 inline const std::string HOME_KEY = "1e";   // the home key's code typed as its byte (ctrl-^)
 
+// A window of 40 columns and 12 lines.
+inline Options small_window()
+{
+    Options opt;
+    opt.columns = 40;
+    opt.lines = 12;
+    return opt;
+}
+
 // velmor started on a copy of examples/sum.ed (55 after 53 steps).
 inline Options on_sum(int columns = 80, const std::string &term = "xterm")
 {
@@ -73,6 +82,17 @@ struct EditorSession : Velmor {
         key("Enter");
         EXPECT_TRUE(wait([&] { return row(1).size() <= 10 && row(3) != "#"; })) << screen();
         bytes(HOME_KEY);
+    }
+
+    // F8, the line typed, Enter: waits until the command line is gone.
+    void command(const std::string &line) const
+    {
+        key("F8");
+        EXPECT_TRUE(wait_text("Please enter comm")) << screen();   // narrow windows cut it
+        type(line);
+        key("Enter");
+        EXPECT_TRUE(wait([&] { return row(0).find("Please enter command") == std::string::npos; }))
+            << screen();
     }
 
     // F2 or S-F2, and the answer typed at its prompt.

@@ -353,7 +353,7 @@ TEST(TerminalKeys, DefkeysRefusesPrintableStartsAndTakesHighBytes)
     send_text(p.pane, "1234567890abcdef");      // sixteen bytes without two blanks
     ASSERT_TRUE(eventually([&] { return capture(p.pane).find("sequence is too long !") != std::string::npos; }));
     send_text(p.pane, "x");
-    send_text(p.pane, "21\r");                  // no such row: the definition ends
+    send_text(p.pane, "26\r");                  // no such row: the definition ends
     ASSERT_TRUE(eventually([&] { return !read_file(p.pane.dir + "/status").empty(); }));
     EXPECT_TRUE(file_contains(p.log, "row F1 e941\n")) << read_file(p.log);
     EXPECT_TRUE(file_contains(p.log, "row F2 1b4f51\n")) << read_file(p.log);

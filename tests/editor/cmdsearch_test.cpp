@@ -40,6 +40,9 @@ TEST(CmdSearch, AbbreviationsSelectTheFirstMatchingRow)
         {"vert", "-"},          {"vert1", "vert1"},        {"verti", "vertiCAL"},
         {"cal", "calL"},        {"callr", "calLRED"},      {"gohome", "gohome"},
         {"12", "-"},            {"", "-"},                 {"   ", "-"},
+        {"step", "stepPER"},    {"ste", "-"},              {"stepper", "stepPER"},
+        {"undo", "undo"},       {"un", "unLOAD"},          {"redo", "redo"},
+        {"show", "showKEYS"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(selected(c.word), c.row) << "\"" << c.word << "\"";

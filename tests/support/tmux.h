@@ -253,6 +253,11 @@ public:
     }
 
     std::string screen() const { return capture(pane_); }
+    // The screen with its attributes as escape sequences (standout, colours).
+    std::string styled_screen() const
+    {
+        return run_output("tmux -L " + shell_quote(pane_.socket) + " capture-pane -p -e -t main");
+    }
     // One row of the screen, trailing blanks removed.
     std::string row(int r) const
     {

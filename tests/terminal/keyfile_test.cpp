@@ -72,11 +72,12 @@ std::string replace_line(const std::string &text, int row, const std::string &li
 
 TEST(KeyTable, HasTheRowsInOrder)
 {
-    ASSERT_EQ(keytablen, 21);
+    ASSERT_EQ(keytablen, 26);
     struct { int row; const char *name; int code; } pins[] = {
         {0, "UP", 28}, {1, "DOWN", 11}, {2, "RIGHT", 12}, {3, "LEFT", 8}, {4, "HOME", 30},
         {5, "F1", 350}, {8, "F4", 358}, {12, "F8", 366}, {13, "SHIFT_F1", 351},
-        {16, "SHIFT_F4", 359}, {20, "SHIFT_F8", 367},
+        {16, "SHIFT_F4", 359}, {20, "SHIFT_F8", 367}, {21, "DELETE", 127}, {22, "UNDO", 370},
+        {23, "REDO", 371}, {24, "STEPPER", 372}, {25, "END", 373},
     };
     for (auto &p : pins) {
         EXPECT_STREQ(keytab[p.row].name, p.name);
@@ -109,6 +110,11 @@ TEST(KeySection, ShowkeysWritesTheSectionFormat)
         expected += line;
     }
     expected += "20 : SHIFT_F8 : 1b 5b 31 39 3b 32 7e --\n";
+    for (int i = 21; i < keytablen; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%2d : %8s : --\n", i, keytab[i].name);
+        expected += line;
+    }
     EXPECT_EQ(text.str(), expected);
 }
 
@@ -171,7 +177,8 @@ TEST(KeySection, RefusesMalformedSections)
         {"garbage after the bytes", replace_line(good, 9, " 9 :       F5 : 1b 5b x --"), 9},
         {"letter inside a number", replace_line(good, 9, " 9 :       F5 : 1bz --"), 9},
         {"truncated section", good.substr(0, good.find("11 :")), 11},
-        {"last line without newline", good.substr(0, good.size() - 1), 20},
+        {"last line without newline", good.substr(0, good.size() - 1), keytablen - 1},
+        {"section cut inside the later rows", good.substr(0, good.find("23 :")), 23},
         {"empty file", "", 0},
     };
     for (const Case &c : cases) {
@@ -180,6 +187,19 @@ TEST(KeySection, RefusesMalformedSections)
         for (int i = 0; i < keytablen; ++i)
             EXPECT_EQ(keytab[i].len != 0, i < c.rows_taken) << c.what << ", row " << i;
     }
+}
+
+// An init file written before the rows from DELETE on came ends after SHIFT_F8: it is whole,
+// and the later rows keep the keys they have.
+TEST(KeySection, ASectionOfTheFirstRowsOnlyIsWhole)
+{
+    clear_table();
+    set_row(22, "\x1f");
+    std::string text = section();
+    ASSERT_EQ(readkeys_from("first-rows", text.substr(0, text.find("21 :")) + "\n\n"), 1);
+    EXPECT_EQ(row_seq(20), "\x1b[U");
+    EXPECT_EQ(row_seq(21), "");
+    EXPECT_EQ(row_seq(22), "\x1f");
 }
 
 TEST(KeySection, FifteenNumbersAreAccepted)
