@@ -13,6 +13,7 @@
 #include "reduce/globals.h"
 #include "reduce/heap.h"
 #include "reduce/loadstore.h"
+#include "reduce/notices.h"
 #include "reduce/stacks.h"
 #include "reduce/words.h"
 
@@ -47,6 +48,7 @@ void set_run_parameters(const ParmRecord *parms, bool with_stops)
     stopped_on_error = 0;
     stopped_on_stop = 0;
     _interrupt = 0;
+    clear_notices();
     if (with_stops) {
         _debug_info = parms->debug_info;
         stop_on_stop = (parms->debug_info & DEBUG_STOP_AT_STOP) ? 1 : 0;
@@ -189,6 +191,7 @@ void report(ParmRecord *parms)
     parms->tpro = tpro;
     parms->tpos = tpos;
     parms->tges = tges;
+    report_notices(parms);
     bool stopped = stopped_on_stop || stopped_on_error;
     parms->redcount = stopped ? _saved_redcnt : _redcnt;
     if (stopped_on_stop)
@@ -214,6 +217,7 @@ void run_command(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
         unit_ready = false;
         set_number_format(parms);
         InitStackmanagement(parms->qstacksize, parms->mstacksize, parms->istacksize);
+        set_mem_ceiling(parms->memceiling);
         InitHeapManagement(parms->heapsize, parms->heapdes);
         unit_ready = true;
         return;
