@@ -2,6 +2,7 @@
 // repstr and ltransform. Slices share their source's vector through sub-lists; every other list
 // result is a new list of exactly its length, whose pointer elements carry references of their
 // own. A result longer than a length field holds is refused like any other unfit argument.
+#include "prims/listgrowth.h"
 #include "prims/prims.h"
 #include "prims/primsint.h"
 #include "prims/structs.h"
@@ -93,6 +94,8 @@ int red_lunite(uint32_t a, uint32_t b, uint32_t, uint32_t)
         return answer_value(keep_arg(b), a, b);
     if (na + nb > MAX_DIM)
         return 0;
+    if (uint32_t grown = united_in_place(a, b))
+        return answer_value(grown, a, b);
     uint32_t result = list_like(a, desc_type(b), na + nb);
     put(list_words(result), list_words(a), na);
     put(list_words(result) + na, list_words(b), nb);

@@ -12,7 +12,7 @@ extern uint32_t StHeapD;        // offset of the lowest descriptor
 extern uint32_t EnHeapD;        // offset of the last descriptor
 extern uint32_t deslist;        // head of the free descriptor list (linked through w3), 0 = empty
 extern int32_t descnt;          // descriptors in use
-extern uint16_t idcnt;          // descriptors sharing another descriptor's vector
+extern uint32_t idcnt;          // descriptors sharing another descriptor's vector (more than 16 bits hold)
 extern uint16_t stdesccnt;      // static descriptors
 extern int32_t inittrigdesc;    // the trigonometric constants exist (cleared by every init)
 extern int32_t initexpdesc;     // the ln/exp constants exist (cleared by every init)
