@@ -1,9 +1,10 @@
-// lunite on a list that only this application holds (its count is 1): the list grows in place
-// into room left behind it (its own vector's spare words) or in front of it (a sub-list at the
-// end of a vector of its own whose first words are empty), and a list without room is copied
-// once into a vector of twice the length. Repeated uniting at either end thereby takes linear
-// time. The empty front words are never released: a list's release stops at the first empty
-// element from the end.
+// lunite without copying the list it extends. A list built by lunite lives in a vector with
+// room to spare (twice its length, the room at the end it grew at), as a sub-list of it. The
+// vector's filled words are one run, and a word of the room is empty (0) until a list takes it;
+// so a list whose neighbouring words are still empty grows into them, and every list that shares
+// the vector keeps seeing exactly its own run, which never changes. A list held only by the
+// application grows itself; a shared one gets a new sub-list. A list without room is copied once
+// into a new vector of twice the length. Uniting repeatedly at either end takes linear time.
 #include "prims/listgrowth.h"
 #include "prims/structs.h"
 #include <algorithm>
@@ -18,75 +19,71 @@ void put(uint32_t *dst, const uint32_t *src, uint32_t n)
         ref_inc_word(dst[k]);
 }
 
-bool held_once(uint32_t l) { return ref_count(l) == 1; }
-
-// The room of an own vector: twice the united length, within a length field.
+// The room of a new vector: twice the united length, within a length field.
 uint32_t room_for(uint32_t total) { return std::min(2 * total, MAX_DIM); }
 
-// a grown by b at its end, a list of its own held once: in place when its block has the room,
-// else a copy with room to spare.
-uint32_t grown_at_end(uint32_t a, uint32_t b)
+// The list of elements [from, from + n) of vector v: l itself when the application alone holds
+// it (its run changes to these), else a new sub-list.
+uint32_t run_of(uint32_t l, uint32_t v, uint32_t from, uint32_t n)
+{
+    if (ref_count(l) != 1 || list_parent(l) != v)
+        return sub_list(from + 1, from + n, v);
+    desc_at(l).w1 = pack16(from, n);
+    list_data(l) = list_data(v) + 4 * from;
+    return keep_arg(l);
+}
+
+// The a and b united in a new vector with room at the end (at_end) or in front.
+uint32_t copied_with_room(uint32_t a, uint32_t b, bool at_end)
 {
     uint32_t na = list_dim(a);
-    uint32_t nb = list_dim(b);
-    uint32_t total = na + nb;
-    if (total <= heap_capacity(list_data(a))) {
-        put(list_words(a) + na, list_words(b), nb);
-        desc_at(a).w1 = pack16(list_edit(a), total);
-        return keep_arg(a);
-    }
-    uint32_t r = new_list(desc_type(b), list_edit(a), room_for(total));
-    desc_at(r).w1 = pack16(list_edit(a), total);
-    put(list_words(r), list_words(a), na);
-    put(list_words(r) + na, list_words(b), nb);
+    uint32_t total = na + list_dim(b);
+    uint32_t size = room_for(total);
+    uint32_t v = new_list(desc_type(b), list_edit_of(a), size);
+    uint32_t start = at_end ? 0 : size - total;
+    put(list_words(v) + start, list_words(a), na);
+    put(list_words(v) + start + na, list_words(b), list_dim(b));
+    uint32_t r = sub_list(start + 1, start + total, v);
+    ref_release(v);  // the sub-list holds it
     return r;
 }
 
-// True when b is a sub-list with na empty words in front of it in a vector only b shares, and
-// a list made from a carries that vector's edit field.
-bool room_in_front(uint32_t a, uint32_t b)
+// a grown at its end by b: into the empty words behind it in its vector.
+uint32_t grown_at_end(uint32_t a, uint32_t b)
 {
-    uint32_t parent = list_parent(b);
-    uint32_t na = list_dim(a);
-    return parent != 0 && held_once(parent) && list_offset(b) >= na &&
-           list_words(parent)[list_offset(b) - 1] == 0 && list_edit(parent) == list_edit_of(a);
-}
-
-// b grown by a in front, b held once.
-uint32_t grown_in_front(uint32_t a, uint32_t b)
-{
+    uint32_t v = list_parent(a);
     uint32_t na = list_dim(a);
     uint32_t nb = list_dim(b);
-    if (room_in_front(a, b)) {
-        uint32_t offset = list_offset(b) - na;
-        put(list_words(list_parent(b)) + offset, list_words(a), na);
-        desc_at(b).w1 = pack16(offset, na + nb);
-        list_data(b) -= 4 * na;
-        return keep_arg(b);
-    }
-    uint32_t total = na + nb;
-    uint32_t size = room_for(total);
-    uint32_t vector = new_list(desc_type(b), list_edit_of(a), size);
-    uint32_t start = size - total;
-    put(list_words(vector) + start, list_words(a), na);
-    put(list_words(vector) + start + na, list_words(b), nb);
-    uint32_t r = sub_list(start + 1, size, vector);
-    ref_release(vector);  // the sub-list holds it
+    if (v == 0 || list_offset(a) + na + nb > list_dim(v) || list_words(a)[na] != 0)
+        return copied_with_room(a, b, true);
+    uint32_t from = list_offset(a);
+    uint32_t r = run_of(a, v, from, na + nb);
+    put(list_words(v) + from + na, list_words(b), nb);
+    return r;
+}
+
+// b grown in front by a: into the empty words before it in its vector, which must carry the
+// edit field a list made from a has.
+uint32_t grown_in_front(uint32_t a, uint32_t b)
+{
+    uint32_t v = list_parent(b);
+    uint32_t na = list_dim(a);
+    uint32_t nb = list_dim(b);
+    if (v == 0 || na == 0 || list_offset(b) < na || list_words(v)[list_offset(b) - 1] != 0 ||
+        list_edit(v) != list_edit_of(a))
+        return copied_with_room(a, b, false);
+    uint32_t from = list_offset(b) - na;
+    uint32_t r = run_of(b, v, from, na + nb);
+    put(list_words(v) + from, list_words(a), na);
     return r;
 }
 
 }  // namespace
 
-uint32_t united_in_place(uint32_t a, uint32_t b)
+uint32_t united_with_room(uint32_t a, uint32_t b)
 {
-    uint32_t na = list_dim(a);
-    uint32_t nb = list_dim(b);
-    if (a == b)
-        return 0;
-    // The longer operand is the one grown; the other is copied into it.
-    if (na >= nb && held_once(a) && list_parent(a) == 0)
-        return grown_at_end(a, b);
-    if (held_once(b) && na > 0)
-        return grown_in_front(a, b);
-    return 0;
+    if (list_dim(b) == 0)
+        return keep_arg(a);
+    // The longer operand is the one extended; the other is copied into its room.
+    return list_dim(a) >= list_dim(b) ? grown_at_end(a, b) : grown_in_front(a, b);
 }

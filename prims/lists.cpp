@@ -1,7 +1,7 @@
 // The list and string handlers lselect, substr, lcut, lrotate, lunite, reverse, lreplace,
-// repstr and ltransform. Slices share their source's vector through sub-lists; every other list
-// result is a new list of exactly its length, whose pointer elements carry references of their
-// own. A result longer than a length field holds is refused like any other unfit argument.
+// repstr and ltransform. Slices share their source's vector through sub-lists, and so do the
+// results of lunite (listgrowth.cpp); every other list result is a new list of exactly its
+// length, whose pointer elements carry references of their own. A result longer than a length field holds is refused like any other unfit argument.
 #include "prims/listgrowth.h"
 #include "prims/prims.h"
 #include "prims/primsint.h"
@@ -93,13 +93,8 @@ int red_lunite(uint32_t a, uint32_t b, uint32_t, uint32_t)
     if (na + nb == 0)
         return answer_value(keep_arg(b), a, b);
     if (na + nb > MAX_DIM)
-        return 0;
-    if (uint32_t grown = united_in_place(a, b))
-        return answer_value(grown, a, b);
-    uint32_t result = list_like(a, desc_type(b), na + nb);
-    put(list_words(result), list_words(a), na);
-    put(list_words(result) + na, list_words(b), nb);
-    return answer_value(result, a, b);
+        return refuse_over_limit_of("lunite", MAX_DIM);
+    return answer_value(united_with_room(a, b), a, b);
 }
 
 int red_reverse(uint32_t list, uint32_t, uint32_t, uint32_t)
@@ -154,7 +149,7 @@ int red_repstr(uint32_t i, uint32_t k, uint32_t r, uint32_t list)
         return 0;
     int64_t total = len - count + list_dim(r);
     if (total > MAX_DIM)
-        return 0;
+        return refuse_over_limit_of("repstr", MAX_DIM);
     if (total == 0)
         return answer_value(empty_list(type), i, k, r, list);
     uint32_t head = static_cast<uint32_t>(from) - 1;

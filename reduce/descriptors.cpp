@@ -54,10 +54,14 @@ void release_up(uint32_t data, uint32_t from, uint32_t to, bool stop_at_zero)
     }
 }
 
-// The same, last to first.
+// The same, last to first; with stop_at_zero, empty words at the end (a list's room to grow
+// into) are passed over first.
 void release_down(uint32_t data, uint32_t from, uint32_t to, bool stop_at_zero)
 {
-    for (uint32_t i = run_end(data, to); i > from; --i) {
+    uint32_t end = run_end(data, to);
+    while (stop_at_zero && end > from && heap_at(data)[end - 1] == 0)
+        --end;
+    for (uint32_t i = end; i > from; --i) {
         uint32_t w = heap_at(data)[i - 1];
         if (stop_at_zero && w == 0)
             break;

@@ -1,5 +1,6 @@
-// lunite growing a list held only by the application: at the end, in front, for lists and
-// strings, with the results of copying; a list held elsewhere as well is never changed.
+// lunite extending a list into the room of its vector: at the end and in front, for lists and
+// strings, with the results of copying; a list held elsewhere, or sharing its vector, never
+// sees a change.
 #include <gtest/gtest.h>
 #include <set>
 #include "../reduce/unit_fixture.h"
@@ -77,7 +78,7 @@ TEST_F(ListGrowth, RepeatedUnitingAtEitherEndGrowsOneVectorInPlace)
     }
 }
 
-TEST_F(ListGrowth, AListHeldElsewhereIsCopiedAndStaysAsItWas)
+TEST_F(ListGrowth, AListHeldElsewhereStaysAsItWas)
 {
     for (bool in_front : {false, true}) {
         SCOPED_TRACE(in_front ? "in front" : "at the end");
