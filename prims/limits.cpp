@@ -7,7 +7,7 @@
 int refuse_over_limit_of(const char *primitive, uint32_t limit)
 {
     char text[ERRMES_SIZE];
-    std::snprintf(text, sizeof text, "%s: result beyond %u elements, left unreduced", primitive, limit);
+    std::snprintf(text, sizeof text, "%s: result over %u elements", primitive, limit);
     refuse_over_limit(text);
     return 0;
 }
