@@ -11,14 +11,6 @@
 
 namespace {
 
-// Copies n words from src to dst, taking a reference for every pointer among them.
-void put(uint32_t *dst, const uint32_t *src, uint32_t n)
-{
-    std::copy(src, src + n, dst);
-    for (uint32_t k = 0; k < n; ++k)
-        ref_inc_word(dst[k]);
-}
-
 // The room of a new vector: twice the united length, within a length field.
 uint32_t room_for(uint32_t total) { return std::min(2 * total, MAX_DIM); }
 
@@ -41,8 +33,8 @@ uint32_t copied_with_room(uint32_t a, uint32_t b, bool at_end)
     uint32_t size = room_for(total);
     uint32_t v = new_list(desc_type(b), list_edit_of(a), size);
     uint32_t start = at_end ? 0 : size - total;
-    put(list_words(v) + start, list_words(a), na);
-    put(list_words(v) + start + na, list_words(b), list_dim(b));
+    put_words(list_words(v) + start, list_words(a), na);
+    put_words(list_words(v) + start + na, list_words(b), list_dim(b));
     uint32_t r = sub_list(start + 1, start + total, v);
     ref_release(v);  // the sub-list holds it
     return r;
@@ -58,7 +50,7 @@ uint32_t grown_at_end(uint32_t a, uint32_t b)
         return copied_with_room(a, b, true);
     uint32_t from = list_offset(a);
     uint32_t r = run_of(a, v, from, na + nb);
-    put(list_words(v) + from + na, list_words(b), nb);
+    put_words(list_words(v) + from + na, list_words(b), nb);
     return r;
 }
 
@@ -74,7 +66,7 @@ uint32_t grown_in_front(uint32_t a, uint32_t b)
         return copied_with_room(a, b, false);
     uint32_t from = list_offset(b) - na;
     uint32_t r = run_of(b, v, from, na + nb);
-    put(list_words(v) + from, list_words(a), na);
+    put_words(list_words(v) + from, list_words(a), na);
     return r;
 }
 

@@ -15,19 +15,11 @@ bool is_list(uint32_t w) { return of_class(w, C_LIST); }
 // A new list of l's type and edit field holding n elements; fill it with put.
 uint32_t list_like(uint32_t l, int type, uint32_t n) { return new_list(type, list_edit_of(l), n); }
 
-// Copies n words from src to dst, taking a reference for every pointer among them.
-void put(uint32_t *dst, const uint32_t *src, uint32_t n)
-{
-    std::copy(src, src + n, dst);
-    for (uint32_t k = 0; k < n; ++k)
-        ref_inc_word(dst[k]);
-}
-
 // A rotated copy of the n words at src in dst: old element j stands at (j + r) mod n.
 void put_rotated(uint32_t *dst, const uint32_t *src, uint32_t n, uint32_t r)
 {
-    put(dst + r, src, n - r);
-    put(dst, src + n - r, r);
+    put_words(dst + r, src, n - r);
+    put_words(dst, src + n - r, r);
 }
 
 } // namespace
@@ -106,7 +98,7 @@ int red_reverse(uint32_t list, uint32_t, uint32_t, uint32_t)
     if (n == 0)
         return answer_value(empty_list(type), list);
     uint32_t result = list_like(list, type, n);
-    put(list_words(result), list_words(list), n);
+    put_words(list_words(result), list_words(list), n);
     std::reverse(list_words(result), list_words(result) + n);
     return answer_value(result, list);
 }
@@ -132,9 +124,9 @@ int red_lreplace(uint32_t i, uint32_t x, uint32_t list, uint32_t)
     uint32_t *dst = list_words(result);
     const uint32_t *src = list_words(list);
     uint32_t place = static_cast<uint32_t>(at) - 1;
-    put(dst, src, place);
-    put(dst + place, &element, 1);
-    put(dst + place + 1, src + place + 1, n - place - 1);
+    put_words(dst, src, place);
+    put_words(dst + place, &element, 1);
+    put_words(dst + place + 1, src + place + 1, n - place - 1);
     return answer_value(result, i, x, list);
 }
 
@@ -157,9 +149,9 @@ int red_repstr(uint32_t i, uint32_t k, uint32_t r, uint32_t list)
     uint32_t nr = list_dim(r);
     uint32_t result = list_like(list, type, static_cast<uint32_t>(total));
     uint32_t *dst = list_words(result);
-    put(dst, list_words(list), head);
-    put(dst + head, list_words(r), nr);
-    put(dst + head + nr, list_words(list) + tail_from, static_cast<uint32_t>(len) - tail_from);
+    put_words(dst, list_words(list), head);
+    put_words(dst + head, list_words(r), nr);
+    put_words(dst + head + nr, list_words(list) + tail_from, static_cast<uint32_t>(len) - tail_from);
     return answer_value(result, i, k, r, list);
 }
 
