@@ -58,6 +58,8 @@ namespace {
 
 // The area's size stays below 2^32 with room, so that an offset plus a descriptor never wraps.
 constexpr uint32_t AREA_LIMIT = 0xFFF00000u;
+// Bytes a heap of a reserved area may use before its first compaction, and at least after one.
+constexpr uint32_t TOUCH_START = 1u << 20;
 
 void say(const char *message)
 {
@@ -129,7 +131,8 @@ bool grow_heap(uint64_t size)
 }
 
 // After a compaction: a heap more than half in use grows to twice what is in use (with the
-// block to come), so that compactions stay rare and the heap at most twice its live data.
+// block to come), so that compactions stay rare and the heap at most twice its live data; and
+// the next compaction comes before blocks reach beyond twice that much.
 void grow_after_compaction(uint32_t needed)
 {
     uint64_t used = needed;
@@ -138,6 +141,9 @@ void grow_after_compaction(uint32_t needed)
             used += blk_next(b) - b;
     if (2 * used > heap_state.sentinel - heap_state.first)
         grow_heap(2 * used);
+    if (heap_state.touch_limit != HEAP_NONE)
+        heap_state.touch_limit =
+            static_cast<uint32_t>(std::min<uint64_t>(std::max<uint64_t>(2 * used, TOUCH_START), HEAP_NONE - 1));
 }
 
 // Takes a block for n words, compacting once when a whole pass fails and growing the heap when
@@ -153,7 +159,10 @@ uint32_t take_block(uint32_t n)
     if (heap_test.compact_always)
         compheap();
     uint32_t found = search_pass(needed);
-    if (found == HEAP_NONE) {
+    // A block reaching beyond the touch limit waits for a compaction first, so that a large heap
+    // is not filled with garbage before it compacts.
+    bool beyond = found != HEAP_NONE && uint64_t{found} + needed > heap_state.touch_limit;
+    if (found == HEAP_NONE || beyond) {
         compheap();
         grow_after_compaction(needed);
         found = search_pass(needed);
@@ -330,7 +339,8 @@ int lay_out(unsigned char *area, uint32_t size, uint32_t reserve, int32_t ndesc)
     heap_state.init_sentinel = heap_state.sentinel;
     heap_state.init_ndesc = heap_state.ndesc;
     // Fresh pages of a reserved area are zero; anything else may hold old data.
-    heap_state.high_water = heap_state.mapped != 0 ? heap_state.sentinel + 8 : HEAP_NONE;
+    heap_state.high_water = heap_state.mapped != 0 ? heap_state.first + 8 : HEAP_NONE;
+    heap_state.touch_limit = heap_state.mapped != 0 ? TOUCH_START : HEAP_NONE;
     heap_state.laid_out = true;
     heap_state.ever_laid_out = true;
     return 1;
@@ -379,6 +389,7 @@ void return_reserve()
         madvise(_heap_base + page_lo, page_hi - page_lo, MADV_DONTNEED);
     std::memset(_heap_base + page_hi, 0, hi - page_hi);
     heap_state.high_water = page_lo;
+    heap_state.touch_limit = TOUCH_START;
 }
 
 // Lays out the saved initial layout again (used by ReInitHeap).

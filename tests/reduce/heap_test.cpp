@@ -536,3 +536,22 @@ TEST_F(GrowingHeap, CompactionAtEveryAllocationAndInjectedFailuresStaySound)
             ref_release(d);
     }
 }
+
+TEST(LargeHeap, GarbageIsCompactedAwayBeforeTheHeapIsTouchedWhole)
+{
+    set_mem_ceiling(128);
+    init_unit({.heapsize = 64 << 20, .heapdes = 120});
+    uint32_t kept = make_list({make_int(1), make_int(2)});
+    for (int k = 0; k < 20000; ++k) {  // 20 MB of garbage, a kilobyte at a time
+        uint32_t d = new_desc_with(make_header(1, C_EXPRESSION, TY_EXPR));
+        ASSERT_EQ(newheap(250, &expr_vec(d)), 1);
+        ref_release(d);
+    }
+    EXPECT_LT(heap_state.high_water, 2u << 20);
+    EXPECT_GT(heap_compactions, 10);
+    EXPECT_EQ(scal_int(heap_at(list_data(kept))[1]), 2);
+    ref_release(kept);
+    EXPECT_EQ(heap_check(), "");
+    set_mem_ceiling(0);
+    init_unit();
+}
