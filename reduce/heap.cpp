@@ -321,7 +321,6 @@ int lay_out(unsigned char *area, uint32_t size, uint32_t reserve, int32_t ndesc)
         post_mortem("Init Heap: too many descriptors ");
     int64_t top = std::max<int64_t>(usable, int64_t{reserve - shift} / 16 * 16);
     heap_state.first = 0;
-    heap_state.reserve = static_cast<uint32_t>(top);
     StHeapD = static_cast<uint32_t>(top - (int64_t{ndesc} + 1) * 16);
     heap_state.sentinel = static_cast<uint32_t>(heap_bytes) - 8;
     blk_next(heap_state.sentinel) = heap_state.first;
@@ -338,9 +337,10 @@ int lay_out(unsigned char *area, uint32_t size, uint32_t reserve, int32_t ndesc)
     heap_state.init_end = EnHeapD;
     heap_state.init_sentinel = heap_state.sentinel;
     heap_state.init_ndesc = heap_state.ndesc;
-    // Fresh pages of a reserved area are zero; anything else may hold old data.
-    heap_state.high_water = heap_state.mapped != 0 ? heap_state.first + 8 : HEAP_NONE;
-    heap_state.touch_limit = heap_state.mapped != 0 ? TOUCH_START : HEAP_NONE;
+    // Fresh pages of the reserved area are zero; any other memory may hold old data.
+    bool reserved = area == heap_state.area && heap_state.mapped != 0;
+    heap_state.high_water = reserved ? heap_state.first + 8 : HEAP_NONE;
+    heap_state.touch_limit = reserved ? TOUCH_START : HEAP_NONE;
     heap_state.laid_out = true;
     heap_state.ever_laid_out = true;
     return 1;
@@ -379,7 +379,7 @@ uint32_t reserve_area(uint32_t reserve, uint32_t size)
 // which gives them back zeroed; the part pages at either end are cleared here.
 void return_reserve()
 {
-    if (heap_state.mapped == 0)
+    if (heap_state.high_water == HEAP_NONE)
         return;
     uint32_t lo = heap_state.init_sentinel + 8;
     uint32_t hi = heap_state.init_start;

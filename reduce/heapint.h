@@ -12,7 +12,6 @@ constexpr uint32_t HEAP_NONE = 0xFFFFFFFFu;   // "no block" answer of the block 
 struct HeapState {
     unsigned char *area = nullptr;  // the memory area as obtained from the system
     size_t mapped = 0;              // bytes of address space reserved for it (0: malloc'ed)
-    uint32_t reserve = 0;           // bytes the heap and the descriptors may grow to
     uint32_t high_water = 0;        // heap bytes at and above it are zero, but the sentinel's
     uint32_t touch_limit = 0;       // a block reaching beyond it waits for a compaction first
     int32_t heapsize = 0;           // heapsize as last given
