@@ -48,7 +48,6 @@ void set_run_parameters(const ParmRecord *parms, bool with_stops)
     stopped_on_error = 0;
     stopped_on_stop = 0;
     _interrupt = 0;
-    clear_notices();
     if (with_stops) {
         _debug_info = parms->debug_info;
         stop_on_stop = (parms->debug_info & DEBUG_STOP_AT_STOP) ? 1 : 0;
@@ -259,6 +258,7 @@ void run_command(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
 void answer_fatal(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
 {
     parms->errorflag = 1;
+    report_notices(parms);
     reset_unit();
     push_stack(S_e, BOTTOM);
     send_page(Bottom, Counter, parms);
@@ -277,8 +277,11 @@ void reduce(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
         return;
     }
     if (command == CMD_INIT || command == CMD_REDUCE || command == CMD_FORMAT ||
-        command == CMD_PREPROCESS)
+        command == CMD_PREPROCESS) {
         parms->errorflag = 0;
+        clear_notices();
+        report_notices(parms);
+    }
     // Initialisation replaces the stacks themselves, so there is no Hilf base to keep around it.
     StateRecord *state = command == CMD_INIT ? nullptr : save_state();
     char *saved_errmes = _errmes;

@@ -3,6 +3,7 @@
 // beyond a length field is refused with a message and status 3.
 #include <gtest/gtest.h>
 
+#include "control/saved_text.h"
 #include "control/velmor_process.h"
 
 #include <string>
@@ -10,6 +11,8 @@
 using namespace velmor_test;
 
 namespace {
+
+const std::string DOUBLING = "def D [ N, X ] = if ( N eq 0 ) then ldim(X) else D [ ( N - 1 ), lunite(X, X) ] ";
 
 // A string of 2 N characters built by uniting at its end, and its length.
 std::string string_of(int n)
@@ -61,15 +64,23 @@ TEST(MemoryLimits, AResultBeyondALengthFieldIsRefusedWithItsMessage)
     auto dir = scratch_dir(test_name());
     write_file(dir / "deep.init", init_file(1000000));
     // Doubling a list of 2 fifteen times would make 65536 elements at the last step.
-    RunResult r = run_text(dir, {"-i", "deep.init", "-e",
-                                 "def D [ N, X ] = if ( N eq 0 ) then ldim(X) else D [ ( N - 1 ), lunite(X, X) ] "
-                                 "in D [ 15, < 1, 2 > ]"});
+    RunResult r = run_text(dir, {"-i", "deep.init", "-e", DOUBLING + "in D [ 15, < 1, 2 > ]"});
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.err, "velmor-run: lunite: result over 65535 elements\n");
     EXPECT_EQ(r.out.rfind("ldim( lunite(", 0), 0u) << r.out.substr(0, 200);
-    RunResult fits = run_text(dir, {"-i", "deep.init", "-e",
-                                    "def D [ N, X ] = if ( N eq 0 ) then ldim(X) else D [ ( N - 1 ), lunite(X, X) ] "
-                                    "in D [ 14, < 1, 2 > ]"});
+    RunResult fits = run_text(dir, {"-i", "deep.init", "-e", DOUBLING + "in D [ 14, < 1, 2 > ]"});
     EXPECT_EQ(fits.status, 0) << fits.err;
     EXPECT_TRUE(fits.out == "32768\n") << fits.out.substr(0, 200);
+}
+
+TEST(MemoryLimits, TheBatchModesSayWhyAndEndWithStatus3)
+{
+    auto dir = scratch_dir(test_name());
+    write_file(dir / "red.init", init_file(1000000));
+    save_text(dir / "in.ed", DOUBLING + "in D [ 15, < 1, 2 > ]");
+    RunResult r = run_velmor(dir, {"-o", "out", "in"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, "velmor: lunite: result over 65535 elements\n");
+    EXPECT_NE(r.out.find("Wrote 1 expression  to out.ed\n"), std::string::npos) << r.out.substr(0, 300);
+    EXPECT_EQ(r.out.find("compaction"), std::string::npos);
 }
