@@ -1,10 +1,8 @@
-// lunite without copying the list it extends. A list built by lunite lives in a vector with
-// room to spare (twice its length, the room at the end it grew at), as a sub-list of it. The
-// vector's filled words are one run, and a word of the room is empty (0) until a list takes it;
-// so a list whose neighbouring words are still empty grows into them, and every list that shares
-// the vector keeps seeing exactly its own run, which never changes. A list held only by the
-// application grows itself; a shared one gets a new sub-list. A list without room is copied once
-// into a new vector of twice the length. Uniting repeatedly at either end takes linear time.
+// lunite without copying the list it extends: a united list is a sub-list of a vector with room
+// (twice its length). A vector's filled words are one run and its room stays empty (0) until a
+// list next to it grows into it, so every list sharing the vector keeps seeing its own words; a
+// list without room is copied once into a new vector. Repeated uniting at either end thereby
+// takes linear time.
 #include "prims/listgrowth.h"
 #include "prims/structs.h"
 #include <algorithm>
