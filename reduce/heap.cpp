@@ -170,6 +170,10 @@ uint32_t take_block(uint32_t n)
             found = search_pass(needed);
         if (found == HEAP_NONE)
             return HEAP_NONE;
+        // Fixed blocks may leave no room below the limit: then it moves, rather than compacting
+        // at every allocation.
+        if (heap_state.touch_limit != HEAP_NONE)
+            heap_state.touch_limit = std::max(heap_state.touch_limit, found + needed);
     }
     uint32_t next = blk_next(found);
     if (next - found > needed) {
