@@ -1,7 +1,8 @@
 // Element loops of the structure primitives, called as the engine calls their handlers: the
 // element-wise sum of two integer and of two real vectors, transpose of a 100 x 100 matrix, and
 // lunite and reverse of lists, reported in ns per element. The operands are held by the
-// benchmark, so every call builds its result anew. bench/structures.py does the same work on
+// benchmark, so every call builds its result anew; and lists built by repeated lunite at either
+// end, whose growing operand only the application holds. bench/structures.py does the same work on
 // python3 lists for comparison.
 #include <benchmark/benchmark.h>
 #include "prims/prims.h"
@@ -99,10 +100,40 @@ void BM_Reverse(benchmark::State &state)
     run(state, red_reverse, {list_of(N)}, N);
 }
 
+// A list of 3 * 10^4 built by uniting one element at a time, at the end or in front, the
+// growing list held by the application alone; ns per element of the result.
+void repeated_lunite(benchmark::State &state, bool in_front)
+{
+    BenchUnit u;
+    constexpr uint32_t LENGTH = 30000;
+    uint32_t one = list_of(1);
+    for (auto _ : state) {
+        uint32_t acc = list_of(1);
+        for (uint32_t k = 1; k < LENGTH; ++k) {
+            ref_inc(one);
+            if ((in_front ? red_lunite(one, acc, 0, 0) : red_lunite(acc, one, 0, 0)) != 1) {
+                state.SkipWithError("lunite refused its arguments");
+                return;
+            }
+            acc = _desc;
+        }
+        ref_release(acc);
+    }
+    state.counters["ns/element"] = benchmark::Counter(
+        static_cast<double>(LENGTH) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    ref_release(one);
+}
+
+void BM_LuniteRepeatedAtTheEnd(benchmark::State &state) { repeated_lunite(state, false); }
+void BM_LuniteRepeatedInFront(benchmark::State &state) { repeated_lunite(state, true); }
+
 BENCHMARK(BM_PlusIntegerVectors);
 BENCHMARK(BM_PlusRealVectors);
 BENCHMARK(BM_Transpose100x100);
 BENCHMARK(BM_Lunite);
 BENCHMARK(BM_Reverse);
+BENCHMARK(BM_LuniteRepeatedAtTheEnd);
+BENCHMARK(BM_LuniteRepeatedInFront);
 
 } // namespace

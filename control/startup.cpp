@@ -3,6 +3,7 @@
 // and compare, print) or interactive editing. Every command-line failure writes its message to
 // standard output and answers -1; batch modes answer 2 and never touch the terminal.
 #include "control/startup.h"
+#include "control/notice.h"
 #include "terminal/session.h"
 #include "editor/editstate.h"
 #include "editor/printcmds.h"
@@ -167,7 +168,7 @@ int reduce_mode(char **files, int k, const StartOptions &opt)
     bool refused = reduce_request(def_redcnt, opt.preload ? 2115 : 71) < 0;
     if (refused)
         message(MSG_ROW, TEXT_COL, msg[0] ? msg : "error in reduce");
-    if (refused || Parms.errorflag)
+    if (refused || Parms.errorflag || refusal_on_stderr(exednm))
         exit_status = EXIT_REDUCTION_FAILED;
     if (opt.time || opt.preload)
         proc_time();

@@ -7,6 +7,7 @@
 // to standard error. The terminal is never touched.
 #include "control/textrun.h"
 #include "control/install.h"
+#include "control/notice.h"
 #include "control/startup.h"
 #include "control/steprun.h"
 #include "editor/editstate.h"
@@ -404,6 +405,7 @@ int velmor_run(int argc, char **argv)
         return print_steps(out, opt, budget);
     Changes = 1;
     int answer = reduce_request(budget, RS_NORMAL);
+    bool refused = refusal_on_stderr(PROGRAM);
     if (Parms.errorflag) {
         std::fprintf(stderr, "%s: %s\n", PROGRAM, Parms.errmes);
         return RUN_FAILED;
@@ -416,9 +418,11 @@ int velmor_run(int argc, char **argv)
         std::fprintf(stderr, "%s: %d reduction steps; times in seconds: pre-processing %.3f, "
                      "processing %.3f, post-processing %.3f, total %.3f\n", PROGRAM,
                      budget - Parms.redcount, Parms.tpre, Parms.tpro, Parms.tpos, Parms.tges);
+    if (opt.verbose && Parms.compactions > 0)
+        std::fprintf(stderr, "%s: heap compaction initiated.\n", PROGRAM);
     if (!write_result(out, opt)) {
         std::fprintf(stderr, "%s: can't write the result: %s\n", PROGRAM, std::strerror(errno));
         return RUN_FAILED;
     }
-    return Parms.redcount == 0 ? RUN_BUDGET : RUN_DONE;
+    return Parms.redcount == 0 || refused ? RUN_BUDGET : RUN_DONE;
 }

@@ -1,5 +1,5 @@
 // The editor's settings and the init file. The init file is plain
-// text in four parts: the fifteen reduction parameters, the news date, the editor parameters
+// text in four parts: the fifteen reduction parameters (and the memory ceiling), the news date, the editor parameters
 // (version, directories, extensions, switches) and the key definitions. A malformed file keeps
 // every value read before the fault; nothing here ever writes past a fixed-size field.
 #include "editor/params.h"
@@ -46,6 +46,9 @@ constexpr RedParmLine redparmtb[] = {
     {"add_par2        %d\n", &ParmRecord::add_par2},
 };
 
+// The line after them, which older init files do not have: a file without it keeps the default.
+constexpr RedParmLine memceiling_line = {"memceiling      %d\n", &ParmRecord::memceiling};
+
 // A value the reduction unit can work with: the number base must lie in 10 .. 65535 (the digit
 // arithmetic divides by it and cannot count in a base below ten), and a step budget cannot be
 // negative (it would never run out, and -1 is the editor's mark of a failed request). Any other
@@ -54,6 +57,8 @@ bool usable(const RedParmLine &line, int value)
 {
     if (line.field == &ParmRecord::base)
         return value >= 10 && value <= 65535;
+    if (line.field == &ParmRecord::memceiling)
+        return value >= 0 && value <= MAX_MEMCEILING;
     return line.field != &ParmRecord::redcount || value >= 0;
 }
 
@@ -227,6 +232,9 @@ int initredp(const char *path, int mode, ParmRecord *parms)
             }
             parms->*line.field = value;
         }
+        int value;
+        if (answer == 0 && std::fscanf(file, memceiling_line.format, &value) == 1 && usable(memceiling_line, value))
+            parms->*memceiling_line.field = value;
         std::fclose(file);
         return answer;
     }
@@ -236,6 +244,7 @@ int initredp(const char *path, int mode, ParmRecord *parms)
             return -1;
         for (const RedParmLine &line : redparmtb)
             std::fprintf(file, line.format, parms->*line.field);
+        std::fprintf(file, memceiling_line.format, parms->*memceiling_line.field);
         return std::fclose(file) == 0 ? 1 : -1;
     }
     return -1;
@@ -377,6 +386,7 @@ void redparms()
     std::printf("mstacksize (m,m1)  : %8d\r\n", p.mstacksize);
     std::printf("istacksize (i)     : %8d        ", p.istacksize);
     std::printf("base               : %8d\r\n", p.base);
+    std::printf("memceiling (MB)    : %8d\r\n", p.memceiling);
     std::printf("scalar format      : %s\r\n", p.formated ? "fixformat" : "varformat");
     std::printf("beta_count_only    : %s\r\n", on_off(p.beta_count));
     std::printf("errorflag          : %s\r\n", on_off(p.errorflag));

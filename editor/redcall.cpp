@@ -16,6 +16,7 @@
 #include "editor/keyloop.h"
 #include "editor/params.h"
 #include "editor/redcall.h"
+#include "editor/reqnotice.h"
 #include "terminal/terminal.h"
 #include "reduce/reduce.h"
 #include "syntax/display.h"
@@ -299,6 +300,8 @@ void performed()
         text += "STOP occurred ";
     if (Parms.debug_info & DEBUG_ERROR_OCCURRED)
         text += "ERROR occurred ";
+    if (interactive())
+        text += request_notice(Parms);
     std::snprintf(msg, sizeof msg, "%s", text.c_str());
     show(msg);
 }

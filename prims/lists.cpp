@@ -1,7 +1,8 @@
 // The list and string handlers lselect, substr, lcut, lrotate, lunite, reverse, lreplace,
-// repstr and ltransform. Slices share their source's vector through sub-lists; every other list
-// result is a new list of exactly its length, whose pointer elements carry references of their
-// own. A result longer than a length field holds is refused like any other unfit argument.
+// repstr and ltransform. Slices share their source's vector through sub-lists, and so do the
+// results of lunite (listgrowth.cpp); every other list result is a new list of exactly its
+// length, whose pointer elements carry references of their own. A result longer than a length field holds is refused like any other unfit argument.
+#include "prims/listgrowth.h"
 #include "prims/prims.h"
 #include "prims/primsint.h"
 #include "prims/structs.h"
@@ -14,19 +15,11 @@ bool is_list(uint32_t w) { return of_class(w, C_LIST); }
 // A new list of l's type and edit field holding n elements; fill it with put.
 uint32_t list_like(uint32_t l, int type, uint32_t n) { return new_list(type, list_edit_of(l), n); }
 
-// Copies n words from src to dst, taking a reference for every pointer among them.
-void put(uint32_t *dst, const uint32_t *src, uint32_t n)
-{
-    std::copy(src, src + n, dst);
-    for (uint32_t k = 0; k < n; ++k)
-        ref_inc_word(dst[k]);
-}
-
 // A rotated copy of the n words at src in dst: old element j stands at (j + r) mod n.
 void put_rotated(uint32_t *dst, const uint32_t *src, uint32_t n, uint32_t r)
 {
-    put(dst + r, src, n - r);
-    put(dst, src + n - r, r);
+    put_words(dst + r, src, n - r);
+    put_words(dst, src + n - r, r);
 }
 
 } // namespace
@@ -92,11 +85,8 @@ int red_lunite(uint32_t a, uint32_t b, uint32_t, uint32_t)
     if (na + nb == 0)
         return answer_value(keep_arg(b), a, b);
     if (na + nb > MAX_DIM)
-        return 0;
-    uint32_t result = list_like(a, desc_type(b), na + nb);
-    put(list_words(result), list_words(a), na);
-    put(list_words(result) + na, list_words(b), nb);
-    return answer_value(result, a, b);
+        return refuse_over_limit_of("lunite", MAX_DIM);
+    return answer_value(united_with_room(a, b), a, b);
 }
 
 int red_reverse(uint32_t list, uint32_t, uint32_t, uint32_t)
@@ -108,7 +98,7 @@ int red_reverse(uint32_t list, uint32_t, uint32_t, uint32_t)
     if (n == 0)
         return answer_value(empty_list(type), list);
     uint32_t result = list_like(list, type, n);
-    put(list_words(result), list_words(list), n);
+    put_words(list_words(result), list_words(list), n);
     std::reverse(list_words(result), list_words(result) + n);
     return answer_value(result, list);
 }
@@ -134,9 +124,9 @@ int red_lreplace(uint32_t i, uint32_t x, uint32_t list, uint32_t)
     uint32_t *dst = list_words(result);
     const uint32_t *src = list_words(list);
     uint32_t place = static_cast<uint32_t>(at) - 1;
-    put(dst, src, place);
-    put(dst + place, &element, 1);
-    put(dst + place + 1, src + place + 1, n - place - 1);
+    put_words(dst, src, place);
+    put_words(dst + place, &element, 1);
+    put_words(dst + place + 1, src + place + 1, n - place - 1);
     return answer_value(result, i, x, list);
 }
 
@@ -151,7 +141,7 @@ int red_repstr(uint32_t i, uint32_t k, uint32_t r, uint32_t list)
         return 0;
     int64_t total = len - count + list_dim(r);
     if (total > MAX_DIM)
-        return 0;
+        return refuse_over_limit_of("repstr", MAX_DIM);
     if (total == 0)
         return answer_value(empty_list(type), i, k, r, list);
     uint32_t head = static_cast<uint32_t>(from) - 1;
@@ -159,9 +149,9 @@ int red_repstr(uint32_t i, uint32_t k, uint32_t r, uint32_t list)
     uint32_t nr = list_dim(r);
     uint32_t result = list_like(list, type, static_cast<uint32_t>(total));
     uint32_t *dst = list_words(result);
-    put(dst, list_words(list), head);
-    put(dst + head, list_words(r), nr);
-    put(dst + head + nr, list_words(list) + tail_from, static_cast<uint32_t>(len) - tail_from);
+    put_words(dst, list_words(list), head);
+    put_words(dst + head, list_words(r), nr);
+    put_words(dst + head + nr, list_words(list) + tail_from, static_cast<uint32_t>(len) - tail_from);
     return answer_value(result, i, k, r, list);
 }
 

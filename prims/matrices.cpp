@@ -204,7 +204,7 @@ int red_munite(uint32_t d, uint32_t a, uint32_t b, uint32_t)
     uint32_t rows = dir == 1 ? ra + rb : ra;
     uint32_t cols = dir == 1 ? ca : ca + cb;
     if (rows > MAX_DIM || cols > MAX_DIM)
-        return 0;
+        return refuse_over_limit_of("munite", MAX_DIM);
     uint32_t result = new_mvt(C_MATRIX, type, rows, cols);
     if (dir == 1) {
         copy_elements(a, 0, result, 0, ra * ca);

@@ -72,3 +72,7 @@ int answer_keep(int keep, uint32_t a, uint32_t b = 0);
 int answer_structure(uint32_t result, uint32_t a, uint32_t b = 0);
 // Throws to the interrupt point when the floating-point signal arrived during the handler.
 void prim_check_signal();
+
+// Leaves an application unreduced because its result would pass the limit of a length or
+// dimension field, with the message the user sees; answers 0, as a handler does.
+int refuse_over_limit_of(const char *primitive, uint32_t limit);

@@ -65,7 +65,7 @@ int red_transform(uint32_t x, uint32_t, uint32_t, uint32_t)
         return answer_value(NIL, x);
     // A list's length field holds fewer elements than a large matrix has.
     if (n > MAX_DIM)
-        return 0;
+        return refuse_over_limit_of("transform", MAX_DIM);
     // Its edit field is the list constructor code, as a typed list has it.
     uint32_t list = new_list(TY_NIL, LIST, n);
     // Filled last to first: a shortage on the way releases exactly the elements made so far.

@@ -5,6 +5,7 @@
 #include "prims/primsint.h"
 #include "reduce/fatal.h"
 #include "reduce/globals.h"
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -160,6 +161,13 @@ uint32_t replaced_copy(uint32_t x, uint32_t i, uint32_t e, bool matrices)
     copy_elements(x, i + 1, y, i + 1, n - i - 1);
     store_value(y, i, e);
     return y;
+}
+
+void put_words(uint32_t *dst, const uint32_t *src, uint32_t n)
+{
+    std::copy(src, src + n, dst);
+    for (uint32_t k = 0; k < n; ++k)
+        ref_inc_word(dst[k]);
 }
 
 uint32_t list_edit_of(uint32_t l)

@@ -59,6 +59,9 @@ void copy_rotated(uint32_t x, uint32_t from, uint32_t y, uint32_t to, uint32_t n
 // into matrices when matrices is set.
 uint32_t replaced_copy(uint32_t x, uint32_t i, uint32_t e, bool matrices);
 
+// Copies n words from src to dst, taking a reference for every pointer among them.
+void put_words(uint32_t *dst, const uint32_t *src, uint32_t n);
+
 // Elements of a list (own vector or sub-list).
 inline uint32_t *list_words(uint32_t l) { return heap_at(list_data(l)); }
 // The edit field a list built from l carries: l's own, or its parent's for a sub-list.

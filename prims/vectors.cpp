@@ -83,8 +83,10 @@ int red_vunite(uint32_t a, uint32_t b, uint32_t, uint32_t)
     int type = merged_type(desc_type(a), desc_type(b));
     uint32_t na = mvt_size(a);
     uint32_t nb = mvt_size(b);
-    if (type == TY_UNDEF || na + nb > MAX_DIM)
+    if (type == TY_UNDEF)
         return 0;
+    if (na + nb > MAX_DIM)
+        return refuse_over_limit_of("vunite", MAX_DIM);
     uint32_t result = vector_like(a, type, na + nb);
     copy_elements(a, 0, result, 0, na);
     copy_elements(b, 0, result, na, nb);

@@ -6,6 +6,7 @@
 #include "reduce/heap.h"
 #include "reduce/heapcheck.h"
 #include "reduce/heapint.h"
+#include <algorithm>
 #include <vector>
 
 const DeallocFn dealloc_tab[10] = {
@@ -35,6 +36,38 @@ uint32_t element(uint32_t data, uint32_t i)
 }
 
 void release_element(uint32_t data, uint32_t i) { ref_release_word(element(data, i)); }
+
+// The end of a run of words ending before index to, cut to the block at data. The block is
+// measured once per run, so a release costs a constant per element.
+uint32_t run_end(uint32_t data, uint32_t to) { return data == 0 ? 0 : std::min(to, heap_capacity(data)); }
+
+// Releases the pointers among words [from, to) of the block at data, first to last; with
+// stop_at_zero the run ends at the first 0 word (a vector not filled completely).
+void release_up(uint32_t data, uint32_t from, uint32_t to, bool stop_at_zero)
+{
+    uint32_t end = run_end(data, to);
+    for (uint32_t i = from; i < end; ++i) {
+        uint32_t w = heap_at(data)[i];
+        if (stop_at_zero && w == 0)
+            break;
+        ref_release_word(w);
+    }
+}
+
+// The same, last to first; with stop_at_zero, empty words at the end (a list's room to grow
+// into) are passed over first.
+void release_down(uint32_t data, uint32_t from, uint32_t to, bool stop_at_zero)
+{
+    uint32_t end = run_end(data, to);
+    while (stop_at_zero && end > from && heap_at(data)[end - 1] == 0)
+        --end;
+    for (uint32_t i = end; i > from; --i) {
+        uint32_t w = heap_at(data)[i - 1];
+        if (stop_at_zero && w == 0)
+            break;
+        ref_release_word(w);
+    }
+}
 
 // Calls the release function of d's class.
 void run_dealloc(uint32_t d)
@@ -68,8 +101,7 @@ void release_all(uint32_t first)
 // Releases the pointer elements of [from .. to] of the vector at data, last first.
 void release_range_down(uint32_t data, uint32_t from, uint32_t to)
 {
-    for (uint32_t i = to; i >= from && i > 0; --i)
-        release_element(data, i);
+    release_down(data, std::max(from, 1u), to + 1, false);
 }
 
 void dealloc_match(uint32_t d)
@@ -79,8 +111,7 @@ void dealloc_match(uint32_t d)
         release_element(code, 3);
         uint32_t k = element(code, 2);
         uint32_t c = element(code, k);
-        for (uint32_t i = 1; i <= c && k + i < heap_capacity(code); ++i)
-            release_element(code, k + i);
+        release_up(code, k + 1, k + 1 + c, false);
         freeheap(code);
     }
     rel_vector(match_guard(d));
@@ -105,8 +136,7 @@ void dealloc_switch(uint32_t d)
 // The closure vectors own their pointers from index missing + 1 to index last.
 void release_from(uint32_t vec, uint32_t missing, uint32_t last)
 {
-    for (uint32_t i = missing + 1; i <= last; ++i)
-        release_element(vec, i);
+    release_up(vec, missing + 1, last + 1, false);
 }
 
 }  // namespace
@@ -144,12 +174,7 @@ void dealloc_li(uint32_t d)
             ref_release(list_parent(d));
             --idcnt;
         } else {
-            for (uint32_t i = list_dim(d); i > 0; --i) {
-                uint32_t w = element(data, i - 1);
-                if (w == 0)
-                    break;
-                ref_release_word(w);
-            }
+            release_down(data, 0, list_dim(d), true);
             freeheap(data);
         }
     }
@@ -164,13 +189,7 @@ void dealloc_mvt(uint32_t d)
     } else if (mvt_data(d) != 0) {
         uint32_t data = mvt_data(d);
         if (owns_elements(desc_type(d))) {
-            uint32_t n = mvt_rows(d) * mvt_cols(d);
-            for (uint32_t i = 0; i < n; ++i) {
-                uint32_t w = element(data, i);
-                if (w == 0)
-                    break;
-                ref_release_word(w);
-            }
+            release_up(data, 0, mvt_rows(d) * mvt_cols(d), true);
         }
         freeheap(data);
     }
@@ -244,8 +263,6 @@ void rel_vector(uint32_t data)
 {
     if (data == 0)
         return;
-    uint32_t n = element(data, 0);
-    for (uint32_t i = 1; i <= n; ++i)
-        release_element(data, i);
+    release_up(data, 1, element(data, 0) + 1, false);
     freeheap(data);
 }

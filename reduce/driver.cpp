@@ -13,6 +13,7 @@
 #include "reduce/globals.h"
 #include "reduce/heap.h"
 #include "reduce/loadstore.h"
+#include "reduce/notices.h"
 #include "reduce/stacks.h"
 #include "reduce/words.h"
 
@@ -189,6 +190,7 @@ void report(ParmRecord *parms)
     parms->tpro = tpro;
     parms->tpos = tpos;
     parms->tges = tges;
+    report_notices(parms);
     bool stopped = stopped_on_stop || stopped_on_error;
     parms->redcount = stopped ? _saved_redcnt : _redcnt;
     if (stopped_on_stop)
@@ -214,6 +216,8 @@ void run_command(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
         unit_ready = false;
         set_number_format(parms);
         InitStackmanagement(parms->qstacksize, parms->mstacksize, parms->istacksize);
+        set_mem_ceiling(parms->memceiling);
+        set_stack_share(parms->memceiling);
         InitHeapManagement(parms->heapsize, parms->heapdes);
         unit_ready = true;
         return;
@@ -255,6 +259,7 @@ void run_command(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
 void answer_fatal(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
 {
     parms->errorflag = 1;
+    report_notices(parms);
     reset_unit();
     push_stack(S_e, BOTTOM);
     send_page(Bottom, Counter, parms);
@@ -273,8 +278,11 @@ void reduce(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
         return;
     }
     if (command == CMD_INIT || command == CMD_REDUCE || command == CMD_FORMAT ||
-        command == CMD_PREPROCESS)
+        command == CMD_PREPROCESS) {
         parms->errorflag = 0;
+        clear_notices();
+        report_notices(parms);
+    }
     // Initialisation replaces the stacks themselves, so there is no Hilf base to keep around it.
     StateRecord *state = command == CMD_INIT ? nullptr : save_state();
     char *saved_errmes = _errmes;

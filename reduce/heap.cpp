@@ -1,5 +1,8 @@
 // Heap and descriptor management: one memory area holding variable-sized blocks below and
-// 16-byte descriptors above. Blocks move during compaction; descriptors never do.
+// 16-byte descriptors above. Blocks move during compaction; descriptors never do. The area is
+// reserved up to the memory ceiling and never moves; the heap starts at heapsize bytes and grows
+// upwards into the reserve when a compaction leaves it more than half full, the descriptor
+// array downwards from the top, so only what is used is ever touched.
 //
 // Invariants (checked by heap_check):
 // - the heap blocks and the end sentinel form one circle; every next lies above its block except
@@ -15,17 +18,19 @@
 #include "reduce/globals.h"
 #include "reduce/heapcheck.h"
 #include "reduce/heapint.h"
+#include "reduce/reduce.h"
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <sys/mman.h>
 
 uint32_t StHeapD = 0;
 uint32_t EnHeapD = 0;
 uint32_t deslist = 0;
 int32_t descnt = 0;
-uint16_t idcnt = 0;
+uint32_t idcnt = 0;
 uint16_t stdesccnt = 0;
 int32_t inittrigdesc = 0;
 int32_t initexpdesc = 0;
@@ -42,11 +47,19 @@ uint32_t _digLN2 = 0;
 uint32_t _digRG = 0;
 uint32_t _work = 0;
 
+uint32_t mem_ceiling = 0;
+int32_t heap_compactions = 0;
+
 unsigned char *_heap_base = nullptr;
 HeapState heap_state;
 HeapTestSwitches heap_test;
 
 namespace {
+
+// The area's size stays below 2^32 with room, so that an offset plus a descriptor never wraps.
+constexpr uint32_t AREA_LIMIT = 0xFFF00000u;
+// Bytes a heap of a reserved area may use before its first compaction, and at least after one.
+constexpr uint32_t TOUCH_START = 1u << 20;
 
 void say(const char *message)
 {
@@ -97,23 +110,70 @@ uint32_t search_pass(uint32_t needed)
     }
 }
 
-// Takes a block for n words, compacting once when a whole pass fails; HEAP_NONE on failure.
+// The highest place the sentinel can take: directly below the descriptors.
+uint32_t heap_limit() { return StHeapD - 8; }
+
+// Moves the sentinel up to size bytes from the start of the area (at most to heap_limit); the
+// space gained is one free block where the sentinel stood. False when it cannot move.
+bool grow_heap(uint64_t size)
+{
+    uint32_t old = heap_state.sentinel;
+    uint32_t grown = static_cast<uint32_t>(std::min<uint64_t>((size + 7) / 8 * 8, heap_limit()));
+    if (grown <= old)
+        return false;
+    blk_next(grown) = heap_state.first;
+    blk_owner(grown) = HEAP_FIXED;
+    blk_next(old) = grown;
+    blk_owner(old) = 0;
+    heap_state.sentinel = grown;
+    heap_state.high_water = std::max(heap_state.high_water, old + 8);
+    return true;
+}
+
+// After a compaction: a heap more than half in use grows to twice what is in use (with the
+// block to come), so that compactions stay rare and the heap at most twice its live data; and
+// the next compaction comes before blocks reach beyond twice that much.
+void grow_after_compaction(uint32_t needed)
+{
+    uint64_t used = needed;
+    for (uint32_t b = heap_state.first; b != heap_state.sentinel; b = blk_next(b))
+        if (blk_owner(b) != 0)
+            used += blk_next(b) - b;
+    if (2 * used > heap_state.sentinel - heap_state.first)
+        grow_heap(2 * used);
+    if (heap_state.touch_limit != HEAP_NONE)
+        heap_state.touch_limit =
+            static_cast<uint32_t>(std::min<uint64_t>(std::max<uint64_t>(2 * used, TOUCH_START), HEAP_NONE - 1));
+}
+
+// Takes a block for n words, compacting once when a whole pass fails and growing the heap when
+// the compaction did not free enough; HEAP_NONE on failure.
 uint32_t take_block(uint32_t n)
 {
     if (!heap_state.laid_out || injected_failure())
         return HEAP_NONE;
-    // A request larger than the whole heap can never fit (and its size would not fit 32 bits).
-    if (uint64_t{n} * 4 + 16 > heap_state.sentinel)
+    // A request larger than the heap can ever grow can never fit (nor its size fit 32 bits).
+    if (uint64_t{n} * 4 + 16 > heap_limit())
         return HEAP_NONE;
     uint32_t needed = bytes_for(n);
     if (heap_test.compact_always)
         compheap();
     uint32_t found = search_pass(needed);
-    if (found == HEAP_NONE) {
+    // A block reaching beyond the touch limit waits for a compaction first, so that a large heap
+    // is not filled with garbage before it compacts.
+    bool beyond = found != HEAP_NONE && uint64_t{found} + needed > heap_state.touch_limit;
+    if (found == HEAP_NONE || beyond) {
         compheap();
+        grow_after_compaction(needed);
         found = search_pass(needed);
+        if (found == HEAP_NONE && grow_heap(uint64_t{heap_state.sentinel} + needed + 8))
+            found = search_pass(needed);
         if (found == HEAP_NONE)
             return HEAP_NONE;
+        // Fixed blocks may leave no room below the limit: then it moves, rather than compacting
+        // at every allocation.
+        if (heap_state.touch_limit != HEAP_NONE)
+            heap_state.touch_limit = std::max(heap_state.touch_limit, found + needed);
     }
     uint32_t next = blk_next(found);
     if (next - found > needed) {
@@ -123,15 +183,33 @@ uint32_t take_block(uint32_t n)
         blk_next(found) = rest;
     }
     heap_state.rover = blk_next(found);
-    std::memset(heap_at(found + 8), 0, blk_next(found) - found - 8);
+    uint32_t dirty_end = std::min(blk_next(found), heap_state.high_water);
+    if (dirty_end > found + 8)
+        std::memset(heap_at(found + 8), 0, dirty_end - found - 8);
+    heap_state.high_water = std::max(heap_state.high_water, blk_next(found) + 8);
     return found;
 }
 
-// Grows the descriptor array into a free last heap block; false when that is impossible.
+// Adds k descriptors below StHeapD, linked in address order in front of deslist.
+void add_descriptors(uint32_t k)
+{
+    uint32_t old_start = StHeapD;
+    StHeapD -= 16 * k;
+    heap_state.ndesc += k;
+    link_free_descriptors(StHeapD, old_start);
+}
+
+// Grows the descriptor array: downwards into the reserve above the heap while there is room,
+// else into a free last heap block; false when that is impossible.
 bool grow_descriptors()
 {
     if (!heap_state.laid_out)
         return false;
+    uint32_t wanted = std::max(heap_state.ndesc / 3, 16u);
+    if (heap_limit() - heap_state.sentinel >= 16 * wanted) {
+        add_descriptors(wanted);
+        return true;
+    }
     for (int attempt = 0;; ++attempt) {
         uint32_t last = heap_state.first;
         while (blk_next(last) != heap_state.sentinel)
@@ -145,10 +223,7 @@ bool grow_descriptors()
             blk_next(new_sentinel) = heap_state.first;
             blk_owner(new_sentinel) = HEAP_FIXED;
             heap_state.sentinel = new_sentinel;
-            uint32_t old_start = StHeapD;
-            StHeapD -= 16 * k;
-            heap_state.ndesc += k;
-            link_free_descriptors(StHeapD, old_start);
+            add_descriptors(k);
             heap_state.rover = heap_state.first;
             return true;
         }
@@ -235,9 +310,96 @@ void clear_counters()
     initexpdesc = 0;
 }
 
+// Lays out the area: a heap of size bytes (less the descriptors) from its start, heapdes
+// descriptors at the top of the reserve bytes (reserve = size: directly above the heap).
+int lay_out(unsigned char *area, uint32_t size, uint32_t reserve, int32_t ndesc)
+{
+    heap_state.laid_out = false;
+    auto shift = static_cast<uint32_t>((16 - reinterpret_cast<uintptr_t>(area) % 16) % 16);
+    _heap_base = area + shift;
+    if (ndesc < 11)
+        post_mortem("Init Heap: number of descriptors too small [ < 11 ]");
+    int64_t usable = size >= shift ? int64_t{size - shift} / 16 * 16 : 0;
+    int64_t heap_bytes = usable - (int64_t{ndesc} + 1) * 16;
+    if (heap_bytes < 1)
+        post_mortem("Init Heap: too many descriptors ");
+    int64_t top = std::max<int64_t>(usable, int64_t{reserve - shift} / 16 * 16);
+    heap_state.first = 0;
+    StHeapD = static_cast<uint32_t>(top - (int64_t{ndesc} + 1) * 16);
+    heap_state.sentinel = static_cast<uint32_t>(heap_bytes) - 8;
+    blk_next(heap_state.sentinel) = heap_state.first;
+    blk_owner(heap_state.sentinel) = HEAP_FIXED;
+    blk_next(heap_state.first) = heap_state.sentinel;
+    blk_owner(heap_state.first) = 0;
+    heap_state.rover = heap_state.first;
+    clear_counters();
+    heap_state.ndesc = static_cast<uint32_t>(ndesc);
+    EnHeapD = StHeapD + 16 * (heap_state.ndesc - 1);
+    deslist = 0;
+    link_free_descriptors(StHeapD, EnHeapD + 16);
+    heap_state.init_start = StHeapD;
+    heap_state.init_end = EnHeapD;
+    heap_state.init_sentinel = heap_state.sentinel;
+    heap_state.init_ndesc = heap_state.ndesc;
+    // Fresh pages of the reserved area are zero; any other memory may hold old data.
+    bool reserved = area == heap_state.area && heap_state.mapped != 0;
+    heap_state.high_water = reserved ? heap_state.first + 8 : HEAP_NONE;
+    heap_state.touch_limit = reserved ? TOUCH_START : HEAP_NONE;
+    heap_state.laid_out = true;
+    heap_state.ever_laid_out = true;
+    return 1;
+}
+
+void release_area()
+{
+    if (heap_state.mapped != 0)
+        munmap(heap_state.area, heap_state.mapped);
+    else
+        std::free(heap_state.area);
+    heap_state.area = nullptr;
+    heap_state.mapped = 0;
+    _heap_base = nullptr;
+}
+
+// Obtains the area: address space for reserve bytes, of which only the pages used are ever
+// touched; a smaller reserve when the system refuses, down to size bytes, which are then taken
+// from malloc. Answers the bytes obtained (heap_state.area stays null on failure).
+uint32_t reserve_area(uint32_t reserve, uint32_t size)
+{
+    for (uint64_t bytes = uint64_t{reserve} / 4096 * 4096; bytes > size && bytes >= 4096; bytes /= 2) {
+        void *p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (p != MAP_FAILED) {
+            heap_state.area = static_cast<unsigned char *>(p);
+            heap_state.mapped = bytes;
+            return static_cast<uint32_t>(bytes);
+        }
+    }
+    size_t bytes = size > 0 ? (size_t{size} + 15) / 16 * 16 : 16;
+    heap_state.area = static_cast<unsigned char *>(std::aligned_alloc(16, bytes));
+    return size;
+}
+
+// Hands the pages between the initial heap and the initial descriptors back to the system,
+// which gives them back zeroed; the part pages at either end are cleared here.
+void return_reserve()
+{
+    if (heap_state.high_water == HEAP_NONE)
+        return;
+    uint32_t lo = heap_state.init_sentinel + 8;
+    uint32_t hi = heap_state.init_start;
+    uint32_t page_lo = std::min((lo + 4095) / 4096 * 4096, hi);
+    uint32_t page_hi = std::max(hi / 4096 * 4096, page_lo);
+    if (page_hi > page_lo)
+        madvise(_heap_base + page_lo, page_hi - page_lo, MADV_DONTNEED);
+    std::memset(_heap_base + page_hi, 0, hi - page_hi);
+    heap_state.high_water = page_lo;
+    heap_state.touch_limit = TOUCH_START;
+}
+
 // Lays out the saved initial layout again (used by ReInitHeap).
 void lay_out_initial()
 {
+    return_reserve();
     heap_state.sentinel = heap_state.init_sentinel;
     blk_next(heap_state.first) = heap_state.sentinel;
     blk_owner(heap_state.first) = 0;
@@ -269,38 +431,7 @@ void build_statics_or_disable()
 
 }  // namespace
 
-int inithp(unsigned char *area, uint32_t size, int32_t ndesc)
-{
-    heap_state.laid_out = false;
-    auto shift = static_cast<uint32_t>((16 - reinterpret_cast<uintptr_t>(area) % 16) % 16);
-    _heap_base = area + shift;
-    if (ndesc < 11)
-        post_mortem("Init Heap: number of descriptors too small [ < 11 ]");
-    int64_t usable = size >= shift ? int64_t{size - shift} / 16 * 16 : 0;
-    int64_t heap_bytes = usable - (int64_t{ndesc} + 1) * 16;
-    if (heap_bytes < 1)
-        post_mortem("Init Heap: too many descriptors ");
-    heap_state.first = 0;
-    StHeapD = static_cast<uint32_t>(heap_bytes);
-    heap_state.sentinel = StHeapD - 8;
-    blk_next(heap_state.sentinel) = heap_state.first;
-    blk_owner(heap_state.sentinel) = HEAP_FIXED;
-    blk_next(heap_state.first) = heap_state.sentinel;
-    blk_owner(heap_state.first) = 0;
-    heap_state.rover = heap_state.first;
-    clear_counters();
-    heap_state.ndesc = static_cast<uint32_t>(ndesc);
-    EnHeapD = StHeapD + 16 * (heap_state.ndesc - 1);
-    deslist = 0;
-    link_free_descriptors(StHeapD, EnHeapD + 16);
-    heap_state.init_start = StHeapD;
-    heap_state.init_end = EnHeapD;
-    heap_state.init_sentinel = heap_state.sentinel;
-    heap_state.init_ndesc = heap_state.ndesc;
-    heap_state.laid_out = true;
-    heap_state.ever_laid_out = true;
-    return 1;
-}
+int inithp(unsigned char *area, uint32_t size, int32_t ndesc) { return lay_out(area, size, size, ndesc); }
 
 void InitHeapManagement(int32_t heapsize, int32_t heapdes)
 {
@@ -310,14 +441,12 @@ void InitHeapManagement(int32_t heapsize, int32_t heapdes)
     heap_state.ever_laid_out = false;
     forget_statics();
     forget_requests();
-    std::free(heap_state.area);
-    heap_state.area = nullptr;
-    _heap_base = nullptr;
-    size_t bytes = heapsize > 0 ? (static_cast<size_t>(heapsize) + 15) / 16 * 16 : 16;
-    heap_state.area = static_cast<unsigned char *>(std::aligned_alloc(16, bytes));
+    release_area();
+    uint32_t size = static_cast<uint32_t>(std::max(heapsize, 0));
+    uint32_t reserve = reserve_area(std::max(size, std::min(mem_ceiling, AREA_LIMIT)), size);
     if (heap_state.area == nullptr)
         post_mortem("Init Heap: no space for malloc");
-    if (inithp(heap_state.area, static_cast<uint32_t>(std::max(heapsize, 0)), heapdes) != 1)
+    if (lay_out(heap_state.area, size, reserve, heapdes) != 1)
         post_mortem("Init Heap: Heap is NOT ok !");
     build_statics_or_disable();
     if (desc_class(_nil) != C_LIST && desc_type(_nil) != TY_NIL)
@@ -336,6 +465,11 @@ int ReInitHeap()
 }
 
 bool heap_ready() { return heap_state.laid_out; }
+
+void set_mem_ceiling(int32_t megabytes)
+{
+    mem_ceiling = static_cast<uint32_t>(std::clamp(megabytes, 0, MAX_MEMCEILING)) << 20;
+}
 
 uint32_t newdesc()
 {
@@ -441,8 +575,7 @@ int compheap()
 {
     if (!heap_state.laid_out)
         return 0;
-    if (!heap_test.compact_always)
-        say("heap compaction initiated.\a\a\n");
+    ++heap_compactions;
     int moved = 0;
     uint32_t f = heap_state.first;
     for (;;) {

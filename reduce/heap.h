@@ -1,6 +1,7 @@
-// Heap and descriptor management: one memory area of heapsize bytes holding variable-sized blocks
-// below and 16-byte descriptors above. Blocks move during compaction (the field a block's owner
-// names is rewritten); descriptors never move. Every address here is an offset into the area.
+// Heap and descriptor management: one memory area, reserved up to the memory ceiling, holding
+// variable-sized blocks below (heapsize bytes to start with) and 16-byte descriptors above.
+// Blocks move during compaction (the field a block's owner names is rewritten); descriptors never
+// move, nor does the area. Every address here is an offset into the area.
 // Exhaustion is not fatal at this level: newdesc and newheap print a message and answer 0.
 #pragma once
 #include <cstdint>
@@ -11,10 +12,18 @@ extern uint32_t StHeapD;        // offset of the lowest descriptor
 extern uint32_t EnHeapD;        // offset of the last descriptor
 extern uint32_t deslist;        // head of the free descriptor list (linked through w3), 0 = empty
 extern int32_t descnt;          // descriptors in use
-extern uint16_t idcnt;          // descriptors sharing another descriptor's vector
+extern uint32_t idcnt;          // descriptors sharing another descriptor's vector (more than 16 bits hold)
 extern uint16_t stdesccnt;      // static descriptors
 extern int32_t inittrigdesc;    // the trigonometric constants exist (cleared by every init)
 extern int32_t initexpdesc;     // the ln/exp constants exist (cleared by every init)
+
+// The memory ceiling in bytes: the heap, which starts at heapsize bytes, grows up to it
+// (0: the heap keeps its starting size). Set by the driver from Parms.memceiling.
+extern uint32_t mem_ceiling;
+// Sets mem_ceiling from a number of megabytes (at most MAX_MEMCEILING; 0 or less: no growth).
+void set_mem_ceiling(int32_t megabytes);
+// Compactions since the driver last cleared the count (once per request).
+extern int32_t heap_compactions;
 
 // Static descriptors, made by InitHeapManagement and ReInitHeap and never freed. Hand them out
 // with ref_inc like any other descriptor.

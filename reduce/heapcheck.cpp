@@ -43,8 +43,8 @@ std::string check_blocks()
     }
     if (blk_owner(b) != HEAP_FIXED || blk_next(b) != heap_state.first)
         return "sentinel " + hex(b) + " broken";
-    if (heap_state.sentinel + 8 != StHeapD)
-        return "sentinel not directly below the descriptors";
+    if (heap_state.sentinel + 8 > StHeapD)
+        return "sentinel inside the descriptors";
     return "";
 }
 

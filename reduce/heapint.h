@@ -2,6 +2,7 @@
 // heapcheck.cpp): the private module state and the two-word block header. Nothing outside the
 // reduce folder includes this; other folders go through heap.h.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "reduce/words.h"
 
@@ -10,6 +11,9 @@ constexpr uint32_t HEAP_NONE = 0xFFFFFFFFu;   // "no block" answer of the block 
 
 struct HeapState {
     unsigned char *area = nullptr;  // the memory area as obtained from the system
+    size_t mapped = 0;              // bytes of address space reserved for it (0: malloc'ed)
+    uint32_t high_water = 0;        // heap bytes at and above it are zero, but the sentinel's
+    uint32_t touch_limit = 0;       // a block reaching beyond it waits for a compaction first
     int32_t heapsize = 0;           // heapsize as last given
     int32_t heapdes = 0;            // heapdes as last given
     bool laid_out = false;          // the area holds a valid heap with its static descriptors

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
 #include <vector>
@@ -1162,6 +1163,16 @@ void drop_table(Reader &r)
     release_list(r.table);
 }
 
+// The limit of a count: the words the heap can ever hold, and no more than the file has (the
+// heap may grow to far more than any file holds).
+uint32_t words_within(int fd, uint32_t heap_words)
+{
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return heap_words;
+    return static_cast<uint32_t>(std::min<off_t>(heap_words, st.st_size / 4 + 1));
+}
+
 } // namespace
 
 int OS_receive(int fd, uint32_t *result)
@@ -1169,7 +1180,7 @@ int OS_receive(int fd, uint32_t *result)
     *result = 0;
     Reader r;
     r.fd = fd;
-    r.word_limit = StHeapD / 4;
+    r.word_limit = words_within(fd, StHeapD / 4);
     r.table = OS_create_list(READER_TABLE);
     if (r.table == 0)
         return -1;

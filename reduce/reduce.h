@@ -8,6 +8,12 @@
 
 constexpr int ERRMES_SIZE = 80;     // size of the errmes text field
 
+// The default memory ceiling in megabytes: half the machine's memory, within what the unit's
+// 32-bit offsets address.
+int32_t default_memceiling();
+// The largest memory ceiling in megabytes.
+constexpr int32_t MAX_MEMCEILING = 4095;
+
 struct ParmRecord {
     int32_t pagesize = 128;         // capacity of the transfer buffer in words
     int32_t redcmd = 1;             // command of the next reduce call; the unit answers 8 or 32
@@ -37,6 +43,9 @@ struct ParmRecord {
     const char *start_dir = nullptr;    // the program's starting directory
     const char *ia_instream = nullptr;  // file name given with -x
     const char *ia_outstream = nullptr; // file name given with -y
+    int32_t memceiling = default_memceiling();  // megabytes the unit's memory may grow to
+    int32_t compactions = 0;        // heap compactions of the last request
+    char notice[ERRMES_SIZE] = {};  // why the last request left an application unreduced, or ""
 };
 
 // debug_info bits

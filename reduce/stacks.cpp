@@ -6,6 +6,7 @@
 #include "reduce/globals.h"
 #include "reduce/words.h"
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +42,12 @@ size_t default_stack_ceiling()
 } // namespace
 
 size_t red_stack_ceiling = default_stack_ceiling();
+size_t memory_stack_ceiling = SIZE_MAX;
+
+void set_stack_share(int32_t megabytes)
+{
+    memory_stack_ceiling = megabytes > 0 ? (static_cast<size_t>(megabytes) << 20) / 8 / sizeof(uint32_t) : 0;
+}
 
 // The globals saved around a nested reduction. The jump targets of the fatal error and of the
 // interrupt need no copy: they are the try blocks of the callers, which unwind in order.
@@ -157,7 +164,7 @@ bool grow_stack(StackRecord &s, size_t n)
 {
     size_t used = static_cast<size_t>(s.top - s.memory);
     size_t needed = used + n + s.reserve + 1;
-    size_t ceiling = std::max(red_stack_ceiling, s.slots);
+    size_t ceiling = std::max(stack_ceiling(), s.slots);
     if (s.memory == nullptr || needed > ceiling)
         return false;
     size_t slots = s.slots;

@@ -20,6 +20,14 @@ struct StackRecord {
 // The most words a stack grows to; the sizes asked for at initialisation are where stacks
 // start (a larger starting size is kept whole).
 extern size_t red_stack_ceiling;
+// The share of the memory ceiling one stack may take, in words: an eighth of it, and no
+// growth at all when the memory ceiling is 0. A stack grows up to the smaller of the two.
+extern size_t memory_stack_ceiling;
+void set_stack_share(int32_t megabytes);
+inline size_t stack_ceiling()
+{
+    return red_stack_ceiling < memory_stack_ceiling ? red_stack_ceiling : memory_stack_ceiling;
+}
 
 extern StackRecord S_e;      // E: the expression still to be processed
 extern StackRecord S_a;      // A: words already processed
@@ -53,7 +61,7 @@ inline bool stack_room(StackRecord &s, size_t n)
 inline size_t stack_headroom(const StackRecord &s)
 {
     size_t used = static_cast<size_t>(s.top - s.memory) + s.reserve;
-    size_t ceiling = red_stack_ceiling > s.slots ? red_stack_ceiling : s.slots;
+    size_t ceiling = stack_ceiling() > s.slots ? stack_ceiling() : s.slots;
     return ceiling > used ? ceiling - used : 0;
 }
 

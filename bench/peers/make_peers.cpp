@@ -27,6 +27,16 @@ const struct {
               "in Loop [ 0, 1000000 ]"},
     {"loop7", "def Loop [ I, N ] = if ( I ge N ) then I else Loop [ ( I + 1 ), N ] "
               "in Loop [ 0, 10000000 ]"},
+    {"lstr3", "def B [ N, S ] = if ( N eq 0 ) then ldim(S) else B [ ( N - 1 ), lunite(S, 'ab`) ] "
+              "in B [ 30000, '` ]"},
+    {"llist6", "def P [ N, X ] = if ( N eq 0 ) then ldim(X) else P [ ( N - 1 ), lunite(X, < 1 >) ] "
+               "in P [ 60000, nil ]"},
+    {"lrev6", "def MK [ N, L ] = if ( N eq 0 ) then L else MK [ ( N - 1 ), lunite(< N >, L) ], "
+              "R [ L, A ] = ap case when nil guard true do A, "
+              "when < H, as ... T > guard true do R [ T, lunite(< H >, A) ] end to [ L ] "
+              "in ldim(R [ MK [ 60000, nil ], nil ])"},
+    {"lrevp6", "def MK [ N, L ] = if ( N eq 0 ) then L else MK [ ( N - 1 ), lunite(< N >, L) ] "
+               "in ldim(reverse(MK [ 60000, nil ]))"},
 };
 
 }  // namespace

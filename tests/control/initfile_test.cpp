@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "control/velmor_process.h"
+#include "reduce/reduce.h"
 
 using namespace velmor_test;
 
@@ -18,6 +19,9 @@ struct InitFile {
                         "qstacksize      10000\nmstacksize      10000\nistacksize      10000\n"
                         "formated        0\nbase            10000\nbeta_count      0\n"
                         "debug_info      0\nadd_par1        0\nadd_par2        0\n";
+    // The memory ceiling's line, which files written before it existed lack; the default is
+    // the machine's own.
+    std::string ceiling = "memceiling      " + std::to_string(ParmRecord{}.memceiling) + "\n";
     long date = 0;
     std::string libs[7] = {};
     std::string exts[7] = {".ed", ".pp", ".doc", ".prt", ".asc", ".red", ".pre"};
@@ -36,7 +40,7 @@ struct InitFile {
                                        "SHIFT_F3", "SHIFT_F4", "SHIFT_F5", "SHIFT_F6",
                                        "SHIFT_F7", "SHIFT_F8", "DELETE", "UNDO", "REDO",
                                        "STEPPER", "END"};
-        std::string t = part1 + "last_date       " + std::to_string(date) + "\n";
+        std::string t = part1 + ceiling + "last_date       " + std::to_string(date) + "\n";
         t += "QRM 2.3 Function- Version\n";
         for (int k = 0; k < 7; ++k)
             t += std::string(kinds[k]) + "-Lib is \"" + libs[k] + "\"\n";
@@ -85,6 +89,7 @@ TEST(InitFile, EveryValueSurvivesAReadAndRewrite)
               "qstacksize      20001\nmstacksize      20002\nistacksize      20003\n"
               "formated        1\nbase            10\nbeta_count      1\n"
               "debug_info      3\nadd_par1        2\nadd_par2        77\n";
+    f.ceiling = "memceiling      512\n";
     f.date = 4711;
     for (int k = 0; k < 7; ++k)
         f.libs[k] = "/lib/kind" + std::to_string(k) + "/";

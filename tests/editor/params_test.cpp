@@ -198,6 +198,7 @@ TEST(Listings, ReductionParametersShowNoneUnlessTheErrorFlagIsSet)
     Parms = ParmRecord{};
     std::strcpy(Parms.errmes, "old text");
     Parms.debug_info = DEBUG_STOP_AT_STOP | DEBUG_ERROR_OCCURRED;
+    Parms.memceiling = 512;
     lastred = 0;
     std::string text = stdout_of([] { redparms(); });
     EXPECT_EQ(text, "Reduction Machine Parameters:\r\n\n"
@@ -207,6 +208,7 @@ TEST(Listings, ReductionParametersShowNoneUnlessTheErrorFlagIsSet)
                     "heapdes            :      200        heapsize           :   250000\r\n"
                     "qstacksize (e,a,h) :    10000        mstacksize (m,m1)  :    10000\r\n"
                     "istacksize (i)     :    10000        base               :    10000\r\n"
+                    "memceiling (MB)    :      512\r\n"
                     "scalar format      : varformat\r\n"
                     "beta_count_only    : off\r\n"
                     "errorflag          : off\r\n"

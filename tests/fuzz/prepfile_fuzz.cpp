@@ -23,6 +23,7 @@ bool unit_ready()
         parms.istacksize = 4000;
         parms.heapsize = 200000;
         parms.heapdes = 1000;
+        parms.memceiling = 8;  // megabytes: the heap grows, well inside the fuzzer's memory limit
         parms.pagesize = 256;
         parms.redcmd = CMD_INIT;
         std::vector<uint32_t> buffer(16);

@@ -23,6 +23,7 @@ bool unit_ready()
         fuzz::batch_process();
         Parms.heapsize = 100000;
         Parms.heapdes = 200;
+        Parms.memceiling = 8;  // megabytes: the heap grows, well inside the fuzzer's memory limit
         return batch_initred() == 0;
     }();
     return ready;

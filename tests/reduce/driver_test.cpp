@@ -113,9 +113,13 @@ TEST(Driver, ExpressionLongerThanTheEStack)
 TEST(Driver, HeapExhaustedByAGrowingChainOfClosures)
 {
     // def f x = f (\y. x) in f a: every call captures the previous closure.
-    Unit unit(2000, 2000, 2000, 4000, 40);
-    Answer a = unit.run("lrec3 list1 f list1 sub2 x ap2 sub2 y x f ap2 a f");
-    expect_fatal(unit, a, "ear : heap out of space ");
+    for (int32_t ceiling : {0, 1}) {  // megabytes: a heap that keeps its size, one that grows
+        SCOPED_TRACE(ceiling);
+        Unit unit(2000, 2000, 2000, 4000, 40, 128, ceiling);
+        Answer a = unit.run("lrec3 list1 f list1 sub2 x ap2 sub2 y x f ap2 a f");
+        expect_fatal(unit, a, "ear : heap out of space ");
+        EXPECT_EQ(unit.run("ap2 a sub2 x x").text, "a");
+    }
 }
 
 // Fails the Nth allocation for N = 1, 2, ... until a request completes: every run either gives

@@ -270,6 +270,7 @@ TEST(HeapGrowth, NoDescriptorWhenTheLastBlockStaysInUse)
 TEST_F(SmallUnit, ExhaustionMessagesOfTheAllocators)
 {
     heap_test.quiet = false;
+    heap_compactions = 0;
     testing::internal::CaptureStderr();
     uint32_t d = new_desc_with(make_header(1, C_EXPRESSION, TY_EXPR));
     uint32_t half = newbuff(2000);
@@ -279,7 +280,8 @@ TEST_F(SmallUnit, ExhaustionMessagesOfTheAllocators)
     EXPECT_EQ(newbuff(100000), 0u);
     EXPECT_EQ(newbuff(0x40000001), 0u);  // 4n would wrap to a tiny block
     std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("heap compaction initiated.\a\a\n"), std::string::npos);
+    EXPECT_GT(heap_compactions, 0);  // counted for the request's caller, never printed here
+    EXPECT_EQ(said.find("compaction"), std::string::npos);
     EXPECT_NE(said.find("newheap: Heap out of Space\n"), std::string::npos);
     freeheap(half);
     ref_release(d);
@@ -454,4 +456,102 @@ TEST_F(SmallUnit, InjectedFailuresAnswerZero)
     EXPECT_NE(expr_vec(e), field2);
     ref_release(e);
     ref_release(d);
+}
+
+// A heap that starts at 16000 bytes under a ceiling of one megabyte: kept blocks and freed ones
+// alternate, so every compaction moves blocks while the heap grows.
+class GrowingHeap : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        set_mem_ceiling(1);
+        init_unit();
+    }
+    void TearDown() override
+    {
+        heap_test = HeapTestSwitches{};
+        EXPECT_EQ(heap_check(), "");
+        set_mem_ceiling(0);
+        init_unit();
+    }
+
+    // Keeps lists of 250 words, each holding its own number, until an allocation fails.
+    std::vector<uint32_t> fill()
+    {
+        std::vector<uint32_t> kept;
+        for (uint32_t k = 0;; ++k) {
+            uint32_t garbage = new_desc_with(make_header(1, C_EXPRESSION, TY_EXPR));
+            uint32_t d = new_desc_with(make_header(1, C_LIST, TY_NIL));
+            if (garbage == 0 || d == 0 || !newheap(100, &expr_vec(garbage)) || !newheap(250, &list_data(d))) {
+                for (uint32_t made : {garbage, d})
+                    if (made != 0)
+                        ref_release(made);
+                return kept;
+            }
+            desc_at(d).w1 = pack16(0, 250);
+            std::fill_n(heap_at(list_data(d)), 250, k << 4 | 0x3);
+            ref_release(garbage);
+            kept.push_back(d);
+        }
+    }
+};
+
+TEST_F(GrowingHeap, GrowsToTheCeilingKeepingEveryBlockAndReturnsToItsStart)
+{
+    uint32_t start = heap_state.sentinel;
+    uint32_t parent = make_list({make_int(7), make_int(8), make_int(9)});
+    uint32_t sub = make_sublist(parent, 1, 2);
+    std::vector<uint32_t> kept = fill();
+    EXPECT_GT(kept.size() * 1000, 900000u);   // nearly the whole megabyte holds kept lists
+    EXPECT_LT(kept.size() * 1000, 1u << 20);
+    EXPECT_GT(heap_compactions, 1);
+    EXPECT_EQ(heap_check(), "");
+    for (uint32_t k = 0; k < kept.size(); ++k)
+        ASSERT_EQ(heap_at(list_data(kept[k]))[249], k << 4 | 0x3) << k;
+    EXPECT_EQ(scal_int(heap_at(list_data(sub))[0]), 8);
+    for (uint32_t d : kept)
+        ref_release(d);
+    ref_release(sub);
+    ref_release(parent);
+    EXPECT_EQ(heap_live_descs(), 0);
+    EXPECT_GT(heap_state.sentinel, 50 * start);
+    ReInitHeap();
+    EXPECT_EQ(heap_state.sentinel, start);
+    EXPECT_EQ(fill().size(), kept.size());  // the reserve, handed back, serves again
+}
+
+TEST_F(GrowingHeap, CompactionAtEveryAllocationAndInjectedFailuresStaySound)
+{
+    heap_test.compact_always = true;
+    std::vector<uint32_t> kept = fill();
+    EXPECT_EQ(heap_check(), "");
+    for (uint32_t d : kept)
+        ref_release(d);
+    heap_test.compact_always = false;
+    for (int32_t countdown : {1, 7, 300}) {
+        heap_test.fail_countdown = countdown;
+        kept = fill();
+        EXPECT_EQ(heap_check(), "");
+        for (uint32_t d : kept)
+            ref_release(d);
+    }
+}
+
+TEST(LargeHeap, GarbageIsCompactedAwayBeforeTheHeapIsTouchedWhole)
+{
+    set_mem_ceiling(128);
+    init_unit({.heapsize = 64 << 20, .heapdes = 120});
+    uint32_t kept = make_list({make_int(1), make_int(2)});
+    for (int k = 0; k < 20000; ++k) {  // 20 MB of garbage, a kilobyte at a time
+        uint32_t d = new_desc_with(make_header(1, C_EXPRESSION, TY_EXPR));
+        ASSERT_EQ(newheap(250, &expr_vec(d)), 1);
+        ref_release(d);
+    }
+    EXPECT_LT(heap_state.high_water, 2u << 20);
+    EXPECT_GT(heap_compactions, 10);
+    EXPECT_EQ(scal_int(heap_at(list_data(kept))[1]), 2);
+    ref_release(kept);
+    EXPECT_EQ(heap_check(), "");
+    set_mem_ceiling(0);
+    init_unit();
 }

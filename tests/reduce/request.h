@@ -25,9 +25,11 @@ struct Unit {
     int32_t init_errorflag = 0;
 
     explicit Unit(int32_t qstack = 2000, int32_t mstack = 2000, int32_t istack = 2000,
-                  int32_t heapsize = 250000, int32_t heapdes = 400, int32_t pagesize = 128)
+                  int32_t heapsize = 250000, int32_t heapdes = 400, int32_t pagesize = 128,
+                  int32_t memceiling = ParmRecord{}.memceiling)
     {
         heap_test.quiet = true;
+        parms.memceiling = memceiling;
         parms.qstacksize = qstack;
         parms.mstacksize = mstack;
         parms.istacksize = istack;

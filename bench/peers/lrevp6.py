@@ -1,0 +1,2 @@
+l = list(range(1, 60001))
+print(len(l[::-1]))
