@@ -208,14 +208,15 @@ int run_preprocess()
     return -1;
 }
 
+// The unit writes its listing on the terminal's normal screen, which the caller then shows.
 void show_environment()
 {
-    normalmode();
+    switchterm(0);
     Parms.redcmd = CMD_ENVIRONMENT;
     Parms.errorflag = 0;
     std::vector<uint32_t> space;
     reduce(scratch_buffer(space), &Counter, &Parms);
-    editmode();
+    switchterm(1);
     initscreen();
     dispfa();
 }
@@ -365,7 +366,7 @@ int redfetch()
     initscreen();
     if (Parms.errorflag) {
         mesg2(MSG_ROW, TEXT_COL, Parms.errmes, " (Hit <return>) ");
-        getdismiss();
+        getswallow();           // the step report follows and waits for a key of its own
     }
     if (rca >= 0 && !isempty(&R) && clearmarks(topof(&R)) != UNCHANGED_EXPR)
         place_result();

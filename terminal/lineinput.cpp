@@ -428,6 +428,12 @@ void getdismiss()
         unget(byte);
 }
 
+void getswallow()
+{
+    if (!batch)
+        getkey();
+}
+
 int waitkey()
 {
     if (batch)
