@@ -6,12 +6,14 @@
 // the user must see (the parser's message with its column, a fatal error, -v's figures) goes
 // to standard error. The terminal is never touched.
 #include "control/textrun.h"
+#include "control/textrun_reduce.h"
 #include "control/install.h"
 #include "control/startup.h"
 #include "editor/editstate.h"
 #include "editor/files.h"
 #include "editor/params.h"
 #include "editor/redcall.h"
+#include "reduce/fatal.h"
 #include "reduce/reduce.h"
 #include "syntax/parser.h"
 #include "syntax/printexpr.h"
@@ -26,6 +28,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -62,15 +65,16 @@ void usage(FILE *out)
         "          Preprocessed files (the Preprocessed-Lib of the init file)\n"
         " -i FILE: use FILE for initialisation [default %s]\n"
         " -w N:    print the result for a page width of N (over 20) [default %d]\n"
-        " -s N:    allow N reduction steps [default: redcount of the init file]\n"
+        " -s N:    allow N reduction steps [default: no limit]\n"
         " -d N:    division precision of N digits [default: div_precision]\n"
         " -t N:    truncation N [default: truncation]\n"
         " -x:      print the result in the explicit form, without labelled sections,\n"
         "          to be read back whole\n"
         " -v:      the step count and the times on standard error\n"
         " -h:      show usage\n"
-        "exit status: 0 done (with -p: OUT written), 3 the step budget ran out, 1 no parse,\n"
-        "no file, a fatal error or OUT not written, 2 a wrong command line\n",
+        "exit status: 0 done (with -p: OUT written), 3 the step budget of -s ran out or\n"
+        "the interrupt key stopped the reduction, 1 no parse, no file, a fatal error or OUT\n"
+        "not written, 2 a wrong command line\n",
         PROGRAM, PROGRAM, initfile, DEFAULT_WIDTH);
 }
 
@@ -349,7 +353,6 @@ int velmor_run(int argc, char **argv)
         Parms.div_precision = *opt.div_precision;
     if (opt.truncation)
         Parms.truncation = *opt.truncation;
-    int budget = opt.steps.value_or(Parms.redcount);
     push(&E, EMPTY_EXPRESSION);
     if (!parse_program(*text, source_name(opt), opt.width))
         return RUN_FAILED;
@@ -362,22 +365,22 @@ int velmor_run(int argc, char **argv)
         return preprocess(*opt.prepfile, opt.verbose);
     }
     Changes = 1;
-    int answer = reduce_request(budget, RS_NORMAL);
+    ProgramRun run = reduce_program(opt.steps);
     if (Parms.errorflag) {
         std::fprintf(stderr, "%s: %s\n", PROGRAM, Parms.errmes);
-        return RUN_FAILED;
+        return std::string_view(Parms.errmes) == INTERRUPTED_MESSAGE ? RUN_BUDGET : RUN_FAILED;
     }
-    if (answer < 0) {
+    if (run.answer < 0) {
         std::fprintf(stderr, "%s: %s\n", PROGRAM, msg[0] ? msg : "the expression was not reduced");
         return RUN_FAILED;
     }
     if (opt.verbose)
-        std::fprintf(stderr, "%s: %d reduction steps; times in seconds: pre-processing %.3f, "
+        std::fprintf(stderr, "%s: %lld reduction steps; times in seconds: pre-processing %.3f, "
                      "processing %.3f, post-processing %.3f, total %.3f\n", PROGRAM,
-                     budget - Parms.redcount, Parms.tpre, Parms.tpro, Parms.tpos, Parms.tges);
+                     run.steps, Parms.tpre, Parms.tpro, Parms.tpos, Parms.tges);
     if (!write_result(out, opt)) {
         std::fprintf(stderr, "%s: can't write the result: %s\n", PROGRAM, std::strerror(errno));
         return RUN_FAILED;
     }
-    return Parms.redcount == 0 ? RUN_BUDGET : RUN_DONE;
+    return run.stopped ? RUN_BUDGET : RUN_DONE;
 }

@@ -63,8 +63,10 @@ void report(const char *text)
 void prepare_report(const char *text)
 {
     std::snprintf(msg, sizeof msg, "%s", text);
-    show(msg);
-    if ((req.steps & RS_FETCH) == 0)
+    bool fetch_follows = (req.steps & RS_FETCH) != 0;
+    if (!batch || !fetch_follows)       // a batch run writes each message once
+        show(msg);
+    if (!fetch_follows)
         getunget();
 }
 
