@@ -138,4 +138,35 @@ TEST(FirstUse, TheEnvironmentListingKeepsThePartialResult)
     EXPECT_EQ(ed.expression(), "55");
 }
 
+// The input line holds 999 characters: a paste that does not fit is refused whole, the line as
+// it was before it; a line that lost typed characters is taken by no Return until it is emptied.
+TEST(FirstUse, AnOverLongLineIsNeverTakenCut)
+{
+    std::string list = "< 1";
+    for (int i = 2; i <= 400; ++i)
+        list += ", " + std::to_string(i);
+    list += " >";
+    Editor ed;
+    ed.bytes(e2e::HOME_KEY);
+    ed.type("( 1 + ");
+    ed.paste(list);
+    EXPECT_TRUE(ed.shows(0, "Line too long (999 characters at most): paste refused")) << ed.screen();
+    EXPECT_TRUE(ed.wait_row(1, "Input   : ( 1 +")) << ed.screen();
+    ed.type("2 )");
+    ed.key("Enter");
+    EXPECT_TRUE(ed.wait_expression("( 1 + 2 )")) << ed.screen();
+
+    ed.bytes(e2e::HOME_KEY);
+    ed.type(list);                      // typed, not pasted: the characters past 999 are lost
+    ed.key("Enter");
+    EXPECT_TRUE(ed.shows(0, "Line too long (999 characters at most)")) << ed.screen();
+    ed.key("BSpace");
+    ed.key("Enter");
+    EXPECT_TRUE(ed.shows(0, "Line too long (999 characters at most)")) << ed.screen();
+    ed.bytes("1b 4f 48 04");            // the line's Home, then ctrl-D empties it
+    ed.type("7");
+    ed.key("Enter");
+    EXPECT_TRUE(ed.wait_expression("7")) << ed.screen();
+}
+
 }  // namespace
