@@ -166,8 +166,8 @@ int reduce_mode(char **files, int k, const StartOptions &opt)
         return -1;
     Changes = 1;
     bool refused = reduce_request(def_redcnt, opt.preload ? 2115 : 71) < 0;
-    if (refused)
-        message(MSG_ROW, TEXT_COL, msg[0] ? msg : "error in reduce");
+    if (refused && msg[0] == '\0')     // a refusal with a text has already written it
+        message(MSG_ROW, TEXT_COL, "error in reduce");
     if (refused || Parms.errorflag || refusal_on_stderr(exednm))
         exit_status = EXIT_REDUCTION_FAILED;
     if (opt.time || opt.preload)

@@ -6,6 +6,7 @@
 // the user must see (the parser's message with its column, a fatal error, -v's figures) goes
 // to standard error. The terminal is never touched.
 #include "control/textrun.h"
+#include "control/textrun_reduce.h"
 #include "control/install.h"
 #include "control/notice.h"
 #include "control/startup.h"
@@ -14,6 +15,7 @@
 #include "editor/files.h"
 #include "editor/params.h"
 #include "editor/redcall.h"
+#include "reduce/fatal.h"
 #include "reduce/reduce.h"
 #include "syntax/graph.h"
 #include "syntax/parser.h"
@@ -27,8 +29,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -67,7 +71,7 @@ void usage(FILE *out)
         "          Preprocessed files (the Preprocessed-Lib of the init file)\n"
         " -i FILE: use FILE for initialisation [default %s]\n"
         " -w N:    print the result for a page width of N (over 20) [default %d]\n"
-        " -s N:    allow N reduction steps [default: redcount of the init file]\n"
+        " -s N:    allow N reduction steps [default: no limit]\n"
         " -d N:    division precision of N digits [default: div_precision]\n"
         " -t N:    truncation N [default: truncation]\n"
         " -x:      print the result in the explicit form, without labelled sections,\n"
@@ -77,8 +81,9 @@ void usage(FILE *out)
         "          0 up to the result or the step budget\n"
         " -v:      the step count and the times on standard error\n"
         " -h:      show usage\n"
-        "exit status: 0 done (with -p: OUT written), 3 the step budget ran out, 1 no parse,\n"
-        "no file, a fatal error or OUT not written, 2 a wrong command line\n",
+        "exit status: 0 done (with -p: OUT written), 3 the step budget of -s ran out or\n"
+        "the interrupt key stopped the reduction, 1 no parse, no file, a fatal error or OUT\n"
+        "not written, 2 a wrong command line\n",
         PROGRAM, PROGRAM, initfile, DEFAULT_WIDTH);
 }
 
@@ -389,7 +394,6 @@ int velmor_run(int argc, char **argv)
         Parms.div_precision = *opt.div_precision;
     if (opt.truncation)
         Parms.truncation = *opt.truncation;
-    int budget = opt.steps.value_or(Parms.redcount);
     push(&E, EMPTY_EXPRESSION);
     if (!parse_program(*text, source_name(opt), opt.width))
         return RUN_FAILED;
@@ -402,27 +406,27 @@ int velmor_run(int argc, char **argv)
         return preprocess(*opt.prepfile, opt.verbose);
     }
     if (opt.every_step)
-        return print_steps(out, opt, budget);
+        return print_steps(out, opt, opt.steps.value_or(std::numeric_limits<int>::max()));
     Changes = 1;
-    int answer = reduce_request(budget, RS_NORMAL);
+    ProgramRun run = reduce_program(opt.steps);
     bool refused = refusal_on_stderr(PROGRAM);
     if (Parms.errorflag) {
         std::fprintf(stderr, "%s: %s\n", PROGRAM, Parms.errmes);
-        return RUN_FAILED;
+        return std::string_view(Parms.errmes) == INTERRUPTED_MESSAGE ? RUN_BUDGET : RUN_FAILED;
     }
-    if (answer < 0) {
+    if (run.answer < 0) {
         std::fprintf(stderr, "%s: %s\n", PROGRAM, msg[0] ? msg : "the expression was not reduced");
         return RUN_FAILED;
     }
     if (opt.verbose)
-        std::fprintf(stderr, "%s: %d reduction steps; times in seconds: pre-processing %.3f, "
+        std::fprintf(stderr, "%s: %lld reduction steps; times in seconds: pre-processing %.3f, "
                      "processing %.3f, post-processing %.3f, total %.3f\n", PROGRAM,
-                     budget - Parms.redcount, Parms.tpre, Parms.tpro, Parms.tpos, Parms.tges);
+                     run.steps, Parms.tpre, Parms.tpro, Parms.tpos, Parms.tges);
     if (opt.verbose && Parms.compactions > 0)
         std::fprintf(stderr, "%s: heap compaction initiated.\n", PROGRAM);
     if (!write_result(out, opt)) {
         std::fprintf(stderr, "%s: can't write the result: %s\n", PROGRAM, std::strerror(errno));
         return RUN_FAILED;
     }
-    return Parms.redcount == 0 || refused ? RUN_BUDGET : RUN_DONE;
+    return run.stopped || refused ? RUN_BUDGET : RUN_DONE;
 }

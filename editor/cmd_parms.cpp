@@ -27,22 +27,23 @@ struct NumberSetter {
     int highest;
     bool bell;
     bool changes;                       // the new value counts as a change of the expression
+    bool memory;                        // a memory size: the unit is laid out anew before its next use
     const char *report;
 };
 
 constexpr int ANY = -2147483647 - 1, MOST = 2147483647;
 
 constexpr NumberSetter settertb[] = {
-    {EC_DIVPRECISION, &ParmRecord::div_precision, 0, MOST, true, false, "precision = %d"},
-    {EC_MULTPRECISION, &ParmRecord::mult_precision, -1, MOST, true, false, "mult_precision = %d"},
-    {EC_TRUNCATION, &ParmRecord::truncation, ANY, MOST, true, true, "truncation = %d"},
-    {EC_PAGESIZE, &ParmRecord::pagesize, ANY, MOST, true, false, "pagesize = %d"},
-    {EC_HEAPDES, &ParmRecord::heapdes, ANY, MOST, false, false, "heapdes = %d"},
-    {EC_HEAPSIZE, &ParmRecord::heapsize, ANY, MOST, false, false, "heapsize = %d"},
-    {EC_QSTACKSIZE, &ParmRecord::qstacksize, ANY, MOST, false, false, "qstacksize = %d"},
-    {EC_MSTACKSIZE, &ParmRecord::mstacksize, ANY, MOST, false, false, "mstacksize = %d"},
-    {EC_ISTACKSIZE, &ParmRecord::istacksize, ANY, MOST, false, false, "istacksize = %d"},
-    {EC_BASE, &ParmRecord::base, BASE_MIN, BASE_MAX, true, true, "base = %d"},
+    {EC_DIVPRECISION, &ParmRecord::div_precision, 0, MOST, true, false, false, "precision = %d"},
+    {EC_MULTPRECISION, &ParmRecord::mult_precision, -1, MOST, true, false, false, "mult_precision = %d"},
+    {EC_TRUNCATION, &ParmRecord::truncation, ANY, MOST, true, true, false, "truncation = %d"},
+    {EC_PAGESIZE, &ParmRecord::pagesize, ANY, MOST, true, false, false, "pagesize = %d"},
+    {EC_HEAPDES, &ParmRecord::heapdes, ANY, MOST, false, false, true, "heapdes = %d"},
+    {EC_HEAPSIZE, &ParmRecord::heapsize, ANY, MOST, false, false, true, "heapsize = %d"},
+    {EC_QSTACKSIZE, &ParmRecord::qstacksize, ANY, MOST, false, false, true, "qstacksize = %d"},
+    {EC_MSTACKSIZE, &ParmRecord::mstacksize, ANY, MOST, false, false, true, "mstacksize = %d"},
+    {EC_ISTACKSIZE, &ParmRecord::istacksize, ANY, MOST, false, false, true, "istacksize = %d"},
+    {EC_BASE, &ParmRecord::base, BASE_MIN, BASE_MAX, true, true, false, "base = %d"},
 };
 
 // A number within [lowest, highest] into value; else the bell when asked, value unchanged.
@@ -94,8 +95,14 @@ int cmd_parameter(CmdCode code, const char *par)
             continue;
         int before = Parms.*s.field;
         set_number(par, &(Parms.*s.field), s.lowest, s.highest, s.bell);
-        if (s.changes && Parms.*s.field != before)
+        bool changed = Parms.*s.field != before;
+        if (changed && s.changes)
             Changes = 1;
+        if (changed && s.memory) {
+            // The unit's last result goes with its old memory, so the expression is sent again.
+            initialize = 1;
+            Changes = 1;
+        }
         show_number(s.report, Parms.*s.field);
         return 0;
     }

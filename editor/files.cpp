@@ -558,7 +558,7 @@ int saveexpr(edstack *st, const char *name, int count, int kind)
     if (answer < 0)
         return answer;
     if (!may_replace(path))
-        return SAVE_FAILED;
+        return SAVE_KEPT;
     bool trailer = kind != FK_RED;
     if (!write_file(path, words, trailer, trailer && answer == 0))
         return SAVE_FAILED;

@@ -14,11 +14,12 @@
 extern int edit_vers;                   // editor edition; 1 ("Function") in this system
 
 // Answers of saveexpr (0 or more: written, the count asked for less the number written).
-constexpr int SAVE_FAILED = -1;         // refused replacement, cannot open, write or check failed
+constexpr int SAVE_FAILED = -1;         // cannot open, write or check failed
 constexpr int SAVE_NOPAR = -2;          // the expression is the no-parameter mark
 constexpr int SAVE_INTERNAL = -3;       // internal function
 constexpr int SAVE_NOT_LIST = -4;       // a count above 1 for an expression outside a list
 constexpr int SAVE_NO_NAME = -6;        // no file name
+constexpr int SAVE_KEPT = -7;           // the user kept the file that was there
 
 // Answers of loadexpr.
 constexpr int LOAD_OK = 0;              // read

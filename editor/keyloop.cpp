@@ -193,7 +193,7 @@ bool dispatch(int k, editstate *st)
     case KEY_SHIFT_F1: reduce_key(NO_LIMIT_STEPS); break;
     case KEY_F2: infile(); Changes = 1; break;
     case KEY_SHIFT_F2: writefile(&E); break;
-    case KEY_F3: display(1); break;
+    case KEY_F3: topb(); display(1); break;     // from the outermost shown expression, and back
     case KEY_SHIFT_F3: fdisplay(1); break;
     case KEY_F4: help("help", 1); break;
     case KEY_F5:

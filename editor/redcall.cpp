@@ -64,8 +64,10 @@ void report(const char *text)
 void prepare_report(const char *text)
 {
     std::snprintf(msg, sizeof msg, "%s", text);
-    show(msg);
-    if ((req.steps & RS_FETCH) == 0)
+    bool fetch_follows = (req.steps & RS_FETCH) != 0;
+    if (!batch || !fetch_follows)       // a batch run writes each message once
+        show(msg);
+    if (!fetch_follows)
         getunget();
 }
 
@@ -209,14 +211,15 @@ int run_preprocess()
     return -1;
 }
 
+// The unit writes its listing on the terminal's normal screen, which the caller then shows.
 void show_environment()
 {
-    normalmode();
+    switchterm(0);
     Parms.redcmd = CMD_ENVIRONMENT;
     Parms.errorflag = 0;
     std::vector<uint32_t> space;
     reduce(scratch_buffer(space), &Counter, &Parms);
-    editmode();
+    switchterm(1);
     initscreen();
     dispfa();
 }
@@ -373,7 +376,7 @@ int redfetch()
     initscreen();
     if (Parms.errorflag) {
         mesg2(MSG_ROW, TEXT_COL, Parms.errmes, " (Hit <return>) ");
-        getdismiss();
+        getswallow();           // the step report follows and waits for a key of its own
     }
     if (rca >= 0 && !isempty(&R) && clearmarks(topof(&R)) != UNCHANGED_EXPR)
         place_result();

@@ -24,6 +24,7 @@ constexpr struct {
     {SAVE_INTERNAL, "Can't write internal function"},
     {SAVE_NOT_LIST, "More than one expression only in lists"},
     {SAVE_NO_NAME, "No filename received"},
+    {SAVE_KEPT, "File %s kept"},
 };
 
 constexpr struct {

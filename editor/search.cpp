@@ -168,6 +168,7 @@ int findexpr(int code)
 {
     if (find_from(code == EC_NEXT ? FIND_NEXT : FIND_HERE)) {
         message(MSG_ROW, TEXT_COL, "Expression exists");
+        getunget();                     // the cursor has moved: the message stays until the next key
         return 1;
     }
     message(MSG_ROW, TEXT_COL, "Expression does not exist");
@@ -200,7 +201,9 @@ int replexpr(int given, const char *search, const char *replace, const char *mod
         getunget();
         searching = false;
     } else if (given >= 2 && !ext_input(texts.replace, TEXT_SIZE, 1, &S5)) {
-        report(find_from(FIND_NEXT) ? "Expression found !" : "Expression NOT found !");
+        // The count follows: this key only dismisses the answer, the count waits for its own.
+        message(MSG_ROW, TEXT_COL, find_from(FIND_NEXT) ? "Expression found !" : "Expression NOT found !");
+        getswallow();
         searching = false;
     }
     int start = FIND_NEXT;

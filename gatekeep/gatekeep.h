@@ -11,5 +11,6 @@ int gk_first_refused(int argc, const char* const argv[]);
 
 // Filters the arguments and replaces the process with the tool at tool_path, handing on argv
 // unchanged and an empty environment. Returns only on failure: gk_refused_status after a refusal
-// (the message is on standard error), otherwise the failed start's result (-1).
+// (the message is on standard error), otherwise the failed start's result (-1) after a message
+// naming the tool and the reason.
 int gk_run(int argc, char* argv[], const char* tool_path);

@@ -1,9 +1,12 @@
 // Starting the revision-control tool: refuse with a message, or replace this process with the
 // tool, handing on the unchanged argument vector (argument 0 included) and an empty environment,
 // so that nothing in the caller's environment reaches a tool running with the owner's rights.
+// A tool that cannot be started is named on standard error with the reason.
 #include "gatekeep.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -22,5 +25,7 @@ int gk_run(int argc, char* argv[], const char* tool_path)
         std::fprintf(stderr, "%s: illegal suid option: %s\nAccess denied!\n", argv[0], argv[refused]);
         return gk_refused_status;
     }
-    return execve(tool_path, argv, empty_environment);
+    int started = execve(tool_path, argv, empty_environment);
+    std::fprintf(stderr, "%s: can't start %s: %s\n", argv[0], tool_path, std::strerror(errno));
+    return started;
 }

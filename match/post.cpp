@@ -24,21 +24,6 @@ void push_ref(uint32_t w)
     push_stack(S_e, w);
 }
 
-// The clause of match whose guard was evaluated to guard: PM_WHEN over its patterns, the
-// guard's value and the body saved with its bindings.
-void push_evaluated_clause(uint32_t match, uint32_t guard, uint32_t body, uint32_t leading)
-{
-    uint32_t code = match_code(match);
-    uint32_t npatterns = heap_at(code)[PV_PATTERNS];
-    push_ref(body);
-    push_ref(guard);
-    p_load_expr(expr_vec(heap_at(code)[PV_EXPR]));
-    if (npatterns > 1)
-        pop_stack(S_e);  // the list the patterns were packed into
-    for (uint32_t i = 0; i < leading; ++i)
-        ref_release_word(pop_stack(S_e));  // a parameter of the merged abstraction
-    push_stack(S_e, con_make(PM_WHEN, npatterns - leading + 2));
-}
 
 // The abstraction a case was merged with (its parameters lead every clause), or 0.
 uint32_t merged_sub(uint32_t sw)
@@ -55,11 +40,11 @@ void push_merged_clause(uint32_t match, uint32_t leading, bool otherwise)
     push_stack(S_e, con_make(PM_WHEN, 0, leading | (otherwise ? MERGED_OTHERWISE : 0)));
 }
 
-// Clause i of a NOMAT of kind 3 or 4, written with its evaluated guard.
+// Clause i of a NOMAT of kind 3 or 4, written with its evaluated guard; its body is written as
+// the user wrote it (the NOMAT's copy with the bindings put in serves only to resume).
 struct Evaluated {
     uint32_t index;
     uint32_t guard;
-    uint32_t body;
 };
 
 // The case sw with the clauses from first on; a recursive case is written with its name, which
@@ -81,7 +66,7 @@ void push_case(uint32_t sw, uint32_t first, const Evaluated *evaluated)
     }
     for (uint32_t i = n; i-- > first;) {
         if (evaluated != nullptr && evaluated->index == i)
-            push_evaluated_clause(clause_of(sw, i), evaluated->guard, evaluated->body, leading);
+            ret_evaluated_match(clause_of(sw, i), evaluated->guard, leading);
         else if (leading > 0)
             push_merged_clause(clause_of(sw, i), leading, false);
         else
@@ -139,19 +124,18 @@ void nomat_post(uint32_t nomat)
     uint32_t kind = lo16(desc_at(nomat).w2);
     const uint32_t *block = heap_at(nomat_block(nomat));
     uint32_t guard = block[1];
-    uint32_t body = block[0] >= 3 ? block[2] : 0;
     uint32_t arg = block[block[0]];
     uint32_t owner = nomat_switch(nomat);
     uint32_t nargs;
     if (desc_type(owner) == TY_MATCH) {
         nargs = patterns_of(owner);
         if (index == WHEN_GUARD)
-            push_evaluated_clause(owner, guard, body, 0);
+            ret_evaluated_match(owner, guard, 0);
         else
             push_ref(owner);
     } else {
         nargs = sw_nargs(owner);
-        Evaluated evaluated{index, guard, body};
+        Evaluated evaluated{index, guard};
         push_case(owner, index == 0 ? 1 : index, kind >= 3 ? &evaluated : nullptr);
     }
     push_application(arg, nargs);

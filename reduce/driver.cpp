@@ -9,6 +9,7 @@
 #include <ctime>
 #include <new>
 #include "reduce/engine.h"
+#include "reduce/environment.h"
 #include "reduce/fatal.h"
 #include "reduce/globals.h"
 #include "reduce/heap.h"
@@ -28,6 +29,7 @@ double tvorher = 0, tpre = 0, tpro = 0, tpos = 0, tges = 0;
 namespace {
 
 bool unit_ready = false;  // command 1 has succeeded
+ParmRecord laid_out{};    // the sizes of the last successful command 1
 
 double clock_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
@@ -219,12 +221,20 @@ void run_command(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
         set_mem_ceiling(parms->memceiling);
         set_stack_share(parms->memceiling);
         InitHeapManagement(parms->heapsize, parms->heapdes);
+        assgnparms(&laid_out, parms);
         unit_ready = true;
+        return;
+    case CMD_STOP:
+        // The unit keeps nothing that must be written or closed at the end of the editing.
+        return;
+    case CMD_ENVIRONMENT:
+        print_environment(laid_out, *parms);
         return;
     case CMD_LOAD:
         load_page(Bottom, *Counter);
         return;
     case CMD_REDUCE:
+        _redcnt = parms->redcount;      // a fatal error before the first step reports none
         load_all(Bottom, *Counter);
         set_run_parameters(parms, true);
         reduct();
@@ -255,11 +265,14 @@ void run_command(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
 
 // After a fatal error: nothing of the request survives, on the stacks or in the heap (whose
 // references died with the stacks, so the heap is laid out anew and the next request finds all
-// of it); the answer is the one-word expression 0x04000003.
-void answer_fatal(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
+// of it); the answer is the one-word expression 0x04000003. A reduction that was under way
+// reports the steps it had left, so that an interrupt tells how far it came.
+void answer_fatal(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms, int32_t command)
 {
     parms->errorflag = 1;
     report_notices(parms);
+    if (command == CMD_REDUCE)
+        parms->redcount = _redcnt;
     reset_unit();
     push_stack(S_e, BOTTOM);
     send_page(Bottom, Counter, parms);
@@ -270,6 +283,12 @@ void answer_fatal(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
 void reduce(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
 {
     int32_t command = parms->redcmd;
+    if (!unit_ready && (command == CMD_STOP || command == CMD_ENVIRONMENT)) {
+        // An editing that never reduced has nothing to stop and no memory to list.
+        if (command == CMD_ENVIRONMENT)
+            std::printf("Reduction Unit Environment: not initialised\r\n");
+        return;
+    }
     if (!unit_ready && command != CMD_INIT) {
         std::snprintf(parms->errmes, ERRMES_SIZE, "%s", "reduce: the reduction unit is not initialised");
         parms->errorflag = 1;
@@ -305,7 +324,7 @@ void reduce(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
         if (command == CMD_INIT || command == CMD_FORMAT)
             parms->errorflag = 1;
         else
-            answer_fatal(Bottom, Counter, parms);
+            answer_fatal(Bottom, Counter, parms, command);
     }
     red_restore_signals();
     if (state != nullptr)

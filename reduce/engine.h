@@ -57,6 +57,9 @@ int red_pclos(uint32_t pclos);
 void ea_retrieve();
 void gen_ILIST_caserec(uint32_t sw, uint32_t name);
 bool test_CASE(uint32_t sw);
+// The clause m (the caller keeps its reference) written back with the value guard in place of
+// its guard and the body as written, less the leading patterns of a merged case.
+void ret_evaluated_match(uint32_t m, uint32_t guard, uint32_t leading);
 // A clause of a case merged with the abstraction around it is written back from its MATCH with
 // a mark above it: PM_WHEN of arity 0 whose edit field holds the number of leading patterns the
 // abstraction's parameters gave it, with MERGED_OTHERWISE for the clause that was the otherwise.

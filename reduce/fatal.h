@@ -10,6 +10,8 @@ extern char *_errmes;    // where fatal messages go: Parms.errmes while a reques
 
 // Copies message into _errmes (cut to ERRMES_SIZE - 1 characters) and unwinds to the driver.
 [[noreturn]] void post_mortem(const char *message);
-// Ends the request with "reduction process interrupted" when the interrupt key was pressed
+inline constexpr const char *INTERRUPTED_MESSAGE = "reduction process interrupted";
+
+// Ends the request with INTERRUPTED_MESSAGE when the interrupt key was pressed
 // during it; a long computation inside a primitive calls it between two of its steps.
 void red_poll_interrupt_key();

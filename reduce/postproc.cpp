@@ -281,11 +281,13 @@ void ret_clos(uint32_t c)
     ref_release(c);
 }
 
-// A when clause: PM_WHEN over its patterns, its guard (true when it has none) and its body, with
-// the pattern variables standing for the number variables of guard and body. A clause of a case
-// merged with the abstraction around it drops the leading patterns the parameters gave it, and
-// the clause that stood for the otherwise clause is written as PM_OTHERWISE over its body.
-void ret_match(uint32_t m, uint32_t leading = 0, bool otherwise = false)
+// A when clause: PM_WHEN over its patterns, its guard (true when it has none, the value given
+// in evaluated_guard when the case stopped on it) and its body, with the pattern variables
+// standing for the number variables of guard and body. A clause of a case merged with the
+// abstraction around it drops the leading patterns the parameters gave it, and the clause that
+// stood for the otherwise clause is written as PM_OTHERWISE over its body.
+void ret_match(uint32_t m, uint32_t leading = 0, bool otherwise = false,
+               const uint32_t *evaluated_guard = nullptr)
 {
     uint32_t code = match_code(m);
     if (code == 0)
@@ -306,10 +308,14 @@ void ret_match(uint32_t m, uint32_t leading = 0, bool otherwise = false)
         ref_release(m);
         return;
     }
-    if (match_guard(m) != 0)
+    if (evaluated_guard != nullptr) {
+        ref_inc_word(*evaluated_guard);
+        push_stack(S_e, *evaluated_guard);
+    } else if (match_guard(m) != 0) {
         p_load_expr(match_guard(m));
-    else
+    } else {
         push_stack(S_e, TRUE_W);
+    }
     p_load_expr(expr_vec(heap_at(code)[3]));
     if (npatterns > 1)
         pop_stack(S_e);  // the list the patterns were packed into
@@ -587,6 +593,12 @@ void ae_retrieve()
 }
 
 } // namespace
+
+void ret_evaluated_match(uint32_t m, uint32_t guard, uint32_t leading)
+{
+    ref_inc(m);
+    ret_match(m, leading, false, &guard);
+}
 
 void gen_ILIST_caserec(uint32_t sw, uint32_t name)
 {

@@ -68,8 +68,8 @@ enum RedCommand : int32_t {
     CMD_FORMAT = 16,            // set the number format
     CMD_DONE = 32,              // answer: the last result page is in the buffer
     CMD_PREPROCESS = 64,        // the last page, then preprocess into parms->prepfile
-    CMD_STOP = 8192,            // the editor's stop request (the unit refuses it as unknown)
-    CMD_ENVIRONMENT = 16384,    // the editor's environment request (refused as unknown)
+    CMD_STOP = 8192,            // the end of the editing: nothing to do
+    CMD_ENVIRONMENT = 16384,    // list the unit's environment on standard output
 };
 
 // Performs the command in parms->redcmd; results are in Bottom, *Counter and *parms.

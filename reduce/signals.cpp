@@ -44,7 +44,7 @@ void red_poll_interrupt_key()
 {
     if (red_sigint) {
         red_sigint = 0;
-        post_mortem("reduction process interrupted");
+        post_mortem(INTERRUPTED_MESSAGE);
     }
 }
 

@@ -3,7 +3,8 @@
 // of half its width h and shows the text from `start` to `start` + w; the cursor's window column
 // is always pos - start. Insert mode starts off at every call: typing overwrites.
 // When the window changes its size while the line is edited, the editor's screen is redrawn
-// and the line fitted into the new width again.
+// and the line fitted into the new width again. A line is never taken cut: a paste that does
+// not fit is refused whole, and a line that lost typed characters is refused by Return.
 #include "terminal/terminal.h"
 
 #include "terminal/session.h"
@@ -12,6 +13,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -38,6 +40,12 @@ struct LineEdit {
     int left;               // screen column of the window's first character
     bool insert;            // typing inserts instead of overwriting
     bool out_of_buffer;     // " Out of Buffer!" is shown
+    bool cut;               // a typed character found no room: no Return takes the line
+    bool in_paste;          // the last key came from a bracketed paste
+    bool refusing_paste;    // the paste under way did not fit: its remaining keys are dropped
+    std::string before_paste;   // the text, with before_len and before_pos, as the paste found it
+    int before_len;
+    int before_pos;
 };
 
 void place_cursor(const LineEdit &e)
@@ -162,13 +170,14 @@ void delete_before_cursor(LineEdit &e)
     }
 }
 
-void type_char(LineEdit &e, int c)
+// Types c at the cursor; false when the line has no room for it.
+bool type_char(LineEdit &e, int c)
 {
     if (e.col >= e.w)
         scroll_right(e);
     if (e.pos >= e.cap || (e.insert && e.len >= e.cap)) {
         refuse(e);
-        return;
+        return false;
     }
     if (e.insert) {
         if (e.pos < e.len)
@@ -187,6 +196,7 @@ void type_char(LineEdit &e, int c)
     e.col += 1;
     if (e.insert && !Tcap.has_ic)
         rewrite_from(e, e.pos);
+    return true;
 }
 
 void move_right(LineEdit &e)
@@ -255,6 +265,47 @@ void fit_window(LineEdit &e)
     e.col = e.pos % e.h;
 }
 
+// Shows why the line is refused in place of the prompt, with the line's status fields again.
+void too_long(const LineEdit &e, const char *what)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "Line too long (%d characters at most)%s", e.cap, what);
+    putch(BELL);
+    mesg(MSG_ROW, TEXT_COL, text, e.row, e.left + e.col);
+    if (e.insert)
+        show_insert_mark(e);
+    show_range(e);
+}
+
+// Notes the line as a bracketed paste finds it, so that a paste that does not fit is refused
+// whole; keys that were typed end the paste.
+void follow_paste(LineEdit &e, bool pasted)
+{
+    if (!pasted) {
+        e.in_paste = e.refusing_paste = false;
+        return;
+    }
+    if (e.in_paste)
+        return;
+    e.in_paste = true;
+    e.before_paste.assign(e.buf, size_t(e.len));
+    e.before_len = e.len;
+    e.before_pos = e.pos;
+}
+
+// The paste under way did not fit: the line as it was before it, and the rest of it dropped.
+void refuse_paste(LineEdit &e)
+{
+    std::memcpy(e.buf, e.before_paste.data(), e.before_paste.size());
+    std::memset(e.buf + e.before_len, ' ', size_t(e.cap - e.before_len));
+    e.len = e.before_len;
+    e.pos = e.before_pos;
+    e.refusing_paste = true;
+    fit_window(e);
+    redraw(e);
+    too_long(e, ": paste refused");
+}
+
 // The line being edited while getline runs.
 LineEdit *editing = nullptr;
 
@@ -311,10 +362,18 @@ int getline(char *buf, int size, int pos, int len, int row, int col, int w)
     redraw(e);
     for (;;) {
         int key = getkey();
+        follow_paste(e, key_was_pasted() != 0);
+        if (e.refusing_paste)
+            continue;
         if (e.out_of_buffer)
             remove_out_of_buffer(e);
         if (key >= ' ' && key < 127) {
-            type_char(e, key);
+            if (type_char(e, key))
+                continue;
+            if (e.in_paste)
+                refuse_paste(e);
+            else
+                e.cut = true;
             continue;
         }
         switch (key) {
@@ -326,6 +385,7 @@ int getline(char *buf, int size, int pos, int len, int row, int col, int w)
         case KEY_CTRL_D:
             sendcap(Tcap.ce);
             e.len = std::min(e.len, e.pos);
+            e.cut = e.cut && e.len > 0;     // a cut line is taken by no Return until it is emptied
             break;
         case KEY_F3:
         case KEY_CTRL_E:
@@ -345,6 +405,10 @@ int getline(char *buf, int size, int pos, int len, int row, int col, int w)
             redraw(e);
             break;
         case KEY_RETURN:
+            if (e.cut) {
+                too_long(e, "");
+                break;
+            }
             if (e.insert)
                 status_clear(std::min(ACCEPT_CLEAR_COL, co - INSERT_MARK_COL), e.row, e.left + e.col);
             buf[e.len] = '\0';
@@ -426,6 +490,12 @@ void getdismiss()
     int byte = readchar();
     if (byte != KEY_INTERRUPT_CODE)
         unget(byte);
+}
+
+void getswallow()
+{
+    if (!batch)
+        getkey();
 }
 
 int waitkey()

@@ -195,18 +195,28 @@ std::string capability(const char *name)
     return s != nullptr ? std::string(s) : std::string();
 }
 
-// The capabilities with their fallbacks; false when an essential one lacks.
+// Terminal diagnostics asked for: VELMOR_TERMDIAG set to anything but the empty text.
+bool diagnostics_asked()
+{
+    const char *asked = std::getenv("VELMOR_TERMDIAG");
+    return asked != nullptr && *asked != '\0';
+}
+
+// The capabilities with their fallbacks; false when an essential one lacks. A missing essential
+// one is always reported (when verbose), an optional one, which has its fallback, only when the
+// user asked for terminal diagnostics.
 bool load_capabilities(int verbose)
 {
     int essential_missing = 0;
     int optional_missing = 0;
+    bool report_optional = diagnostics_asked();
     for (const CapRow &row : captb) {
         std::string &value = Tcap.*row.field;
         value = capability(row.name);
         if (!value.empty())
             continue;
         int number = row.essential ? ++essential_missing : ++optional_missing;
-        if (verbose)
+        if (verbose && (row.essential || report_optional))
             std::fprintf(stderr, "no %s capability (%d)\n", row.name, number);
         if (!row.essential)
             value = row.copy_of != nullptr ? Tcap.*row.copy_of : std::string(row.fallback);

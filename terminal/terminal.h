@@ -163,4 +163,5 @@ int scanword(const char **p, char *out, int max);
 int scanword(char **p, char *out, int max);
 void getunget();                    // wait for a key and give it back to the next getkey
 void getdismiss();                  // the same, but the interrupt key only dismisses
+void getswallow();                  // wait for a key that only dismisses a message another follows
 int waitkey();                      // one key; the interrupt key ends the program

@@ -60,4 +60,22 @@ TEST(BatchLimits, OutputFileWithTheLongestNameIsWritten)
     EXPECT_EQ(entries, 6u) << "sum.ed, three outputs and the two captured streams, no leftovers";
 }
 
+
+// A refusal before the reduction is written once, and the run ends as failed.
+TEST(BatchLimits, AnExpressionTooBigForTheStacksIsReportedOnce)
+{
+    auto dir = scratch_dir(test_name());
+    std::filesystem::copy_file(std::filesystem::path(VELMOR_SOURCE_DIR) / "examples" / "sum.ed",
+                               dir / "sum.ed");
+    std::string lines = parameter_lines("10000");
+    lines.replace(lines.find("qstacksize      10000"), 20, "qstacksize      10   ");
+    write_file(dir / "red.init", lines);
+    RunResult r = run_velmor(dir, {"-o", "out", "sum"});
+    EXPECT_EQ(r.status, 3) << r.out;
+    const std::string refusal = "Expression is too big for velmor (qstacksize) !\n";
+    size_t first = r.out.find(refusal);
+    ASSERT_NE(first, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(refusal, first + 1), std::string::npos) << r.out;
+}
+
 }  // namespace

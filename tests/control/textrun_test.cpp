@@ -6,6 +6,7 @@
 #include "control/velmor_process.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 using namespace velmor_test;
@@ -116,11 +117,25 @@ TEST(TextRun, BudgetRunsOutWithThePartialResultPrinted)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "265252859812191058636308480000000\n");
 
-    write_file(dir / "red.init", init_file(10000, 1));
-    r = run_text(dir, {"-e", FACTORIAL});
-    EXPECT_EQ(r.status, 3) << "the init file's redcount is the default budget: " << r.out;
-    r = run_text(dir, {"-s", "1000", "-e", FACTORIAL});
-    EXPECT_EQ(r.status, 0) << "-s overrides it: " << r.out;
+}
+
+// Without -s the program runs until it is done, whatever the init file's redcount, as a program
+// run from the shell would; the step count of -v is that of the whole run.
+TEST(TextRun, WithoutABudgetTheProgramRunsToTheEnd)
+{
+    auto dir = scratch_dir(test_name());
+    const std::string countdown = "def C [ N ] = if ( N eq 0 ) then 0 else C [ ( N - 1 ) ] in C [ 400000 ]";
+    for (int redcount : {1, 999999}) {
+        SCOPED_TRACE(redcount);
+        write_file(dir / "red.init", init_file(10000, redcount));
+        RunResult r = run_text(dir, {"-v", "-e", countdown});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "0\n");
+        long long steps = std::atoll(r.err.substr(r.err.find(':') + 1).c_str());
+        EXPECT_GT(steps, 999999) << r.err;
+    }
+    RunResult r = run_text(dir, {"-s", "1000", "-e", countdown});
+    EXPECT_EQ(r.status, 3) << "-s still sets a budget: " << r.out;
 }
 
 TEST(TextRun, OptionsTuneTheReductionAndTheLayout)

@@ -120,14 +120,16 @@ TEST(CommandLine, ExitAndQuitgraphEndTheRun)
     }
 }
 
-TEST(CommandLine, AnOverLongLineIsCutAndRefused)
+TEST(CommandLine, AnOverLongLineIsRefused)
 {
     Commands s;
     s.key("F8");
     EXPECT_TRUE(s.wait_text("Please enter command :")) << s.screen();
     s.type(std::string(1200, 'q'));
     s.key("Enter");
-    EXPECT_TRUE(s.wait_text("Command \"qqqq")) << s.screen();
+    EXPECT_TRUE(s.wait_text("Line too long (999 characters at most)")) << s.screen();
+    s.key("C-c");                       // the interrupt key gives the line up
+    EXPECT_TRUE(s.wait_text("No command received")) << s.screen();
     s.bytes(e2e::HOME_KEY);
     EXPECT_EQ(s.answer("size"), "Window size is 24 x 80");
 }

@@ -146,12 +146,9 @@ TEST(Cursor, GoalAndRedrawsOfTheExpressionAtTheCursor)
     ed.enter("def F [ N ] = N in F [ 3 ]");
     ed.key("C-g");                      // the goal: the body of the definition
     EXPECT_TRUE(ed.wait_cursor("3 5")) << ed.cursor();
-    ed.key("F3");                       // redraw from the cursor's expression
-    EXPECT_TRUE(ed.wait_expression("F [ 3 ]")) << ed.screen();
-    EXPECT_TRUE(ed.wait_cursor("0 3")) << ed.cursor();
-    ed.key("Up");                       // leaving the shown part redraws the enclosing one
+    ed.key("F3");                       // redraw from the outermost shown expression, and back
     EXPECT_TRUE(ed.wait_expression("def|  F [ N ] = N|in F [ 3 ]")) << ed.screen();
-    EXPECT_TRUE(ed.wait_cursor("0 3")) << ed.cursor();
+    EXPECT_TRUE(ed.wait_cursor("3 5")) << ed.cursor();
 }
 
 TEST(Cursor, FullRedrawElidesWhatLiesBeforeTheCursor)

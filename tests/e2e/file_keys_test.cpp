@@ -28,7 +28,7 @@ TEST(FileKeys, ShiftF2SavesAndF2LoadsBack)
     EXPECT_TRUE(s.shows(MSG_ROW, "Replace expression with subexpression (y/n) ?"))
         << s.screen();
     s.type("n");
-    EXPECT_TRUE(s.shows(MSG_ROW, "Can't write file out.ed")) << s.screen();
+    EXPECT_TRUE(s.shows(MSG_ROW, "File out.ed kept")) << s.screen();
     EXPECT_TRUE(file_contains(dir + "/out.ed", "e\n")) << "the whole expression is kept";
 
     s.keys({"F2"});               // dismisses the message, then runs

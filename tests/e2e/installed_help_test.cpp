@@ -14,8 +14,7 @@ TEST(Install, InstalledVelmorFindsItsHelp)
 {
     fs::path dir = velmor_test::scratch_dir(velmor_test::test_name());
     fs::path prefix = velmor_test::install_prefix(dir);
-    if (!fs::exists(prefix / "share/doc/velmor/cvelmor.hlp"))
-        GTEST_SKIP() << "pending: the help file and its install rule are not built yet";
+    ASSERT_TRUE(fs::exists(prefix / "share/doc/velmor/cvelmor.hlp"));
     // env takes FHELPFILE out of the environment the session would otherwise give velmor.
     e2e::Options opt;
     opt.args = "-u FHELPFILE " + (prefix / "bin/velmor").string();

@@ -186,8 +186,12 @@ TEST(LineEditor, AFullBufferRefusesMoreText)
     send_text(p.pane, "x");                     // inserting into a full buffer is refused too
     ASSERT_TRUE(eventually([&] { return status_fields(p).substr(0, 15) == " Out of Buffer!"; }));
     EXPECT_EQ(status_fields(p).substr(15, 7), " Insert");
+    // A line that lost a character is not taken until it is emptied.
     send_keys(p.pane, {"Enter"});
-    EXPECT_EQ(result_of(p), "result 5 lpos 0 lmxpos 5 [abcde]");
+    ASSERT_TRUE(eventually([&] { return status_fields(p).substr(0, 15) == std::string(15, ' '); }));
+    EXPECT_FALSE(file_contains(p.log, "holding")) << read_file(p.log);
+    send(p, {"C-d", "=ab", "Enter"});
+    EXPECT_EQ(result_of(p), "result 2 lpos 2 lmxpos 2 [ab]");
     finish(p);
 }
 

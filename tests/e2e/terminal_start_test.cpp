@@ -20,6 +20,23 @@ TEST(TerminalStart, StopKeyRightAfterStartEndsWithStatus0)
     EXPECT_EQ(s.status(), "0") << s.screen();
 }
 
+// xterm's entry has no ic, which the editor does without: the user's shell shows nothing of it
+// unless terminal diagnostics are asked for.
+TEST(TerminalStart, AMissingOptionalCapabilityIsReportedOnlyWhenAsked)
+{
+    for (const char *env : {"", "VELMOR_TERMDIAG=1"}) {
+        SCOPED_TRACE(env);
+        e2e::Options opt;
+        opt.env = env;
+        e2e::Session s(opt);
+        EXPECT_TRUE(s.wait_text("Message : QRM 2.3 Function- Version")) << s.screen();
+        s.key("C-z");
+        ASSERT_TRUE(s.wait_end()) << s.screen();
+        bool reported = s.screen().find("no ic capability (1)") != std::string::npos;
+        EXPECT_EQ(reported, *env != '\0') << s.screen();
+    }
+}
+
 TEST(TerminalStart, TheLoadOfTheFileArgumentIsReportedWhereItCanBeRead)
 {
     e2e::Options opt;

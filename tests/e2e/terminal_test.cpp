@@ -126,7 +126,12 @@ TEST(TerminalLoad, OptionalCapabilitiesFallBackAndAreCounted)
     std::string dir = test_dir("terminal");
     install_entry(dir, entry_without("velmor-bare", {"khome", "home", "ich1", "dch1", "smcup",
                                                       "rmcup", "meml", "cuf1"}));
+    auto [quiet_result, quiet_text] = load("velmor-bare");
+    ASSERT_EQ(quiet_result, 1);
+    EXPECT_EQ(quiet_text, "") << "optional capabilities are reported only when asked for";
+    setenv("VELMOR_TERMDIAG", "1", 1);
     auto [result, text] = load("velmor-bare");
+    unsetenv("VELMOR_TERMDIAG");
     ASSERT_EQ(result, 1);
     EXPECT_EQ(text, "no kh capability (1)\n"
                     "no nd capability (2)\n"
@@ -155,11 +160,16 @@ TEST(TerminalLoad, MissingEssentialCapabilitiesStop)
     install_entry(dir, entry_without("velmor-broken", {"el", "cup", "cuu1"}));
     auto [result, text] = load("velmor-broken");
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(text, "no up capability (1)\n"
-                    "no ce capability (1)\n"
+    EXPECT_EQ(text, "no ce capability (1)\n"
                     "no cm capability (2)\n"
                     "Stop.\n");
     EXPECT_EQ(load("velmor-broken", 0).second, "Stop.\n");
+    setenv("VELMOR_TERMDIAG", "1", 1);      // diagnostics name the optional one too
+    EXPECT_EQ(load("velmor-broken").second, "no up capability (1)\n"
+                                            "no ce capability (1)\n"
+                                            "no cm capability (2)\n"
+                                            "Stop.\n");
+    unsetenv("VELMOR_TERMDIAG");
 }
 
 TEST(TerminalLoad, NewSizesAreStoredOnlyWhenTheEntryLoads)

@@ -4,7 +4,9 @@
 
 #include "support/tmux.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -23,6 +25,21 @@ TEST(VelmorRunTerminal, PrintsTheResultAndLeavesTheTerminalAlone)
     std::string before = read_file(s.dir() + "/stty.before");
     EXPECT_FALSE(before.empty());
     EXPECT_EQ(read_file(s.dir() + "/stty"), before);
+}
+
+// Without a step budget only the interrupt key stops an endless program: its message on
+// standard error and the status of a reduction that did not end.
+TEST(VelmorRunTerminal, TheInterruptKeyStopsAProgramWithoutABudget)
+{
+    e2e::Options opt;
+    opt.args = "-e " + shell_quote("def L [ N ] = L [ N ] in L [ 1 ]");
+    e2e::Session s(opt, VELMOR_RUN_BIN);
+    std::this_thread::sleep_for(std::chrono::seconds(1));   // well past the init file's redcount
+    ASSERT_EQ(s.status(), "") << "still reducing: " << s.screen();
+    s.key("C-c");
+    ASSERT_TRUE(s.wait_end()) << s.screen();
+    EXPECT_EQ(s.status(), "3");
+    EXPECT_EQ(s.row(0), "^Cvelmor-run: reduction process interrupted") << s.screen();
 }
 
 }  // namespace

@@ -173,14 +173,22 @@ TEST(GatekeepRefusal, InstalledProgramFiltersAlike)
     EXPECT_EQ(r.out, "");
 }
 
-TEST(GatekeepFailedStart, ToolThatCannotBeStartedGives255Silently)
+TEST(GatekeepFailedStart, ToolThatCannotBeStartedGives255AndTheReason)
 {
-    for (const char* wrapper : {GATEKEEP_TO_MISSING, GATEKEEP_TO_NOT_EXECUTABLE}) {
-        SCOPED_TRACE(wrapper);
-        Outcome r = run(wrapper, {"gatekeep", "-l", "file"});
+    const struct {
+        const char* wrapper;
+        std::string tool;
+        const char* reason;
+    } cases[] = {
+        {GATEKEEP_TO_MISSING, std::string(GATEKEEP_TEST_TMP) + "/no-such-tool", "No such file or directory"},
+        {GATEKEEP_TO_NOT_EXECUTABLE, std::string(GATEKEEP_TEST_TMP) + "/not-executable-tool", "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wrapper);
+        Outcome r = run(c.wrapper, {"gatekeep", "-l", "file"});
         EXPECT_EQ(r.status, failed_start_status);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.err, "gatekeep: can't start " + c.tool + ": " + c.reason + "\n");
     }
 }
 

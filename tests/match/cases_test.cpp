@@ -53,26 +53,28 @@ TEST_F(Cases, AnUndecidedClauseKeepsTheClausesFromItOn)
                    "ap case when < 1, 2 > guard true do 2 end to [ < F [ 1 ], 2 > ]");
 }
 
-// A guard that is no boolean keeps its value in place of the guard, the body with the values
-// bound; when the case comes again it is decided by that value.
+// A guard that is no boolean keeps its value in place of the guard, the body as written; when
+// the case comes again it is decided by that value.
 TEST_F(Cases, AGuardOfAnotherValueStaysInTheCase)
 {
-    expect_reduces("ap case when X guard ( X + 1 ) do X end to [ 4 ]", "ap case when X guard 5 do 4 end to [ 4 ]");
+    expect_reduces("ap case when X guard ( X + 1 ) do X end to [ 4 ]", "ap case when X guard 5 do X end to [ 4 ]");
     expect_reduces("ap when X guard ( X + 1 ) do 7 to [ 0 ]", "ap when X guard 1 do 7 to [ 0 ]");
 }
 
-// A guard cut off by the step budget comes back with what it reduced to so far; continuing the
-// result with more steps resumes the guard where it stopped, for a case and a lone when.
+// A guard cut off by the step budget comes back with what it reduced to so far, the body as it
+// was written; continuing the result with more steps resumes the guard where it stopped, for a
+// case and a lone when.
 TEST_F(Cases, AGuardCutOffByTheBudgetResumes)
 {
     const std::string guard = "ap case when X guard ( ( X + 1 ) gt 3 ) do X, when Y guard true do 0 end to [ 4 ]";
-    expect_words(reduce_text(guard, 2), "ap case when X guard ( 5 gt 3 ) do 4, when Y guard true do 0 end to [ 4 ]", guard);
+    expect_words(reduce_text(guard, 2), "ap case when X guard ( 5 gt 3 ) do X, when Y guard true do 0 end to [ 4 ]", guard);
     expect_words(again(), "4", "the case continued");
-    expect_words(reduce_text(guard, 2), "ap case when X guard ( 5 gt 3 ) do 4, when Y guard true do 0 end to [ 4 ]", guard);
+    expect_words(reduce_text(guard, 2), "ap case when X guard ( 5 gt 3 ) do X, when Y guard true do 0 end to [ 4 ]", guard);
     expect_words(again(1), "4", "the case continued with one step");
+    expect_reduces("ap case when X guard ( 5 gt 3 ) do X, when Y guard true do 0 end to [ 4 ]", "4");
 
     const std::string lone = "ap when X guard ( ( X + 1 ) gt 3 ) do X to [ 4 ]";
-    expect_words(reduce_text(lone, 2), "ap when X guard ( 5 gt 3 ) do 4 to [ 4 ]", lone);
+    expect_words(reduce_text(lone, 2), "ap when X guard ( 5 gt 3 ) do X to [ 4 ]", lone);
     expect_words(again(), "4", "the when continued");
 
     const std::string failing = "ap case when X guard ( ( X + 1 ) lt 3 ) do X, when Y guard true do 0 end to [ 4 ]";

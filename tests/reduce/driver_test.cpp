@@ -66,7 +66,28 @@ TEST(Driver, EmptyExpressionAndUnknownCommand)
 {
     Unit unit;
     expect_fatal(unit, unit.send({}, 100), "reduce: length of expression is 0");
-    expect_fatal(unit, unit.send(asmtext::assemble("a"), 100, 8192), "Reduce: Unknown redcommand");
+    expect_fatal(unit, unit.send(asmtext::assemble("a"), 100, 4096), "Reduce: Unknown redcommand");
+}
+
+// The end of an editing and the environment listing are no errors, and neither gives up the
+// result kept for continuing; before the first initialisation both answer without an error.
+TEST(Driver, StopAndEnvironmentKeepTheResultForContinuing)
+{
+    for (int32_t cmd : {CMD_STOP, CMD_ENVIRONMENT}) {
+        SCOPED_TRACE(cmd);
+        Unit unit;
+        Answer partial = unit.run("ap2 a sub2 x ap2 x sub2 y y", 1);
+        ASSERT_EQ(partial.text, "ap2 a sub2 y y");
+        testing::internal::CaptureStdout();
+        unit.command(cmd);
+        std::string listing = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(unit.parms.errorflag, 0) << unit.parms.errmes;
+        if (cmd == CMD_ENVIRONMENT) {
+            EXPECT_NE(listing.find("qstacksize (e,a,h) :     2000"), std::string::npos) << listing;
+            EXPECT_NE(listing.find("result kept        : yes"), std::string::npos) << listing;
+        }
+        EXPECT_EQ(unit.run("bottom", 10).text, "a");
+    }
 }
 
 TEST(Driver, StackOverflowsOfDeepRecursion)

@@ -189,15 +189,8 @@ TEST(Engine, PrimitiveApplicationWithoutHandlerStaysUnreduced)
     EXPECT_EQ(surplus.text, "ap4 c b a $filter");
 }
 
-bool arithmetic_available()
-{
-    return red_func_tab1[1] != red_dummy && red_func_tab1[2] != red_dummy && red_func_tab1[11] != red_dummy;
-}
-
 TEST(Engine, PrimitiveApplications)
 {
-    if (!arithmetic_available())
-        GTEST_SKIP() << "plus, minus and lt have no handlers yet";
     struct Prim {
         const char *what;
         const char *expression;
@@ -232,8 +225,6 @@ TEST(Engine, PrimitiveApplications)
 
 TEST(Engine, RecursionWithArithmetic)
 {
-    if (!arithmetic_available())
-        GTEST_SKIP() << "plus, minus and lt have no handlers yet";
     Unit unit;
     EXPECT_EQ(unit.run(FIBONACCI " ap2 15 fib").text, "610");
     // A counting loop of a million rounds in tail position needs no more than tiny I and M stacks.
