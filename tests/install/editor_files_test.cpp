@@ -123,8 +123,8 @@ TEST(EditorFiles, NanorcKeepsNanosRulesAndItsPatternsPickTheWords)
     fs::path prefix = velmor_test::install_prefix(dir);
     std::istringstream nanorc(read_file(prefix / "share/nano/velmor.nanorc"));
     const std::string colour = "(bright)?(white|black|red|blue|green|yellow|magenta|cyan|normal)";
-    regex_t colour_spec;
-    ASSERT_EQ(regcomp(&colour_spec, ("^" + colour + "(," + colour + ")?$").c_str(),
+    regex_t colour_form;
+    ASSERT_EQ(regcomp(&colour_form, ("^" + colour + "(," + colour + ")?$").c_str(),
                       REG_EXTENDED | REG_NOSUB), 0);
     std::vector<Rule> rules;
     bool saw_syntax = false;
@@ -139,12 +139,12 @@ TEST(EditorFiles, NanorcKeepsNanosRulesAndItsPatternsPickTheWords)
         } else if (command == "comment") {
             EXPECT_EQ(quoted_arguments(line, 0).size(), 1u);
         } else if (command == "color") {
-            size_t spec_end = line.find(' ', 6);
-            std::string spec = line.substr(6, spec_end - 6);
-            EXPECT_EQ(regexec(&colour_spec, spec.c_str(), 0, nullptr, 0), 0) << spec;
-            std::vector<std::string> regexes = quoted_arguments(line, spec_end);
+            size_t colour_end = line.find(' ', 6);
+            std::string colour = line.substr(6, colour_end - 6);
+            EXPECT_EQ(regexec(&colour_form, colour.c_str(), 0, nullptr, 0), 0) << colour;
+            std::vector<std::string> regexes = quoted_arguments(line, colour_end);
             EXPECT_FALSE(regexes.empty());
-            bool region = line.find(" start=\"", spec_end) != std::string::npos;
+            bool region = line.find(" start=\"", colour_end) != std::string::npos;
             EXPECT_TRUE(!region || line.find(" end=\"") != std::string::npos);
             for (const std::string &source : regexes) {
                 Rule rule{{}, source};
@@ -159,7 +159,7 @@ TEST(EditorFiles, NanorcKeepsNanosRulesAndItsPatternsPickTheWords)
         }
     }
     EXPECT_TRUE(saw_syntax);
-    regfree(&colour_spec);
+    regfree(&colour_form);
 
     // What some rule colours whole in a line, and what no rule touches.
     auto coloured = [&rules](const std::string &line, const std::string &word) {
