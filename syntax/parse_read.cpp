@@ -46,8 +46,8 @@ int choicepoint(int t)
     if (!parser.active)
         return t;
     int lv = ++parser.level;
-    if (lv >= PARSE_ENTRIES)
-        error("too deep nested backtracking");
+    if (lv >= static_cast<int>(parser.parse.size()))
+        parser.parse.resize(parser.parse.size() * 2 + 1, ParseEntry{PARSE_UNSET, -1, -1});
     parser.mlev = std::max(parser.mlev, lv);
     ParseEntry &e = parser.parse[lv];
     if (e.type != PARSE_UNSET)
@@ -247,8 +247,11 @@ int readexpression(int t, const char **p, int close)
 
 int getexp(int t, const char **p, int close)
 {
-    if (parser.depth >= PARSE_DEPTH)
+    if (parser.depth >= PARSE_DEPTH) {
+        if (parser.toodeep < 0 && parser.text != nullptr)
+            parser.toodeep = *p - parser.text;
         return pushhole(t, -1);
+    }
     ++parser.depth;
     int answer = readexpression(t, p, close);
     --parser.depth;

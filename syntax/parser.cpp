@@ -3,6 +3,7 @@
 // furthest into the text is reported and the line editor reopens there.
 // Every attempt starts from scratch: B is emptied and the enclosing constructor on M, whose
 // arity a top-level list read raises, is restored after each attempt.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -19,6 +20,7 @@ int EXT_INPUT_MODE = 0;
 namespace {
 
 const char *const TEXT_LEFT_OVER = "Too many characters or missing '[', '{' or '=' ?";
+const std::string TOO_DEEP = "Nested deeper than " + std::to_string(PARSE_DEPTH) + " levels";
 const char *const NO_CORE = "there's no more core for input buffer!";
 const char *const SEVERAL_ELEMENTS =
     "Cursor at a list. Move cursor to another position, and try it again.";
@@ -43,11 +45,15 @@ void skipblanks(const char **p)
 
 void resetentry(ParseEntry &e) { e = {PARSE_UNSET, -1, -1}; }
 
+// Entries above the last attempt's highest level were never set, or were reset since.
 void resettable(int t)
 {
-    parser.parse[0] = {static_cast<int16_t>(t), static_cast<int16_t>(t), -1};
-    for (int i = 1; i < PARSE_ENTRIES; ++i)
+    if (parser.parse.empty())
+        parser.parse.resize(1);
+    int used = std::min(parser.mlev, static_cast<int>(parser.parse.size()) - 1);
+    for (int i = 1; i <= used; ++i)
         resetentry(parser.parse[i]);
+    parser.parse[0] = {static_cast<int16_t>(t), static_cast<int16_t>(t), -1};
 }
 
 char alternative(const char *const *table, int own, int index)
@@ -289,6 +295,8 @@ int readandinsert(char *buf, int size, int backtrack, edstack *dst)
         }
         Failure fail{-1, 0};
         ParseResult res{&B, 0, t, t0};
+        parser.text = buf;
+        parser.toodeep = -1;
         parser.active = 1;
         bool parsed = parseline(buf, t, listmode, backtrack, fail, res);
         parser.active = 0;
@@ -310,6 +318,10 @@ int readandinsert(char *buf, int size, int backtrack, edstack *dst)
         const char *text = lexerr_text(fail.code);
         if (text == nullptr)
             text = TEXT_LEFT_OVER;
+        if (parser.toodeep >= 0) {
+            text = TOO_DEEP.c_str();
+            fail.pos = parser.toodeep;
+        }
         lpos = static_cast<int>(fail.pos);
         if (external) {
             std::snprintf(parser.errtext, sizeof parser.errtext, "%s", text);

@@ -5,10 +5,10 @@
 // getexp is declared in syntax.h (the matrix readers call it).
 #pragma once
 #include <cstdint>
+#include <vector>
 #include "syntax/stacks.h"
 #include "syntax/syntax.h"
 
-constexpr int PARSE_ENTRIES = 32768;    // choice points of one attempt
 constexpr int16_t PARSE_UNSET = -2;     // type of an entry not reached yet
 constexpr int ERRTEXT_SIZE = 80;        // the failure text kept in external mode
 constexpr int PARSE_ATTEMPTS = 5000;    // readings tried for one element before giving up: the
@@ -25,12 +25,16 @@ struct ParseEntry {
 
 // The parser's state, alive during one call of input.
 struct ParserState {
-    ParseEntry parse[PARSE_ENTRIES];    // entry 0 is the outermost hole of the line
+    std::vector<ParseEntry> parse;      // entry 0 is the outermost hole of the line; the table
+                                        // grows with the choice points an attempt reaches
     int level;                          // number of the current choice point
     int mlev;                           // highest choice point reached in the attempt
     int depth;                          // readers of one expression now active
     int active;                         // 1 while input parses a line: getexp keeps choice
                                         // points only then (the matrix readers also call it)
+    const char *text;                   // the start of the text being read
+    long toodeep;                       // where the text first nested deeper than PARSE_DEPTH;
+                                        // -1 while it has not
     edword tm;                          // top of M when input started (enclosing constructor)
     edword m1top;                       // top of M1 when input started
     char errtext[ERRTEXT_SIZE];         // text of the last failure in external mode
