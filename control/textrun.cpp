@@ -7,6 +7,7 @@
 // to standard error. The terminal is never touched.
 #include "control/textrun.h"
 #include "control/install.h"
+#include "control/run_messages.h"
 #include "control/startup.h"
 #include "editor/editstate.h"
 #include "editor/files.h"
@@ -240,51 +241,48 @@ bool has_hole(const edstack *st)
     return false;
 }
 
+// The place of the program's first character: the place of messages about the whole program.
+std::string program_place(const std::string &text, const std::string &name)
+{
+    size_t first = text.find_first_not_of(" \t\r\n");
+    return text_place(name, text, first == std::string::npos ? 0 : static_cast<long>(first));
+}
+
 // Reads the text into the empty expression on E; false after the parser's message, or after
 // the listing of an incomplete program. The parser
 // works on U, so the expression read waits on U3.
-bool parse_program(std::string text, const std::string &name, int width)
+bool parse_program(const std::string &program, const std::string &name, int width)
 {
+    std::string text = program;
     blank_controls(text);
+    std::string start = program_place(program, name);
     if (text.find_first_not_of(' ') == std::string::npos) {
-        std::fprintf(stderr, "%s:1: no program text\n", name.c_str());
+        report_at(start, "no program text");
         return false;
     }
     lpos = 0;
     lmxpos = static_cast<int>(text.size());
-    if (ext_input(text.c_str(), static_cast<int>(text.size()) + 1, 1, &U3) != 1) {
+    int parsed = ext_input(text.c_str(), static_cast<int>(text.size()) + 1, 1, &U3);
+    drop_messages();
+    if (parsed != 1) {
         const char *why = parser.errtext[0] ? parser.errtext : "the text is no expression";
-        std::fprintf(stderr, "%s:%d: %s\n", name.c_str(), lpos + 1, why);
+        report_at(text_place(name, program, lpos), why);
         return false;
     }
     bool inserted = insert(&U3, &U2, 0) == 1;
     clearstack(&U3);
     clearstack(&U2);
     if (!inserted) {
-        std::fprintf(stderr, "%s:1: the text is no expression\n", name.c_str());
+        report_at(start, "the text is no expression");
         return false;
     }
     if (has_hole(&E)) {
-        std::fprintf(stderr, "%s: the program is incomplete; # marks what is missing:\n%s",
-                     name.c_str(), listing(width).c_str());
+        report_at(start, "the program is incomplete; # marks what is missing:");
+        std::fputs(listing(width).c_str(), stderr);
         return false;
     }
+    messages_concern(start);
     return true;
-}
-
-// From here on the batch messages of the layers below (written on standard output) are
-// dropped; the answer is a stream on the real standard output.
-FILE *result_stream()
-{
-    std::fflush(stdout);
-    int result_fd = dup(STDOUT_FILENO);
-    int null_fd = open("/dev/null", O_WRONLY);
-    if (result_fd < 0 || null_fd < 0 || dup2(null_fd, STDOUT_FILENO) < 0) {
-        std::fprintf(stderr, "%s: can't set up standard output: %s\n", PROGRAM, std::strerror(errno));
-        return nullptr;
-    }
-    close(null_fd);
-    return fdopen(result_fd, "w");
 }
 
 // Writes the listing of the result: in the normal form, or in the explicit form, which has no
@@ -302,7 +300,7 @@ int preprocess(const std::string &file, bool verbose)
     if (preprocess_into(file.c_str()) != 0) {
         const char *why = Parms.errorflag ? Parms.errmes :
                           msg[0] ? msg : "the program was not preprocessed";
-        std::fprintf(stderr, "%s: %s\n", PROGRAM, why);
+        report_concerned(why);
         return RUN_FAILED;
     }
     if (verbose)
@@ -334,9 +332,10 @@ int velmor_run(int argc, char **argv)
         return RUN_FAILED;
     if (!getcwd(start_directory, sizeof start_directory))
         start_directory[0] = '\0';
-    FILE *out = result_stream();
+    FILE *out = catch_messages();
     if (!out)
         return RUN_FAILED;
+    MessagesCaughtUntilReturn caught;
     p_editstate = createdst();
     if (!p_editstate) {
         std::fprintf(stderr, "%s: can't create the editor state\n", PROGRAM);
@@ -354,7 +353,7 @@ int velmor_run(int argc, char **argv)
     if (!parse_program(*text, source_name(opt), opt.width))
         return RUN_FAILED;
     if (batch_initred() < 0) {
-        std::fprintf(stderr, "%s: %s\n", PROGRAM, Parms.errmes);
+        report_concerned(Parms.errmes);
         return RUN_FAILED;
     }
     if (opt.prepfile) {
@@ -364,11 +363,11 @@ int velmor_run(int argc, char **argv)
     Changes = 1;
     int answer = reduce_request(budget, RS_NORMAL);
     if (Parms.errorflag) {
-        std::fprintf(stderr, "%s: %s\n", PROGRAM, Parms.errmes);
+        report_concerned(Parms.errmes);
         return RUN_FAILED;
     }
     if (answer < 0) {
-        std::fprintf(stderr, "%s: %s\n", PROGRAM, msg[0] ? msg : "the expression was not reduced");
+        report_concerned(msg[0] ? msg : "the expression was not reduced");
         return RUN_FAILED;
     }
     if (opt.verbose)
