@@ -76,17 +76,29 @@ int matchwrds(const char *fmt, const char *p)
     return (!isletter(fmt[i - 1]) || boundary) ? i : 0;
 }
 
+// A keyword that ends inside a name of the text (vect of vector) gives way to a later row whose
+// keyword is the whole name, so that every name the display shows reads back.
 int wrdsearch(const char **fmt, const char **p, const kwrow *table, int n, int t)
 {
+    int found = -1, found_len = 0;
     for (int i : rows_starting(table, n, static_cast<unsigned char>(**p))) {
         int len = matchwrds(table[i].fmt, *p);
-        if (len > 0 && row_meets(table[i], t)) {
-            *fmt = table[i].fmt + len;
-            *p += len;
-            return i;
-        }
+        if (len <= found_len || !row_meets(table[i], t))
+            continue;
+        if (found >= 0 && table[i].fmt[len] == FMT_NOBOUND)
+            continue;
+        found = i;
+        found_len = len;
+        bool inside_name = table[i].fmt[len] == FMT_NOBOUND && isletter((*p)[len - 1]) &&
+                           namelen(*p + len - 1) > 1;
+        if (!inside_name)
+            break;
     }
-    return -1;
+    if (found >= 0) {
+        *fmt = table[found].fmt + found_len;
+        *p += found_len;
+    }
+    return found;
 }
 
 int iskwrd(const char *p, const char *const *words, int n)

@@ -72,4 +72,17 @@ TEST(TextRunParse, TheSlowValidProgramReducesAsBefore)
     EXPECT_NE(r.out.find("?_002:\n\n520081558094189865394072"), std::string::npos) << r.out;
 }
 
+TEST(TextRunParse, ClassNamesReadBackAsShown)
+{
+    auto dir = scratch_dir(test_name());
+    for (const char *shape : {"1", "vect< 1 >", "tvect< 1 >", "mat < 1 >."}) {
+        RunResult shown = run_text(dir, {"-x", "-e", std::string("class(") + shape + ")"});
+        ASSERT_EQ(shown.status, 0) << shape << ": " << shown.err;
+        RunResult again = run_text(dir, {"-x", "-e", shown.out});
+        EXPECT_EQ(again.out, shown.out) << shape << ": " << again.err;
+    }
+    RunResult r = run_text(dir, {"-x", "-e", "< vect< 2 >, tvect< 3 > >"});
+    EXPECT_EQ(r.out, "< vect< 2 > , tvect< 3 > >\n") << "vect still opens a vector";
+}
+
 } // namespace
