@@ -5,6 +5,7 @@
 #include <algorithm>
 #include "terminal/session.h"
 #include "syntax/edit.h"
+#include "syntax/parse_memo.h"
 #include "syntax/parser.h"
 
 namespace {
@@ -252,9 +253,15 @@ int getexp(int t, const char **p, int close)
             parser.toodeep = *p - parser.text;
         return pushhole(t, -1);
     }
+    int answer;
+    if (parser.active && memo_replay(t, p, close, &answer))
+        return answer;
+    MemoStart start = memo_start(*p);
     ++parser.depth;
-    int answer = readexpression(t, p, close);
+    answer = readexpression(t, p, close);
     --parser.depth;
+    if (parser.active)
+        memo_keep(start, t, *p, close, answer);
     return answer;
 }
 

@@ -12,6 +12,7 @@
 #include "terminal/session.h"
 #include "terminal/terminal.h"
 #include "syntax/display.h"
+#include "syntax/parse_memo.h"
 #include "syntax/parseint.h"
 
 ParserState parser;
@@ -116,6 +117,7 @@ int readelement(const char *buf, const char **start, int t, bool listmode, int b
                 Failure &fail, int *extras)
 {
     resettable(t);
+    memo_forget_all();
     parser.mlev = 0;
     int d = 0, sct0index = -1;
     for (int attempt = 0; d >= 0 && attempt < PARSE_ATTEMPTS; ++attempt) {
@@ -129,6 +131,7 @@ int readelement(const char *buf, const char **start, int t, bool listmode, int b
         int r = !islisttype(et) || listmode ? getexp(et, &p, 0) : getlst(et, &p, 0);
         *extras = restoreenclosing();
         if (r == 0 || (listmode && r == ',')) {
+            memo_forget_all();
             *start = p;
             return r;
         }
@@ -144,7 +147,9 @@ int readelement(const char *buf, const char **start, int t, bool listmode, int b
         if (!backtrack)
             d = -1;
         d = nextalternative(d, &sct0index);
+        memo_forget_from(d);
     }
+    memo_forget_all();
     return -1;
 }
 

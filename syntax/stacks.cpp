@@ -227,6 +227,17 @@ long stacksize(const edstack *st)
     return n;
 }
 
+long growth(const edstack *st, const edword *link, int32_t cnt, long most)
+{
+    long n = (st->cnt > 0 ? st->cnt : 0) - cnt;
+    for (const edword *l = st->link; l != link; l = loadlink(l)) {
+        if (l == nullptr || n > most)
+            return -1;
+        n += static_cast<long>(l[-1]);
+    }
+    return n <= most ? n : -1;
+}
+
 edword move(edstack *src, edstack *dst) { return moveby(src, dst, nullptr, true); }
 
 edword move2(edstack *src, edstack *d1, edstack *d2) { return moveby(src, d1, d2, true); }
