@@ -102,13 +102,16 @@ int restoreenclosing()
     return extras;
 }
 
-void remember(Failure &fail, long pos, int code)
+// Keeps the failure if it got further; answers whether it did.
+bool remember(Failure &fail, long pos, int code)
 {
     bool coded = fail.code < -1;
     if (fail.pos < 0 || (pos > fail.pos && !(code == -1 && coded))) {
         fail.pos = pos;
         fail.code = code;
+        return true;
     }
+    return false;
 }
 
 // Reads one element (the whole line outside list mode) from *start, trying the alternatives.
@@ -135,7 +138,8 @@ int readelement(const char *buf, const char **start, int t, bool listmode, int b
             *start = p;
             return r;
         }
-        remember(fail, p - buf, r);
+        if (remember(fail, p - buf, r))
+            attempt = 0;
         clearstack(&B);
         // After text left over or a lexical error (a keyword where a name was read), the next
         // reading varies the deepest choice point the attempt passed: the error may be the

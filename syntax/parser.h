@@ -11,8 +11,9 @@
 
 constexpr int16_t PARSE_UNSET = -2;     // type of an entry not reached yet
 constexpr int ERRTEXT_SIZE = 80;        // the failure text kept in external mode
-constexpr int PARSE_ATTEMPTS = 5000;    // readings tried for one element before giving up: the
-                                        // alternatives of n names can combine in 2^n ways
+constexpr int PARSE_ATTEMPTS = 5000;    // readings tried for one element since one got further
+                                        // into the text, before giving up: the alternatives of
+                                        // n names can combine in 2^n ways
 constexpr int PARSE_DEPTH = 4000;       // nesting a text may have: deeper text is refused, since
                                         // the readers recurse once per level of nesting
 
