@@ -72,10 +72,7 @@ void memo_keep(const MemoStart &start, int t, const char *p, int close, int answ
         return;
     size_t first = words.size();
     words.resize(first + static_cast<size_t>(pushed));
-    edstack copy{};
-    asgnst(&copy, &B);
-    for (long i = pushed - 1; i >= 0; --i)
-        words[first + static_cast<size_t>(i)] = popnf(&copy);
+    topwords(&B, pushed, words.data() + first);
     slot(start.level) = kept.size();
     kept.push_back({start.level, start.pos, t, close, start.depth, parser.level, p - parser.text,
                     answer, enclosing_arity() - start.arity, first, static_cast<size_t>(pushed)});
