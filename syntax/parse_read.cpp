@@ -249,7 +249,7 @@ int readexpression(int t, const char **p, int close)
 int getexp(int t, const char **p, int close)
 {
     if (parser.depth >= PARSE_DEPTH) {
-        if (parser.toodeep < 0 && parser.text != nullptr)
+        if (parser.active && parser.toodeep < 0)
             parser.toodeep = *p - parser.text;
         return pushhole(t, -1);
     }

@@ -2,7 +2,8 @@
 // alternative types of sct and sct0, and the result is inserted; on failure the failure that got
 // furthest into the text is reported and the line editor reopens there.
 // Every attempt starts from scratch: B is emptied and the enclosing constructor on M, whose
-// arity a top-level list read raises, is restored after each attempt.
+// arity a top-level list read raises, is restored after each attempt; what the attempt reads
+// as the one before it, up to the choice point it varies, comes back from the memo.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -123,7 +124,7 @@ int readelement(const char *buf, const char **start, int t, bool listmode, int b
     memo_forget_all();
     parser.mlev = 0;
     int d = 0, sct0index = -1;
-    for (int attempt = 0; d >= 0 && attempt < PARSE_ATTEMPTS; ++attempt) {
+    for (int fruitless = 0; d >= 0 && fruitless < PARSE_ATTEMPTS; ++fruitless) {
         parser.level = -1;
         parser.depth = 0;
         for (int i = d + 1; i <= parser.mlev; ++i)
@@ -139,7 +140,7 @@ int readelement(const char *buf, const char **start, int t, bool listmode, int b
             return r;
         }
         if (remember(fail, p - buf, r))
-            attempt = 0;
+            fruitless = 0;
         clearstack(&B);
         // After text left over or a lexical error (a keyword where a name was read), the next
         // reading varies the deepest choice point the attempt passed: the error may be the

@@ -1,8 +1,8 @@
 // The expression parser: turns one line of text into editor words for the hole under the cursor.
 // It has no grammar of its own: it walks the formats of kwtb for the hole's type, builds the
 // result on B (mirrored, as transport lays it) and backtracks over the alternative types of
-// sct/sct0, re-reading the whole line per attempt and reporting the failure furthest in the text.
-// getexp is declared in syntax.h (the matrix readers call it).
+// sct/sct0, one whole reading per attempt (parse_memo gives back what an attempt reads again),
+// reporting the failure furthest in the text. getexp is declared in syntax.h (matrix readers).
 #pragma once
 #include <cstdint>
 #include <vector>
