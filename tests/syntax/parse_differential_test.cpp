@@ -1,7 +1,8 @@
 // The parser against its recorded readings: every text of parses/expected.txt (the fuzz corpus,
-// the examples, texts the terminal tests type and generated programs, whole and damaged) must
-// give the expression or the refusal (message and position) recorded with it. With
-// VELMOR_RECORD_PARSES set, the test writes the file anew from its texts instead.
+// the examples, texts the terminal tests type, programs of generate.py with seeds 1 and 2, whole
+// and damaged, and texts a fuzzing run of typed text found) must give the expression or the
+// refusal (message and position) recorded with it. With VELMOR_RECORD_PARSES set, the test
+// writes the file anew from its texts instead.
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
