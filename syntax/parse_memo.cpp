@@ -24,19 +24,49 @@ struct Reading {
     size_t count;
 };
 
+// A list and the places after its commas; words holds what its elements left on B.
+struct ListMark {
+    int level;
+    long pos;
+    size_t words;
+    long arity;
+};
+
+struct List {
+    int level;
+    long pos;
+    int t, close, depth;
+    long arity;                 // of the enclosing constructor when the list started
+    std::vector<edword> words;
+    std::vector<ListMark> marks;
+    const edword *blink;        // B when the last mark was made (or the list resumed)
+    int32_t bcount;
+};
+
+constexpr size_t LIST_WORDS = size_t(1) << 22;  // words all lists keep at most
+
+std::vector<List> lists;
+std::vector<size_t> list_by_level;  // index in lists of the list after choice point i - 1
+std::vector<std::pair<size_t, int>> marks_made;    // (list, level) in the order made
+size_t list_words = 0;
+
 std::vector<Reading> kept;
 std::vector<edword> words;          // the words of the kept readings, in their order
 std::vector<size_t> by_level;       // index in kept of the reading after choice point i - 1
 
 long enclosing_arity() { return isempty(&M) ? 0 : static_cast<long>(arity(topof(&M))); }
 
-size_t &slot(int level)
+size_t &slot_in(std::vector<size_t> &table, int level)
 {
     size_t i = static_cast<size_t>(level + 1);
-    if (i >= by_level.size())
-        by_level.resize(i * 2 + 1, NONE);
-    return by_level[i];
+    if (i >= table.size())
+        table.resize(i * 2 + 1, NONE);
+    return table[i];
 }
+
+size_t &slot(int level) { return slot_in(by_level, level); }
+
+void push_words(const edword *w, size_t n) { pushwords(&B, w, static_cast<long>(n)); }
 
 } // namespace
 
@@ -48,8 +78,7 @@ bool memo_replay(int t, const char **p, int close, int *answer)
     const Reading &r = kept[at];
     if (r.pos != *p - parser.text || r.t != t || r.close != close || r.depth != parser.depth)
         return false;
-    for (size_t i = r.first; i < r.first + r.count; ++i)
-        push(&B, words[i]);
+    push_words(words.data() + r.first, r.count);
     for (long i = 0; i < r.arity; ++i)
         incrarity(&M);
     parser.level = r.level_end;
@@ -78,8 +107,70 @@ void memo_keep(const MemoStart &start, int t, const char *p, int close, int answ
                     answer, enclosing_arity() - start.arity, first, static_cast<size_t>(pushed)});
 }
 
+int memo_list(int t, const char *p, int close)
+{
+    long pos = p - parser.text;
+    size_t &at = slot_in(list_by_level, parser.level);
+    if (at != NONE) {
+        List &l = lists[at];
+        if (l.pos != pos || l.t != t || l.close != close || l.depth != parser.depth)
+            at = NONE;
+    }
+    if (at == NONE) {
+        at = lists.size();
+        lists.push_back({parser.level, pos, t, close, parser.depth, enclosing_arity(), {}, {},
+                         nullptr, 0});
+    }
+    List &l = lists[at];
+    l.blink = B.link;
+    l.bcount = B.cnt;
+    return static_cast<int>(at);
+}
+
+bool memo_list_resume(int list, const char **p)
+{
+    List &l = lists[static_cast<size_t>(list)];
+    if (l.marks.empty())
+        return false;
+    const ListMark &m = l.marks.back();
+    push_words(l.words.data(), m.words);
+    for (long i = 0; i < m.arity; ++i)
+        incrarity(&M);
+    parser.level = m.level;
+    parser.mlev = std::max(parser.mlev, m.level);
+    *p = parser.text + m.pos;
+    l.blink = B.link;
+    l.bcount = B.cnt;
+    return true;
+}
+
+void memo_list_mark(int list, const char *p)
+{
+    List &l = lists[static_cast<size_t>(list)];
+    bool in_order = marks_made.empty() || marks_made.back().second <= parser.level;
+    long pushed = growth(&B, l.blink, l.bcount, static_cast<long>(LIST_WORDS - list_words));
+    if (pushed < 0 || !in_order)
+        return;
+    size_t first = l.words.size();
+    l.words.resize(first + static_cast<size_t>(pushed));
+    topwords(&B, pushed, l.words.data() + first);
+    list_words += static_cast<size_t>(pushed);
+    l.marks.push_back({parser.level, p - parser.text, l.words.size(), enclosing_arity() - l.arity});
+    marks_made.emplace_back(static_cast<size_t>(list), parser.level);
+    l.blink = B.link;
+    l.bcount = B.cnt;
+}
+
 void memo_forget_from(int d)
 {
+    while (!marks_made.empty() && marks_made.back().second >= d) {
+        List &l = lists[marks_made.back().first];
+        l.marks.pop_back();
+        size_t keep = l.marks.empty() ? 0 : l.marks.back().words;
+        list_words -= l.words.size() - keep;
+        l.words.resize(keep);
+        marks_made.pop_back();
+    }
     while (!kept.empty() && kept.back().level_end >= d) {
         slot(kept.back().level) = NONE;
         words.resize(kept.back().first);
@@ -87,4 +178,9 @@ void memo_forget_from(int d)
     }
 }
 
-void memo_forget_all() { memo_forget_from(-1); }
+void memo_forget_all()
+{
+    memo_forget_from(-1);
+    lists.clear();
+    std::fill(list_by_level.begin(), list_by_level.end(), NONE);
+}

@@ -22,6 +22,13 @@ bool memo_replay(int t, const char **p, int close, int *answer);
 MemoStart memo_start(const char *p);
 // Keeps the reading that started at start and ended at p with answer.
 void memo_keep(const MemoStart &start, int t, const char *p, int close, int answer);
+// Comma-separated lists: the elements read so far, kept at every comma, are given back at once
+// to a list that starts where one was read before. memo_list notes the start (-1: not kept);
+// memo_list_resume pushes the kept elements and answers whether there were any, *p after
+// their last comma; memo_list_mark keeps the elements read when a comma has been passed.
+int memo_list(int t, const char *p, int close);
+bool memo_list_resume(int list, const char **p);
+void memo_list_mark(int list, const char *p);
 // Forgets the readings that reached choice point d or beyond; memo_forget_all every one.
 void memo_forget_from(int d);
 void memo_forget_all();

@@ -273,17 +273,23 @@ int getlst(int t, const char **p, int close)
         return getmatels(t, p);
     if (ismatrixrows(t))
         return getmatrows(t, p);
-    int r = getexp(t, p, close);
     if (t == ET_STR_PATTERN_LIST || t == ET_STRING_ELEM) {
+        int r = getexp(t, p, close);
         while (r > 0 && isprintch(r) && r != '`') {
             incrarity(&M);
             r = getexp(t, p, close);
         }
         return r;
     }
+    int list = parser.active ? memo_list(t, *p, close) : -1;
+    if (list >= 0)
+        memo_list_resume(list, p);
+    int r = getexp(t, p, close);
     while (r == ',') {
         incrarity(&M);
         ++*p;
+        if (list >= 0)
+            memo_list_mark(list, *p);
         r = getexp(t, p, close);
     }
     return r;

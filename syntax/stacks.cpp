@@ -239,6 +239,20 @@ long growth(const edstack *st, const edword *link, int32_t cnt, long most)
     return n <= most ? n : -1;
 }
 
+void pushwords(edstack *st, const edword *words, long n)
+{
+    while (n > 0) {
+        if (st->cnt >= st->size)
+            growstack(st, "push: mkstck: FAILURE");
+        long take = std::min(n, static_cast<long>(st->size - st->cnt));
+        std::memcpy(st->top, words, static_cast<size_t>(take) * sizeof(edword));
+        st->top += take;
+        st->cnt += static_cast<int32_t>(take);
+        words += take;
+        n -= take;
+    }
+}
+
 bool topwords(const edstack *st, long n, edword *out)
 {
     const edword *end = st->top, *link = st->link;

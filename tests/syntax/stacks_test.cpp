@@ -123,6 +123,10 @@ TEST_F(Stacks, GrowthAndTopWordsAcrossSegments)
         for (edword i = 0; i < 700; ++i)
             ASSERT_EQ(top[i], 0x1001 + i) << start << " word " << i;
         EXPECT_EQ(stacksize(&s), start + 700) << "read, not popped";
+        pushwords(&s, top.data(), 700);
+        for (edword i = 0; i < 1400; ++i)
+            ASSERT_EQ(pop(&s), 0x1000 + 700 - i % 700) << start << " word " << i;
+        EXPECT_EQ(stacksize(&s), start);
     }
     std::vector<edword> more(1200);
     EXPECT_FALSE(topwords(&s, 1200, more.data()));
