@@ -76,9 +76,11 @@ std::string reading(const std::string &text)
     return result;
 }
 
-class ParseDifferential : public EditStacks {};
+constexpr int SHARDS = 8;   // the texts are compared in this many tests, which run side by side
 
-TEST_F(ParseDifferential, EveryRecordedTextReadsAsBefore)
+class ParseDifferential : public EditStacks, public testing::WithParamInterface<int> {};
+
+TEST_P(ParseDifferential, EveryRecordedTextReadsAsBefore)
 {
     std::ifstream in(FIXTURE);
     ASSERT_TRUE(in) << FIXTURE;
@@ -90,6 +92,8 @@ TEST_F(ParseDifferential, EveryRecordedTextReadsAsBefore)
     }
     ASSERT_GT(cases.size(), 1000u);
     if (std::getenv("VELMOR_RECORD_PARSES")) {
+        if (GetParam() != 0)
+            return;
         std::ostringstream out;
         for (const auto &[text, expected] : cases)
             out << escape(text) << '\t' << reading(text) << '\n';
@@ -97,12 +101,15 @@ TEST_F(ParseDifferential, EveryRecordedTextReadsAsBefore)
         return;
     }
     int wrong = 0;
-    for (const auto &[text, expected] : cases) {
+    for (size_t i = static_cast<size_t>(GetParam()); i < cases.size(); i += SHARDS) {
+        const auto &[text, expected] = cases[i];
         std::string got = reading(text);
         if (got != expected && ++wrong <= 20)
             ADD_FAILURE() << "text: " << text << "\nrecorded: " << expected << "\nnow:      " << got;
     }
-    EXPECT_EQ(wrong, 0) << "of " << cases.size() << " texts";
+    EXPECT_EQ(wrong, 0) << "of " << cases.size() / SHARDS << " texts";
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, ParseDifferential, testing::Range(0, SHARDS));
 
 } // namespace
