@@ -171,6 +171,13 @@ void memo_forget_from(int d)
         l.words.resize(keep);
         marks_made.pop_back();
     }
+    while (!lists.empty() && lists.back().level >= d) {
+        size_t &at = slot_in(list_by_level, lists.back().level);
+        if (at == lists.size() - 1)
+            at = NONE;
+        list_words -= lists.back().words.size();
+        lists.pop_back();
+    }
     while (!kept.empty() && kept.back().level_end >= d) {
         slot(kept.back().level) = NONE;
         words.resize(kept.back().first);
@@ -182,5 +189,6 @@ void memo_forget_all()
 {
     memo_forget_from(-1);
     lists.clear();
+    list_words = 0;
     std::fill(list_by_level.begin(), list_by_level.end(), NONE);
 }
