@@ -256,6 +256,7 @@ bool parse_program(const std::string &program, const std::string &name, int widt
     std::string text = program;
     blank_controls(text);
     std::string start = program_place(program, name);
+    messages_concern(start);
     if (text.find_first_not_of(' ') == std::string::npos) {
         report_at(start, "no program text");
         return false;
@@ -281,7 +282,6 @@ bool parse_program(const std::string &program, const std::string &name, int widt
         std::fputs(listing(width).c_str(), stderr);
         return false;
     }
-    messages_concern(start);
     return true;
 }
 

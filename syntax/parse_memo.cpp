@@ -4,6 +4,7 @@
 // the readings are found by the choice point before them, and checked against the rest.
 #include "syntax/parse_memo.h"
 #include <algorithm>
+#include <new>
 #include <vector>
 #include "syntax/parser.h"
 
@@ -56,6 +57,8 @@ std::vector<size_t> by_level;       // index in kept of the reading after choice
 
 long enclosing_arity() { return isempty(&M) ? 0 : static_cast<long>(arity(topof(&M))); }
 
+bool memo_off = false;               // set when memory ran out: nothing is kept any more
+
 size_t &slot_in(std::vector<size_t> &table, int level)
 {
     size_t i = static_cast<size_t>(level + 1);
@@ -66,13 +69,32 @@ size_t &slot_in(std::vector<size_t> &table, int level)
 
 size_t &slot(int level) { return slot_in(by_level, level); }
 
+size_t found(const std::vector<size_t> &table, int level)
+{
+    size_t i = static_cast<size_t>(level + 1);
+    return i < table.size() ? table[i] : NONE;
+}
+
+// Runs keep, which may run out of memory; then the memo stops keeping for this element.
+template <typename Keep>
+void keeping(Keep keep)
+{
+    if (memo_off)
+        return;
+    try {
+        keep();
+    } catch (const std::bad_alloc &) {
+        memo_off = true;
+    }
+}
+
 void push_words(const edword *w, size_t n) { pushwords(&B, w, static_cast<long>(n)); }
 
 } // namespace
 
 bool memo_replay(int t, const char **p, int close, int *answer)
 {
-    size_t at = slot(parser.level);
+    size_t at = memo_off ? NONE : found(by_level, parser.level);
     if (at == NONE)
         return false;
     const Reading &r = kept[at];
@@ -95,42 +117,51 @@ MemoStart memo_start(const char *p)
 
 void memo_keep(const MemoStart &start, int t, const char *p, int close, int answer)
 {
-    long pushed = growth(&B, start.blink, start.bcount, MEMO_WORDS);
-    bool in_order = kept.empty() || kept.back().level_end <= parser.level;
-    if (pushed < 0 || parser.level == start.level || !in_order || slot(start.level) != NONE)
-        return;
-    size_t first = words.size();
-    words.resize(first + static_cast<size_t>(pushed));
-    topwords(&B, pushed, words.data() + first);
-    slot(start.level) = kept.size();
-    kept.push_back({start.level, start.pos, t, close, start.depth, parser.level, p - parser.text,
-                    answer, enclosing_arity() - start.arity, first, static_cast<size_t>(pushed)});
+    keeping([&] {
+        long pushed = growth(&B, start.blink, start.bcount, MEMO_WORDS);
+        bool in_order = kept.empty() || kept.back().level_end <= parser.level;
+        if (pushed < 0 || parser.level == start.level || !in_order ||
+            found(by_level, start.level) != NONE)
+            return;
+        size_t first = words.size();
+        words.resize(first + static_cast<size_t>(pushed));
+        topwords(&B, pushed, words.data() + first);
+        size_t &at = slot(start.level);
+        kept.push_back({start.level, start.pos, t, close, start.depth, parser.level,
+                        p - parser.text, answer, enclosing_arity() - start.arity, first,
+                        static_cast<size_t>(pushed)});
+        at = kept.size() - 1;
+    });
 }
 
 int memo_list(int t, const char *p, int close)
 {
-    long pos = p - parser.text;
-    size_t &at = slot_in(list_by_level, parser.level);
-    if (at != NONE) {
+    int list = -1;
+    keeping([&] {
+        long pos = p - parser.text;
+        size_t &at = slot_in(list_by_level, parser.level);
+        if (at != NONE) {
+            const List &l = lists[at];
+            if (l.pos != pos || l.t != t || l.close != close || l.depth != parser.depth)
+                at = NONE;
+        }
+        if (at == NONE) {
+            lists.push_back({parser.level, pos, t, close, parser.depth, enclosing_arity(), {}, {},
+                             nullptr, 0});
+            at = lists.size() - 1;
+        }
         List &l = lists[at];
-        if (l.pos != pos || l.t != t || l.close != close || l.depth != parser.depth)
-            at = NONE;
-    }
-    if (at == NONE) {
-        at = lists.size();
-        lists.push_back({parser.level, pos, t, close, parser.depth, enclosing_arity(), {}, {},
-                         nullptr, 0});
-    }
-    List &l = lists[at];
-    l.blink = B.link;
-    l.bcount = B.cnt;
-    return static_cast<int>(at);
+        l.blink = B.link;
+        l.bcount = B.cnt;
+        list = static_cast<int>(at);
+    });
+    return list;
 }
 
 bool memo_list_resume(int list, const char **p)
 {
     List &l = lists[static_cast<size_t>(list)];
-    if (l.marks.empty())
+    if (memo_off || l.marks.empty())
         return false;
     const ListMark &m = l.marks.back();
     push_words(l.words.data(), m.words);
@@ -146,19 +177,22 @@ bool memo_list_resume(int list, const char **p)
 
 void memo_list_mark(int list, const char *p)
 {
-    List &l = lists[static_cast<size_t>(list)];
-    bool in_order = marks_made.empty() || marks_made.back().second <= parser.level;
-    long pushed = growth(&B, l.blink, l.bcount, static_cast<long>(LIST_WORDS - list_words));
-    if (pushed < 0 || !in_order)
-        return;
-    size_t first = l.words.size();
-    l.words.resize(first + static_cast<size_t>(pushed));
-    topwords(&B, pushed, l.words.data() + first);
-    list_words += static_cast<size_t>(pushed);
-    l.marks.push_back({parser.level, p - parser.text, l.words.size(), enclosing_arity() - l.arity});
-    marks_made.emplace_back(static_cast<size_t>(list), parser.level);
-    l.blink = B.link;
-    l.bcount = B.cnt;
+    keeping([&] {
+        List &l = lists[static_cast<size_t>(list)];
+        bool in_order = marks_made.empty() || marks_made.back().second <= parser.level;
+        long pushed = growth(&B, l.blink, l.bcount, static_cast<long>(LIST_WORDS - list_words));
+        if (pushed < 0 || !in_order)
+            return;
+        size_t first = l.words.size();
+        l.words.resize(first + static_cast<size_t>(pushed));
+        topwords(&B, pushed, l.words.data() + first);
+        list_words += static_cast<size_t>(pushed);
+        marks_made.reserve(marks_made.size() + 1);
+        l.marks.push_back({parser.level, p - parser.text, l.words.size(), enclosing_arity() - l.arity});
+        marks_made.emplace_back(static_cast<size_t>(list), parser.level);
+        l.blink = B.link;
+        l.bcount = B.cnt;
+    });
 }
 
 void memo_forget_from(int d)
@@ -188,6 +222,7 @@ void memo_forget_from(int d)
 void memo_forget_all()
 {
     memo_forget_from(-1);
+    memo_off = false;
     lists.clear();
     list_words = 0;
     std::fill(list_by_level.begin(), list_by_level.end(), NONE);

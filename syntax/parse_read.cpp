@@ -3,6 +3,7 @@
 // Every reader leaves exactly one expression per hole it attempted on B, mirrored (the words in
 // typed order), and every constructor it opens on M and M1 is closed again on every path.
 #include <algorithm>
+#include <new>
 #include "terminal/session.h"
 #include "syntax/edit.h"
 #include "syntax/parse_memo.h"
@@ -47,8 +48,13 @@ int choicepoint(int t)
     if (!parser.active)
         return t;
     int lv = ++parser.level;
-    if (lv >= static_cast<int>(parser.parse.size()))
-        parser.parse.resize(parser.parse.size() * 2 + 1, ParseEntry{PARSE_UNSET, -1, -1});
+    if (lv >= static_cast<int>(parser.parse.size())) {
+        try {
+            parser.parse.resize(parser.parse.size() * 2 + 1, ParseEntry{PARSE_UNSET, -1, -1});
+        } catch (const std::bad_alloc &) {
+            error("Severe : No more core available ! (parser)");
+        }
+    }
     parser.mlev = std::max(parser.mlev, lv);
     ParseEntry &e = parser.parse[lv];
     if (e.type != PARSE_UNSET)
