@@ -187,7 +187,6 @@ void memo_list_mark(int list, const char *p)
         l.words.resize(first + static_cast<size_t>(pushed));
         topwords(&B, pushed, l.words.data() + first);
         list_words += static_cast<size_t>(pushed);
-        marks_made.reserve(marks_made.size() + 1);
         l.marks.push_back({parser.level, p - parser.text, l.words.size(), enclosing_arity() - l.arity});
         marks_made.emplace_back(static_cast<size_t>(list), parser.level);
         l.blink = B.link;
