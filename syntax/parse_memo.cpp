@@ -140,15 +140,20 @@ int memo_list(int t, const char *p, int close)
     keeping([&] {
         long pos = p - parser.text;
         size_t &at = slot_in(list_by_level, parser.level);
-        if (at != NONE) {
-            const List &l = lists[at];
-            if (l.pos != pos || l.t != t || l.close != close || l.depth != parser.depth)
-                at = NONE;
-        }
-        if (at == NONE) {
-            lists.push_back({parser.level, pos, t, close, parser.depth, enclosing_arity(), {}, {},
-                             nullptr, 0});
-            at = lists.size() - 1;
+        bool same = at != NONE && lists[at].pos == pos && lists[at].t == t &&
+                    lists[at].close == close && lists[at].depth == parser.depth;
+        // The kept elements of this list are given back; without any it begins afresh (in
+        // place, as no other reader is reading it). Another list of the same choice point may
+        // be still reading: it keeps its record.
+        if (!same || lists[at].marks.empty()) {
+            List fresh{parser.level, pos, t, close, parser.depth, enclosing_arity(), {}, {},
+                       nullptr, 0};
+            if (same) {
+                lists[at] = std::move(fresh);
+            } else {
+                lists.push_back(std::move(fresh));
+                at = lists.size() - 1;
+            }
         }
         List &l = lists[at];
         l.blink = B.link;

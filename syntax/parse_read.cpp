@@ -345,12 +345,19 @@ int scanexp(const char *fmt, const char **p, int row, int t)
 
 int scanlst(const char *fmt, const char **p, int row, int t)
 {
+    // Kept like the lists of getlst, told apart from them by the row in place of close.
+    bool keep = parser.active && !ismatrixrows(t) && fmt == kwtb[row].fmt;
+    int list = keep ? memo_list(t, *p, -1 - row) : -1;
+    if (list >= 0)
+        memo_list_resume(list, p);
     int r = scanexp(fmt, p, row, t);
     while (r == ',') {
         incrarity(&M);
         ++*p;
         if (ismatrixrows(t))
             return getmatrows(t, p);
+        if (list >= 0)
+            memo_list_mark(list, *p);
         r = scanexp(fmt, p, row, t);
     }
     return r;
