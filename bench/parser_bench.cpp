@@ -84,6 +84,19 @@ BENCHMARK(BM_LiteralList)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Unit(be
 void BM_Program(benchmark::State &state) { parse_sized(state, program(static_cast<size_t>(state.range(0)))); }
 BENCHMARK(BM_Program)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// One def with n recursive definitions.
+void BM_Definitions(benchmark::State &state)
+{
+    std::string text = "def ";
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        std::string f = "F" + std::to_string(i);
+        text += (i > 0 ? ", " : "") + f + " [ N, L ] = if ( N gt 0 ) then " + f +
+                " [ ( N - 1 ), < N, L > ] else L";
+    }
+    parse_sized(state, text + " in F1 [ 3, nil ]");
+}
+BENCHMARK(BM_Definitions)->Arg(40)->Arg(400)->Unit(benchmark::kMillisecond);
+
 void BM_ListBeforeACase(benchmark::State &state)
 {
     parse_sized(state, "< " + numbers(static_cast<int>(state.range(0))) +
