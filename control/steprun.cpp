@@ -3,6 +3,7 @@
 // The steps end at the first budget the reduction does not use up.
 #include "control/steprun.h"
 
+#include "control/run_messages.h"
 #include "control/textrun.h"
 #include "editor/editstate.h"
 #include "editor/stepper.h"
@@ -18,7 +19,7 @@ int run_steps(int budget, const std::function<bool(int step)> &print_step)
         put_at_cursor(program);
         int performed = budget_reduce(k);
         if (performed < 0) {
-            std::fprintf(stderr, "velmor-run: %s\n", msg);
+            report_concerned(msg);
             return RUN_FAILED;
         }
         if (performed < k)

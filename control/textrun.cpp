@@ -8,7 +8,7 @@
 #include "control/textrun.h"
 #include "control/textrun_reduce.h"
 #include "control/install.h"
-#include "control/notice.h"
+#include "control/run_messages.h"
 #include "control/startup.h"
 #include "control/steprun.h"
 #include "editor/editstate.h"
@@ -262,51 +262,48 @@ bool has_hole(const edstack *st)
     return false;
 }
 
+// The place of the program's first character: the place of messages about the whole program.
+std::string program_place(const std::string &text, const std::string &name)
+{
+    size_t first = text.find_first_not_of(" \t\r\n");
+    return text_place(name, text, first == std::string::npos ? 0 : static_cast<long>(first));
+}
+
 // Reads the text into the empty expression on E; false after the parser's message, or after
 // the listing of an incomplete program. The parser
 // works on U, so the expression read waits on U3.
-bool parse_program(std::string text, const std::string &name, int width)
+bool parse_program(const std::string &program, const std::string &name, int width)
 {
+    std::string text = program;
     blank_controls(text);
+    std::string start = program_place(program, name);
+    messages_concern(start);
     if (text.find_first_not_of(' ') == std::string::npos) {
-        std::fprintf(stderr, "%s:1: no program text\n", name.c_str());
+        report_at(start, "no program text");
         return false;
     }
     lpos = 0;
     lmxpos = static_cast<int>(text.size());
-    if (ext_input(text.c_str(), static_cast<int>(text.size()) + 1, 1, &U3) != 1) {
+    int parsed = ext_input(text.c_str(), static_cast<int>(text.size()) + 1, 1, &U3);
+    drop_messages();
+    if (parsed != 1) {
         const char *why = parser.errtext[0] ? parser.errtext : "the text is no expression";
-        std::fprintf(stderr, "%s:%d: %s\n", name.c_str(), lpos + 1, why);
+        report_at(text_place(name, program, lpos), why);
         return false;
     }
     bool inserted = insert(&U3, &U2, 0) == 1;
     clearstack(&U3);
     clearstack(&U2);
     if (!inserted) {
-        std::fprintf(stderr, "%s:1: the text is no expression\n", name.c_str());
+        report_at(start, "the text is no expression");
         return false;
     }
     if (has_hole(&E)) {
-        std::fprintf(stderr, "%s: the program is incomplete; # marks what is missing:\n%s",
-                     name.c_str(), listing(width).c_str());
+        report_at(start, "the program is incomplete; # marks what is missing:");
+        std::fputs(listing(width).c_str(), stderr);
         return false;
     }
     return true;
-}
-
-// From here on the batch messages of the layers below (written on standard output) are
-// dropped; the answer is a stream on the real standard output.
-FILE *result_stream()
-{
-    std::fflush(stdout);
-    int result_fd = dup(STDOUT_FILENO);
-    int null_fd = open("/dev/null", O_WRONLY);
-    if (result_fd < 0 || null_fd < 0 || dup2(null_fd, STDOUT_FILENO) < 0) {
-        std::fprintf(stderr, "%s: can't set up standard output: %s\n", PROGRAM, std::strerror(errno));
-        return nullptr;
-    }
-    close(null_fd);
-    return fdopen(result_fd, "w");
 }
 
 // Writes the listing of the result: in the normal form, or in the explicit form, which has no
@@ -347,7 +344,7 @@ int preprocess(const std::string &file, bool verbose)
     if (preprocess_into(file.c_str()) != 0) {
         const char *why = Parms.errorflag ? Parms.errmes :
                           msg[0] ? msg : "the program was not preprocessed";
-        std::fprintf(stderr, "%s: %s\n", PROGRAM, why);
+        report_concerned(why);
         return RUN_FAILED;
     }
     if (verbose)
@@ -379,9 +376,10 @@ int velmor_run(int argc, char **argv)
         return RUN_FAILED;
     if (!getcwd(start_directory, sizeof start_directory))
         start_directory[0] = '\0';
-    FILE *out = result_stream();
+    FILE *out = catch_messages();
     if (!out)
         return RUN_FAILED;
+    MessagesCaughtUntilReturn caught;
     p_editstate = createdst();
     if (!p_editstate) {
         std::fprintf(stderr, "%s: can't create the editor state\n", PROGRAM);
@@ -398,7 +396,7 @@ int velmor_run(int argc, char **argv)
     if (!parse_program(*text, source_name(opt), opt.width))
         return RUN_FAILED;
     if (batch_initred() < 0) {
-        std::fprintf(stderr, "%s: %s\n", PROGRAM, Parms.errmes);
+        report_concerned(Parms.errmes);
         return RUN_FAILED;
     }
     if (opt.prepfile) {
@@ -409,13 +407,15 @@ int velmor_run(int argc, char **argv)
         return print_steps(out, opt, opt.steps.value_or(std::numeric_limits<int>::max()));
     Changes = 1;
     ProgramRun run = reduce_program(opt.steps);
-    bool refused = refusal_on_stderr(PROGRAM);
+    bool refused = Parms.notice[0] != '\0';     // an application left unreduced at a limit
+    if (refused)
+        report_concerned(Parms.notice);
     if (Parms.errorflag) {
-        std::fprintf(stderr, "%s: %s\n", PROGRAM, Parms.errmes);
+        report_concerned(Parms.errmes);
         return std::string_view(Parms.errmes) == INTERRUPTED_MESSAGE ? RUN_BUDGET : RUN_FAILED;
     }
     if (run.answer < 0) {
-        std::fprintf(stderr, "%s: %s\n", PROGRAM, msg[0] ? msg : "the expression was not reduced");
+        report_concerned(msg[0] ? msg : "the expression was not reduced");
         return RUN_FAILED;
     }
     if (opt.verbose)

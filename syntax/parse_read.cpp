@@ -3,8 +3,10 @@
 // Every reader leaves exactly one expression per hole it attempted on B, mirrored (the words in
 // typed order), and every constructor it opens on M and M1 is closed again on every path.
 #include <algorithm>
+#include <new>
 #include "terminal/session.h"
 #include "syntax/edit.h"
+#include "syntax/parse_memo.h"
 #include "syntax/parser.h"
 
 namespace {
@@ -46,8 +48,13 @@ int choicepoint(int t)
     if (!parser.active)
         return t;
     int lv = ++parser.level;
-    if (lv >= PARSE_ENTRIES)
-        error("too deep nested backtracking");
+    if (lv >= static_cast<int>(parser.parse.size())) {
+        try {
+            parser.parse.resize(parser.parse.size() * 2 + 1, ParseEntry{PARSE_UNSET, -1, -1});
+        } catch (const std::bad_alloc &) {
+            error("Severe : No more core available ! (parser)");
+        }
+    }
     parser.mlev = std::max(parser.mlev, lv);
     ParseEntry &e = parser.parse[lv];
     if (e.type != PARSE_UNSET)
@@ -247,11 +254,20 @@ int readexpression(int t, const char **p, int close)
 
 int getexp(int t, const char **p, int close)
 {
-    if (parser.depth >= PARSE_DEPTH)
+    if (parser.depth >= PARSE_DEPTH) {
+        if (parser.active && parser.toodeep < 0)
+            parser.toodeep = *p - parser.text;
         return pushhole(t, -1);
+    }
+    int answer;
+    if (parser.active && memo_replay(t, p, close, &answer))
+        return answer;
+    MemoStart start = memo_start(*p);
     ++parser.depth;
-    int answer = readexpression(t, p, close);
+    answer = readexpression(t, p, close);
     --parser.depth;
+    if (parser.active)
+        memo_keep(start, t, *p, close, answer);
     return answer;
 }
 
@@ -263,17 +279,23 @@ int getlst(int t, const char **p, int close)
         return getmatels(t, p);
     if (ismatrixrows(t))
         return getmatrows(t, p);
-    int r = getexp(t, p, close);
     if (t == ET_STR_PATTERN_LIST || t == ET_STRING_ELEM) {
+        int r = getexp(t, p, close);
         while (r > 0 && isprintch(r) && r != '`') {
             incrarity(&M);
             r = getexp(t, p, close);
         }
         return r;
     }
+    int list = parser.active ? memo_list(t, *p, close) : -1;
+    if (list >= 0)
+        memo_list_resume(list, p);
+    int r = getexp(t, p, close);
     while (r == ',') {
         incrarity(&M);
         ++*p;
+        if (list >= 0)
+            memo_list_mark(list, *p);
         r = getexp(t, p, close);
     }
     return r;
@@ -323,12 +345,19 @@ int scanexp(const char *fmt, const char **p, int row, int t)
 
 int scanlst(const char *fmt, const char **p, int row, int t)
 {
+    // Kept like the lists of getlst, told apart from them by the row in place of close.
+    bool keep = parser.active && !ismatrixrows(t) && fmt == kwtb[row].fmt;
+    int list = keep ? memo_list(t, *p, -1 - row) : -1;
+    if (list >= 0)
+        memo_list_resume(list, p);
     int r = scanexp(fmt, p, row, t);
     while (r == ',') {
         incrarity(&M);
         ++*p;
         if (ismatrixrows(t))
             return getmatrows(t, p);
+        if (list >= 0)
+            memo_list_mark(list, *p);
         r = scanexp(fmt, p, row, t);
     }
     return r;

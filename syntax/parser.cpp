@@ -2,7 +2,9 @@
 // alternative types of sct and sct0, and the result is inserted; on failure the failure that got
 // furthest into the text is reported and the line editor reopens there.
 // Every attempt starts from scratch: B is emptied and the enclosing constructor on M, whose
-// arity a top-level list read raises, is restored after each attempt.
+// arity a top-level list read raises, is restored after each attempt; what the attempt reads
+// as the one before it, up to the choice point it varies, comes back from the memo.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -11,6 +13,7 @@
 #include "terminal/session.h"
 #include "terminal/terminal.h"
 #include "syntax/display.h"
+#include "syntax/parse_memo.h"
 #include "syntax/parseint.h"
 
 ParserState parser;
@@ -19,6 +22,7 @@ int EXT_INPUT_MODE = 0;
 namespace {
 
 const char *const TEXT_LEFT_OVER = "Too many characters or missing '[', '{' or '=' ?";
+const std::string TOO_DEEP = "Nested deeper than " + std::to_string(PARSE_DEPTH) + " levels";
 const char *const NO_CORE = "there's no more core for input buffer!";
 const char *const SEVERAL_ELEMENTS =
     "Cursor at a list. Move cursor to another position, and try it again.";
@@ -43,11 +47,15 @@ void skipblanks(const char **p)
 
 void resetentry(ParseEntry &e) { e = {PARSE_UNSET, -1, -1}; }
 
+// Entries above the last attempt's highest level were never set, or were reset since.
 void resettable(int t)
 {
-    parser.parse[0] = {static_cast<int16_t>(t), static_cast<int16_t>(t), -1};
-    for (int i = 1; i < PARSE_ENTRIES; ++i)
+    if (parser.parse.empty())
+        parser.parse.resize(1);
+    int used = std::min(parser.mlev, static_cast<int>(parser.parse.size()) - 1);
+    for (int i = 1; i <= used; ++i)
         resetentry(parser.parse[i]);
+    parser.parse[0] = {static_cast<int16_t>(t), static_cast<int16_t>(t), -1};
 }
 
 char alternative(const char *const *table, int own, int index)
@@ -95,13 +103,16 @@ int restoreenclosing()
     return extras;
 }
 
-void remember(Failure &fail, long pos, int code)
+// Keeps the failure if it got further; answers whether it did.
+bool remember(Failure &fail, long pos, int code)
 {
     bool coded = fail.code < -1;
     if (fail.pos < 0 || (pos > fail.pos && !(code == -1 && coded))) {
         fail.pos = pos;
         fail.code = code;
+        return true;
     }
+    return false;
 }
 
 // Reads one element (the whole line outside list mode) from *start, trying the alternatives.
@@ -110,9 +121,10 @@ int readelement(const char *buf, const char **start, int t, bool listmode, int b
                 Failure &fail, int *extras)
 {
     resettable(t);
+    memo_forget_all();
     parser.mlev = 0;
     int d = 0, sct0index = -1;
-    for (int attempt = 0; d >= 0 && attempt < PARSE_ATTEMPTS; ++attempt) {
+    for (int fruitless = 0; d >= 0 && fruitless < PARSE_ATTEMPTS; ++fruitless) {
         parser.level = -1;
         parser.depth = 0;
         for (int i = d + 1; i <= parser.mlev; ++i)
@@ -123,10 +135,12 @@ int readelement(const char *buf, const char **start, int t, bool listmode, int b
         int r = !islisttype(et) || listmode ? getexp(et, &p, 0) : getlst(et, &p, 0);
         *extras = restoreenclosing();
         if (r == 0 || (listmode && r == ',')) {
+            memo_forget_all();
             *start = p;
             return r;
         }
-        remember(fail, p - buf, r);
+        if (remember(fail, p - buf, r))
+            fruitless = 0;
         clearstack(&B);
         // After text left over or a lexical error (a keyword where a name was read), the next
         // reading varies the deepest choice point the attempt passed: the error may be the
@@ -138,7 +152,9 @@ int readelement(const char *buf, const char **start, int t, bool listmode, int b
         if (!backtrack)
             d = -1;
         d = nextalternative(d, &sct0index);
+        memo_forget_from(d);
     }
+    memo_forget_all();
     return -1;
 }
 
@@ -289,6 +305,8 @@ int readandinsert(char *buf, int size, int backtrack, edstack *dst)
         }
         Failure fail{-1, 0};
         ParseResult res{&B, 0, t, t0};
+        parser.text = buf;
+        parser.toodeep = -1;
         parser.active = 1;
         bool parsed = parseline(buf, t, listmode, backtrack, fail, res);
         parser.active = 0;
@@ -310,6 +328,10 @@ int readandinsert(char *buf, int size, int backtrack, edstack *dst)
         const char *text = lexerr_text(fail.code);
         if (text == nullptr)
             text = TEXT_LEFT_OVER;
+        if (parser.toodeep >= 0) {
+            text = TOO_DEEP.c_str();
+            fail.pos = parser.toodeep;
+        }
         lpos = static_cast<int>(fail.pos);
         if (external) {
             std::snprintf(parser.errtext, sizeof parser.errtext, "%s", text);

@@ -1,18 +1,19 @@
 // The expression parser: turns one line of text into editor words for the hole under the cursor.
 // It has no grammar of its own: it walks the formats of kwtb for the hole's type, builds the
 // result on B (mirrored, as transport lays it) and backtracks over the alternative types of
-// sct/sct0, re-reading the whole line per attempt and reporting the failure furthest in the text.
-// getexp is declared in syntax.h (the matrix readers call it).
+// sct/sct0, one whole reading per attempt (parse_memo gives back what an attempt reads again),
+// reporting the failure furthest in the text. getexp is declared in syntax.h (matrix readers).
 #pragma once
 #include <cstdint>
+#include <vector>
 #include "syntax/stacks.h"
 #include "syntax/syntax.h"
 
-constexpr int PARSE_ENTRIES = 32768;    // choice points of one attempt
 constexpr int16_t PARSE_UNSET = -2;     // type of an entry not reached yet
 constexpr int ERRTEXT_SIZE = 80;        // the failure text kept in external mode
-constexpr int PARSE_ATTEMPTS = 5000;    // readings tried for one element before giving up: the
-                                        // alternatives of n names can combine in 2^n ways
+constexpr int PARSE_ATTEMPTS = 5000;    // readings tried for one element since one got further
+                                        // into the text, before giving up: the alternatives of
+                                        // n names can combine in 2^n ways
 constexpr int PARSE_DEPTH = 4000;       // nesting a text may have: deeper text is refused, since
                                         // the readers recurse once per level of nesting
 
@@ -25,12 +26,16 @@ struct ParseEntry {
 
 // The parser's state, alive during one call of input.
 struct ParserState {
-    ParseEntry parse[PARSE_ENTRIES];    // entry 0 is the outermost hole of the line
+    std::vector<ParseEntry> parse;      // entry 0 is the outermost hole of the line; the table
+                                        // grows with the choice points an attempt reaches
     int level;                          // number of the current choice point
     int mlev;                           // highest choice point reached in the attempt
     int depth;                          // readers of one expression now active
     int active;                         // 1 while input parses a line: getexp keeps choice
                                         // points only then (the matrix readers also call it)
+    const char *text;                   // the start of the text being read
+    long toodeep;                       // where the text first nested deeper than PARSE_DEPTH;
+                                        // -1 while it has not
     edword tm;                          // top of M when input started (enclosing constructor)
     edword m1top;                       // top of M1 when input started
     char errtext[ERRTEXT_SIZE];         // text of the last failure in external mode

@@ -2,7 +2,8 @@
 // the keyword literal that starts its format, reserved words and predefined names at a text
 // position, and the choice of a call constructor by argument count. All searches are in row
 // order and stop at the first match, which is what makes row order part of the syntax.
-#include <cstring>
+#include <string_view>
+#include "syntax/search_index.h"
 #include "syntax/syntax.h"
 
 namespace {
@@ -14,11 +15,6 @@ size_t namelen(const char *p)
     while (isletter(p[n]) || isdigitch(p[n]) || p[n] == '_')
         ++n;
     return n;
-}
-
-bool samename(const char *p, size_t n, const char *name)
-{
-    return std::strlen(name) == n && std::strncmp(p, name, n) == 0;
 }
 
 // A byte that ends a literal token of a format or of the text: a blank or a control byte.
@@ -42,18 +38,14 @@ edword checkcall(edword w, edword c, const functrow *table, int n)
 
 int kwsearch(edword w, const kwrow *table, int n)
 {
-    edword key = wordkey(w);
-    for (int i = 0; i < n; ++i)
-        if (table[i].key == key)
-            return i;
-    return -1;
+    const std::vector<int> &rows = rows_keyed(table, n, wordkey(w));
+    return rows.empty() ? -1 : rows.front();
 }
 
 int encsearch(int t, edword w, const kwrow *table, int n)
 {
-    edword key = wordkey(w);
-    for (int i = 0; i < n; ++i) {
-        if (table[i].key != key || !row_meets(table[i], t))
+    for (int i : rows_keyed(table, n, wordkey(w))) {
+        if (!row_meets(table[i], t))
             continue;
         if (t == ET_FCALL && (table[i].flags & KW_CALL) == 0)
             continue;
@@ -84,35 +76,41 @@ int matchwrds(const char *fmt, const char *p)
     return (!isletter(fmt[i - 1]) || boundary) ? i : 0;
 }
 
+// A keyword that ends inside a name of the text (vect of vector) gives way to a later row whose
+// keyword is the whole name, so that every name the display shows reads back.
 int wrdsearch(const char **fmt, const char **p, const kwrow *table, int n, int t)
 {
-    for (int i = 0; i < n; ++i) {
+    int found = -1, found_len = 0;
+    for (int i : rows_starting(table, n, static_cast<unsigned char>(**p))) {
         int len = matchwrds(table[i].fmt, *p);
-        if (len > 0 && row_meets(table[i], t)) {
-            *fmt = table[i].fmt + len;
-            *p += len;
-            return i;
-        }
+        if (len <= found_len || !row_meets(table[i], t))
+            continue;
+        if (found >= 0 && table[i].fmt[len] == FMT_NOBOUND)
+            continue;
+        found = i;
+        found_len = len;
+        bool inside_name = table[i].fmt[len] == FMT_NOBOUND && isletter((*p)[len - 1]) &&
+                           namelen(*p + len - 1) > 1;
+        if (!inside_name)
+            break;
     }
-    return -1;
+    if (found >= 0) {
+        *fmt = table[found].fmt + found_len;
+        *p += found_len;
+    }
+    return found;
 }
 
 int iskwrd(const char *p, const char *const *words, int n)
 {
     size_t len = namelen(p);
-    for (int i = 0; len > 0 && i < n; ++i)
-        if (samename(p, len, words[i]))
-            return i;
-    return -1;
+    return len == 0 ? -1 : first_named(words, n, std::string_view(p, len));
 }
 
 int ispredfct(const char *p, const functrow *table, int n)
 {
     size_t len = namelen(p);
-    for (int i = 0; len > 0 && i < n; ++i)
-        if (samename(p, len, table[i].name))
-            return i;
-    return -1;
+    return len == 0 ? -1 : first_named(table, n, std::string_view(p, len));
 }
 
 int ispredef(edword w, const functrow *table, int n)

@@ -66,7 +66,7 @@ TEST(MemoryLimits, AResultBeyondALengthFieldIsRefusedWithItsMessage)
     // Doubling a list of 2 fifteen times would make 65536 elements at the last step.
     RunResult r = run_text(dir, {"-i", "deep.init", "-e", DOUBLING + "in D [ 15, < 1, 2 > ]"});
     EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.err, "velmor-run: lunite: result over 65535 elements\n");
+    EXPECT_EQ(r.err, "-e:1:1: lunite: result over 65535 elements\n");
     EXPECT_EQ(r.out.rfind("ldim( lunite(", 0), 0u) << r.out.substr(0, 200);
     RunResult fits = run_text(dir, {"-i", "deep.init", "-e", DOUBLING + "in D [ 14, < 1, 2 > ]"});
     EXPECT_EQ(fits.status, 0) << fits.err;

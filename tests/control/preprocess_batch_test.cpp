@@ -97,11 +97,11 @@ TEST(PreprocessBatch, FailuresWriteNothingAndSayWhy)
         int status;
         std::string err;    // the start of standard error
     } cases[] = {
-        {{"-p", "Abc.pre", "-e", FREE}, 1, "velmor-run: " + REFUSAL + "\n"},
-        {{"-p", "missing/Abc.pre", "-e", INC}, 1, "velmor-run: Can't open missing/Abc.pre !\n"},
+        {{"-p", "Abc.pre", "-e", FREE}, 1, "-e:1:1: " + REFUSAL + "\n"},
+        {{"-p", "missing/Abc.pre", "-e", INC}, 1, "-e:1:1: Can't open missing/Abc.pre !\n"},
         {{"-p", "Abc.pre", "-e", "def F [ x ] = x, F [ y ] = y in F [ 1 ]"}, 1,
-         "velmor-run: Double-defined function\n"},
-        {{"-p", "Abc.pre", "-e", "( 1 +"}, 1, "-e: the program is incomplete"},
+         "-e:1:1: Double-defined function\n"},
+        {{"-p", "Abc.pre", "-e", "( 1 +"}, 1, "-e:1:1: the program is incomplete"},
         {{"-e", INC, "-p"}, 2, "velmor-run: missing argument of -p\n"},
         {{"-p", "", "-e", INC}, 2, "velmor-run: -p needs a file name\n"},
     };

@@ -58,22 +58,27 @@ TEST(TextRun, FailuresAndTheirStatuses)
 {
     auto dir = scratch_dir(test_name());
     write_file(dir / "tiny.init", init_file(100));
+    write_file(dir / "fixed.init", init_file(100) + "memceiling      0\n");    // stacks that never grow
     write_file(dir / "bad.txt", "let A = 10\nin ( A * A ) )\n");
+    write_file(dir / "late.txt", "\n\n   ( 1 +\n  )  ) ");
     const std::string deep = "def F [ N ] = if ( N le 1 ) then 1 else ( N + F [ ( N - 1 ) ] ) "
                              "in F [ 3000 ]";
+    write_file(dir / "deep.txt", "\n\n   " + deep);
     struct Case {
         std::vector<std::string> args;
         int status;
         std::string err;    // the whole of standard error
     } cases[] = {
-        {{"-e", "( 1 + ) )"}, 1, "-e:9: Too many characters or missing '[', '{' or '=' ?\n"},
-        {{"bad.txt"}, 1, "bad.txt:25: Too many characters or missing '[', '{' or '=' ?\n"},
+        {{"-e", "( 1 + ) )"}, 1, "-e:1:9: Too many characters or missing '[', '{' or '=' ?\n"},
+        {{"bad.txt"}, 1, "bad.txt:2:14: Too many characters or missing '[', '{' or '=' ?\n"},
+        {{"late.txt"}, 1, "late.txt:4:6: Too many characters or missing '[', '{' or '=' ?\n"},
+        {{"-i", "fixed.init", "deep.txt"}, 1, "deep.txt:3:4: IS_SPACE: Stackoverflow on Stack e\n"},
         {{"missing.txt"}, 1, "velmor-run: can't read missing.txt: No such file or directory\n"},
         {{"."}, 1, "velmor-run: can't read .: Is a directory\n"},
         {{"-i", "missing.init", "-e", "1"}, 1,
          "velmor-run: can't read missing.init: No such file or directory\n"},
-        {{"-e", "  \n "}, 1, "-e:1: no program text\n"},
-        {{"-e", "( 1 +"}, 1, "-e: the program is incomplete; # marks what is missing:\n( 1 + # )\n"},
+        {{"-e", "  \n "}, 1, "-e:1:1: no program text\n"},
+        {{"-e", "( 1 +"}, 1, "-e:1:1: the program is incomplete; # marks what is missing:\n( 1 + # )\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.back());

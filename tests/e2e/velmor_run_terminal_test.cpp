@@ -39,7 +39,7 @@ TEST(VelmorRunTerminal, TheInterruptKeyStopsAProgramWithoutABudget)
     s.key("C-c");
     ASSERT_TRUE(s.wait_end()) << s.screen();
     EXPECT_EQ(s.status(), "3");
-    EXPECT_EQ(s.row(0), "^Cvelmor-run: reduction process interrupted") << s.screen();
+    EXPECT_EQ(s.row(0), "^C-e:1:1: reduction process interrupted") << s.screen();
 }
 
 }  // namespace

@@ -496,7 +496,7 @@ bool meets(const uint32_t a[2], const uint32_t b[2]) { return (a[0] & b[0]) || (
 TEST_F(Display, EveryRowWithATypedFormIsShownAfterTypingIt)
 {
     const std::vector<std::string> fills = {"#", "x", "1", "'a`", "x = 1", "f [x] = 1"};
-    const std::set<std::string> not_typed = {"vector", "tvector", "@"};
+    const std::set<std::string> not_typed = {"@"};
     for (int i = 0; i < kwtblen; ++i) {
         const kwrow &row = kwtb[i];
         bool alternative = i > 0 && kwtb[i - 1].key == row.key && (kwtb[i - 1].flags & KW_NEXTROW);

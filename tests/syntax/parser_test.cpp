@@ -233,22 +233,29 @@ TEST_F(Parser, DeepNestingWithinTheChoicePointLimit)
     EXPECT_EQ(parsed(text.c_str()), expect);
 }
 
-TEST_F(Parser, TooManyChoicePointsAreFatal)
+TEST_F(Parser, ListsOfTensOfThousandsOfElementsRead)
 {
     std::string text = "[ 1";
-    for (int i = 0; i < PARSE_ENTRIES; ++i)
-        text += ",1";
-    EXPECT_EXIT((memory_stays_until_exit(), ext_input(text.c_str(), static_cast<int>(text.size()) + 1, 1, &V)),
-                testing::ExitedWithCode(1), "");  // "too deep nested backtracking"
+    for (int i = 0; i < 60000; ++i)
+        text += ",2";
+    std::string expect = "3F[1";
+    for (int i = 0; i < 60000; ++i)
+        expect += ",2";
+    EXPECT_EQ(parsed((text + " ]").c_str()), expect + "]");
 }
 
-TEST_F(Parser, NestingDeeperThanTheReadersAllowIsRefused)
+TEST_F(Parser, NestingDeeperThanTheReadersAllowIsRefusedWhereItGoesTooDeep)
 {
     std::string text;
     for (int i = 0; i < 3 * PARSE_DEPTH; ++i)
         text += "[ ";
-    EXPECT_EQ(parsed(text.c_str()), "error: Too many characters or missing '[', '{' or '=' ?");
+    EXPECT_EQ(parsed(text.c_str()), "error: Nested deeper than 4000 levels");
+    EXPECT_EQ(lpos, 2 * PARSE_DEPTH) << "at the bracket that opens one level too many";
     EXPECT_EQ(whole(), "#");
+    std::string nested = "1";
+    for (int i = 0; i < PARSE_DEPTH - 2; ++i)
+        nested = "[ " + nested + " ]";
+    EXPECT_EQ(parsed(nested.c_str()).substr(0, 6), "3F[3F[") << "just inside the limit";
 }
 
 TEST_F(Parser, TextLeftOverAfterManyNamesIsReportedWithoutTryingEveryCombination)
