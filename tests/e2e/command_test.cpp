@@ -19,7 +19,8 @@ struct Commands : e2e::EditorSession {
     std::string answer(const std::string &line)
     {
         command(line);
-        wait([&] { return row(0).size() > 10; });
+        // "Please wait" stands while a command works; its answer follows
+        wait([&] { return row(0).size() > 10 && row(0).find("Please wait") == std::string::npos; });
         std::string text = row(0).size() > 10 ? row(0).substr(10) : "";
         text = text.substr(0, text.find("   "));    // the status field at the right end
         bytes(e2e::HOME_KEY);
