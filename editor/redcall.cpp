@@ -19,6 +19,7 @@
 #include "editor/reqnotice.h"
 #include "terminal/terminal.h"
 #include "reduce/reduce.h"
+#include "reduce/stacks.h"
 #include "syntax/display.h"
 #include "editor/prettyprint.h"
 #include "syntax/parser.h"
@@ -142,7 +143,7 @@ int fill_buffer()
     Parms.redcount = rca;
     Parms.errorflag = 0;
     long n = stacksize(&R);
-    if (n >= Parms.qstacksize) {
+    if (static_cast<size_t>(n) >= expression_room(Parms.qstacksize, Parms.memceiling)) {
         prepare_report("Expression is too big for velmor (qstacksize) !");
         rca = -1;
         return -1;

@@ -46,7 +46,7 @@ size_t memory_stack_ceiling = SIZE_MAX;
 
 void set_stack_share(int32_t megabytes)
 {
-    memory_stack_ceiling = megabytes > 0 ? (static_cast<size_t>(megabytes) << 20) / 8 / sizeof(uint32_t) : 0;
+    memory_stack_ceiling = memory_share(megabytes);
 }
 
 // The globals saved around a nested reduction. The jump targets of the fatal error and of the

@@ -22,11 +22,24 @@ struct StackRecord {
 extern size_t red_stack_ceiling;
 // The share of the memory ceiling one stack may take, in words: an eighth of it, and no
 // growth at all when the memory ceiling is 0. A stack grows up to the smaller of the two.
+inline size_t memory_share(int32_t megabytes)
+{
+    return megabytes > 0 ? (static_cast<size_t>(megabytes) << 20) / 8 / sizeof(uint32_t) : 0;
+}
 extern size_t memory_stack_ceiling;
 void set_stack_share(int32_t megabytes);
 inline size_t stack_ceiling()
 {
     return red_stack_ceiling < memory_stack_ceiling ? red_stack_ceiling : memory_stack_ceiling;
+}
+// The most words an expression sent to the unit may have with these settings: what stack E can
+// grow to, or its starting size where that is more.
+inline size_t expression_room(int32_t qstacksize, int32_t memceiling)
+{
+    size_t start = qstacksize > 0 ? static_cast<size_t>(qstacksize) : 0;
+    size_t share = memory_share(memceiling);
+    size_t grown = red_stack_ceiling < share ? red_stack_ceiling : share;
+    return grown > start ? grown : start;
 }
 
 extern StackRecord S_e;      // E: the expression still to be processed

@@ -68,8 +68,8 @@ TEST(BatchLimits, AnExpressionTooBigForTheStacksIsReportedOnce)
     std::filesystem::copy_file(std::filesystem::path(VELMOR_SOURCE_DIR) / "examples" / "sum.ed",
                                dir / "sum.ed");
     std::string lines = parameter_lines("10000");
-    lines.replace(lines.find("qstacksize      10000"), 20, "qstacksize      10   ");
-    write_file(dir / "red.init", lines);
+    lines.replace(lines.find("qstacksize      10000"), 21, "qstacksize      10");
+    write_file(dir / "red.init", lines + "memceiling      0\n");    // stacks that never grow
     RunResult r = run_velmor(dir, {"-o", "out", "sum"});
     EXPECT_EQ(r.status, 3) << r.out;
     const std::string refusal = "Expression is too big for velmor (qstacksize) !\n";

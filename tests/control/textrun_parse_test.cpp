@@ -28,12 +28,21 @@ TEST(TextRunParse, ListsOfTensOfThousandsOfNumbersRead)
                                  "truncation      5\nheapdes         400000\n"
                                  "heapsize        8000000\nqstacksize      1000000\n"
                                  "mstacksize      10000\nistacksize      10000\n");
+    write_file(dir / "fixed.init", "redcount        999999\ndiv_precision   5\nmult_precision  -1\n"
+                                   "truncation      5\nheapdes         400000\n"
+                                   "heapsize        8000000\nqstacksize      10000\n"
+                                   "mstacksize      10000\nistacksize      10000\nformated        0\n"
+                                   "base            10000\nbeta_count      0\ndebug_info      0\n"
+                                   "add_par1        0\nadd_par2        0\nmemceiling      0\n");
     for (int n : {40000, 60000}) {
         write_file(dir / "list.txt", "lselect(" + std::to_string(n) + ", " + numbers(n) + ")");
         RunResult r = run_text(dir, {"-i", "big.init", "list.txt"});
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, std::to_string(n - 1) + "\n");
         r = run_text(dir, {"list.txt"});
+        EXPECT_EQ(r.status, 0) << "the stacks grow from their default sizes: " << r.err;
+        EXPECT_EQ(r.out, std::to_string(n - 1) + "\n");
+        r = run_text(dir, {"-i", "fixed.init", "list.txt"});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "list.txt:1:1: Expression is too big for velmor (qstacksize) !\n")
             << "the unit's own limit, named";

@@ -106,7 +106,14 @@ TEST(Stepper, ARecursiveDefinitionByCountsAndToItsResult)
 // A step the unit refuses shows the refusal and the view stays where it was.
 TEST(Stepper, ARefusedStepShowsItsMessageAndStays)
 {
-    e2e::EditorSession ed;
+    e2e::Options opt;               // stacks that never grow, so a small qstacksize refuses
+    opt.files = {{"red.init", "redcount        999999\ndiv_precision   5\nmult_precision  -1\n"
+                              "truncation      5\nheapdes         200\nheapsize        250000\n"
+                              "qstacksize      10000\nmstacksize      10000\nistacksize      10000\n"
+                              "formated        0\nbase            10000\nbeta_count      0\n"
+                              "debug_info      0\nadd_par1        0\nadd_par2        0\n"
+                              "memceiling      0\n"}};
+    e2e::EditorSession ed(opt);
     ed.enter(ARITH);
     ed.command("qstacksize 5");
     ed.key("F3");

@@ -77,10 +77,15 @@ TEST_F(Call, AnExpressionOfQstacksizeWordsIsRefused)
     std::string before = expect("< 1, 2 >");    // seven words
     EXPECT_EQ(reduce_typed("1"), 0);            // the unit is initialised with the default sizes
     Parms.qstacksize = 7;
+    Parms.memceiling = 0;                       // stacks that never grow
     EXPECT_EQ(reduce_typed("< 1, 2 >"), -1);
     EXPECT_STREQ(msg, "Expression is too big for velmor (qstacksize) !");
     EXPECT_EQ(now(), before);
     Parms.qstacksize = 8;
+    EXPECT_EQ(reduce_typed("< 1, 2 >"), 0);
+    EXPECT_EQ(now(), before);
+    Parms.qstacksize = 7;
+    Parms.memceiling = ParmRecord{}.memceiling; // the stacks grow, so the expression fits
     EXPECT_EQ(reduce_typed("< 1, 2 >"), 0);
     EXPECT_EQ(now(), before);
 }
