@@ -22,7 +22,7 @@ struct ParmRecord {
     int32_t truncation = 5;         // truncation setting of digit arithmetic
     int32_t heapdes = 200;          // number of descriptors of the heap
     int32_t heapsize = 250000;      // size of the heap in bytes
-    int32_t qstacksize = 10000;     // size of the stacks E, A and Hilf; limit of an expression sent
+    int32_t qstacksize = 10000;     // starting size of the stacks E, A and Hilf
     int32_t mstacksize = 10000;     // size of the stacks M and M1
     int32_t istacksize = 10000;     // size of the stack I
     int32_t formated = 0;           // scalar format: 1 fixformat, 0 varformat
