@@ -1,6 +1,6 @@
 // Small integers (digits at positions 0 and 1 only) as machine words: their value, and their
-// signed sum and difference. A sum is always a new number: writing it into an operand that only
-// the caller holds was measured slower, on the loops and on recursion alike.
+// signed sum and difference. A sum of one digit is written into a one-digit operand that only
+// the caller holds (the block already fits it); any other sum is a new number.
 #include "digits/digits.h"
 #include "digits/number.h"
 #include "reduce/globals.h"
@@ -32,5 +32,18 @@ uint32_t digit_small_sum(uint32_t a, uint32_t b, bool subtract)
         ref_inc(_dig0);
         return _dig0;
     }
-    return digit_make_integer(uint64_t(r < 0 ? -r : r), r < 0);
+    const uint64_t m = uint64_t(r < 0 ? -r : r);
+    // Tested inline: a call per operand cost more than the reuse saved.
+    if (m < uint64_t(_base) && _digit_recycling == 1) {
+        for (uint32_t x : {a, b}) {
+            if (ref_count(x) == 1 && dig_n(x) == 1) {
+                desc_at(x).w1 = pack16(r < 0 ? 1 : 0, 1);
+                set_dig_exp(x, 0);
+                heap_at(dig_data(x))[0] = uint32_t(m);
+                ref_inc(x);
+                return x;
+            }
+        }
+    }
+    return digit_make_integer(m, r < 0);
 }
