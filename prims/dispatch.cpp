@@ -33,6 +33,8 @@ void count_delta_step()
 int red_call_handler(uint32_t fword, const uint32_t args[4])
 {
     _desc = 0;
+    if (prim_quick_answer(fword, args[0], args[1]) == 1)
+        return 1;
     try {
         return handler_of(fword)(args[0], args[1], args[2], args[3]);
     } catch (const RedInterrupt &) {

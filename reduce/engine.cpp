@@ -499,12 +499,15 @@ void collect(bool count_steps)
 // Releases the words of the newest frame of s, and its bottom marker.
 void red_pop_frame(StackRecord &s)
 {
-    while (!stack_empty(s)) {
-        uint32_t w = pop_stack(s);
+    // A release never touches the stacks, so the top stays in a register.
+    uint32_t *top = s.top;
+    while (top > s.base) {
+        uint32_t w = *top--;
         if (rw_bottom(w))
-            return;
+            break;
         ref_release_word(w);
     }
+    s.top = top;
 }
 
 // Pops the application copies on top of M; answers how many there were.

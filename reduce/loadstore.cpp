@@ -30,7 +30,8 @@ void push_vector(uint32_t vec, bool frames)
     uint32_t *top = S_e.top;
     for (uint32_t i = n; i > 0; --i) {
         uint32_t w = words[i];
-        if (frames && (rw_numvar(w) || rw_tildevar(w))) {
+        // Variables share their low four bits with constants, which need nothing.
+        if (frames && (w & 0xF) == 0x3 && (rw_numvar(w) || rw_tildevar(w))) {
             const StackRecord &frame = rw_numvar(w) ? S_i : S_tilde;
             if (rw_var_index(w) >= size_of_stack(frame)) {
                 S_e.top = top;
