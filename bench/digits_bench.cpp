@@ -1,6 +1,6 @@
-// Digit multiplication and division of numbers of 100, 1000 and 10000 decimal digits, in base
-// 10000 with the default settings (no multiplication limit); a quotient keeps as many decimal
-// places as its operands have digits (div_precision = digits).
+// Digit multiplication and division of numbers of 100 to 10^5 decimal digits, in base 10000 with
+// the default settings (no multiplication limit); a quotient keeps as many decimal places as its
+// operands have digits (div_precision = digits).
 #include <benchmark/benchmark.h>
 #include <string>
 #include "digits/digits.h"
@@ -58,5 +58,6 @@ void BM_DigitDiv(benchmark::State &state) { run(state, digit_div); }
 
 } // namespace
 
-BENCHMARK(BM_DigitMul)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// The product's growth from 10^4 to 10^5 digits shows the method above the columns' threshold.
+BENCHMARK(BM_DigitMul)->Arg(100)->Arg(200)->Arg(400)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DigitDiv)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

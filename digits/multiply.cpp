@@ -1,11 +1,20 @@
-// Schoolbook multiplication of digit vectors with an optional limit on the digits kept. The
-// partial products go into 64-bit column sums and are carried once at the end, which gives
-// exactly the digits that carrying after each product would give (a column of 65535 products
-// of two 16-bit digits stays far below 2^64).
+// Multiplication of digit vectors with an optional limit on the digits kept. A product that
+// keeps every digit is formed by Karatsuba's method above a threshold of digits, by columns
+// below it; a product cut to a limit forms only the partial products that reach the kept
+// digits, in 64-bit column sums carried once at the end, which gives exactly the digits that
+// carrying after each product would give (a column of 65535 products of two 16-bit digits stays
+// far below 2^64). A one-digit factor scales the other in one pass.
 #include "digits/magnitude.h"
 #include <algorithm>
+#include "digits/radix.h"
 
 namespace {
+
+using Digits = std::vector<uint32_t>;
+
+// Below this many digits in the shorter factor the columns are quicker than Karatsuba's three
+// half-size products (measured in base 10000 with the digit benchmarks).
+constexpr size_t KARATSUBA_THRESHOLD = 128;
 
 // Lowest result index whose partial products are formed when limit digits are kept
 // (x has nx digits, y has ny <= nx); 0 forms them all.
@@ -23,21 +32,15 @@ int64_t first_formed_index(int64_t nx, int64_t ny, int64_t limit)
     return std::max<int64_t>(first, 0);
 }
 
-} // namespace
-
-Scratch digit_mag_mul(DigitView x, DigitView y, uint32_t base, uint32_t limit)
+// The column sums of x times y from column `first` on (ny <= nx), into columns[k - first].
+void column_sums(const uint32_t *x, int64_t nx, const uint32_t *y, int64_t ny, int64_t first, uint64_t *columns)
 {
-    if (y.d.size() > x.d.size())
-        std::swap(x, y);
-    const int64_t nx = int64_t(x.d.size()), ny = int64_t(y.d.size());
-    const int64_t first = first_formed_index(nx, ny, limit);
     // Column k sums x[i] x y[k - i]; with y reversed both run forward, so each column is a
     // dot product kept in registers.
-    const std::vector<uint32_t> reversed(y.d.rbegin(), y.d.rend());
-    std::vector<uint64_t> columns(size_t(nx + ny - first), 0);
+    const Digits reversed(std::reverse_iterator(y + ny), std::reverse_iterator(y));
     for (int64_t k = first; k < nx + ny - 1; ++k) {
         const int64_t i0 = std::max<int64_t>(0, k - ny + 1), i1 = std::min<int64_t>(nx - 1, k);
-        const uint32_t *xs = x.d.data() + i0;
+        const uint32_t *xs = x + i0;
         const uint32_t *ys = reversed.data() + (i0 + ny - 1 - k);
         const int64_t count = i1 - i0 + 1;
         uint64_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
@@ -50,16 +53,130 @@ Scratch digit_mag_mul(DigitView x, DigitView y, uint32_t base, uint32_t limit)
         }
         for (; i < count; ++i)
             s0 += uint64_t{xs[i]} * ys[i];
-        columns[size_t(k - first)] = s0 + s1 + s2 + s3;
+        columns[k - first] = s0 + s1 + s2 + s3;
     }
-    Scratch r;
-    r.d.resize(columns.size());
+    columns[nx + ny - 1 - first] = 0;
+}
+
+// The column sums carried into digits: out[k] for every column.
+template <class Radix> void carry_columns(const uint64_t *columns, size_t n, uint32_t *out, Radix radix)
+{
     uint64_t carry = 0;
-    for (size_t k = 0; k < columns.size(); ++k) {
+    for (size_t k = 0; k < n; ++k) {
         const uint64_t t = columns[k] + carry;
-        r.d[k] = uint32_t(t % base);
-        carry = t / base;
+        carry = radix.quotient(t);
+        out[k] = uint32_t(t - carry * radix.value);
     }
+}
+
+// out[0 .. nx] = x times the digit f.
+template <class Radix> void scale_into(const uint32_t *x, size_t nx, uint32_t f, uint32_t *out, Radix radix)
+{
+    uint64_t carry = 0;
+    for (size_t i = 0; i < nx; ++i) {
+        const uint64_t t = uint64_t{x[i]} * f + carry;
+        carry = radix.quotient(t);
+        out[i] = uint32_t(t - carry * radix.value);
+    }
+    out[nx] = uint32_t(carry);
+}
+
+// dst[0 .. n) += src[0 .. m), m <= n, the carry running on through dst (which has room for it).
+template <class Radix> void add_into(uint32_t *dst, size_t n, const uint32_t *src, size_t m, Radix radix)
+{
+    uint32_t carry = 0;
+    size_t i = 0;
+    for (; i < m; ++i) {
+        const uint32_t s = dst[i] + src[i] + carry;
+        carry = s >= radix.value;
+        dst[i] = carry ? s - radix.value : s;
+    }
+    for (; carry && i < n; ++i) {
+        const uint32_t s = dst[i] + 1;
+        carry = s >= radix.value;
+        dst[i] = carry ? 0 : s;
+    }
+}
+
+// dst[0 .. n) -= src[0 .. m), m <= n, dst not below src.
+template <class Radix> void subtract_from(uint32_t *dst, size_t n, const uint32_t *src, size_t m, Radix radix)
+{
+    uint32_t borrow = 0;
+    size_t i = 0;
+    for (; i < m; ++i) {
+        const uint32_t take = src[i] + borrow;
+        borrow = dst[i] < take;
+        dst[i] = borrow ? dst[i] + radix.value - take : dst[i] - take;
+    }
+    for (; borrow && i < n; ++i) {
+        borrow = dst[i] == 0;
+        dst[i] = borrow ? radix.value - 1 : dst[i] - 1;
+    }
+}
+
+// out[0 .. nx + ny) = x times y, every digit, nx >= ny >= 1.
+template <class Radix> void multiply_exact(const uint32_t *x, size_t nx, const uint32_t *y, size_t ny, uint32_t *out, Radix radix)
+{
+    if (ny == 1) {
+        scale_into(x, nx, y[0], out, radix);
+        return;
+    }
+    if (ny < KARATSUBA_THRESHOLD) {
+        std::vector<uint64_t> columns(nx + ny);
+        column_sums(x, int64_t(nx), y, int64_t(ny), 0, columns.data());
+        carry_columns(columns.data(), columns.size(), out, radix);
+        return;
+    }
+    const size_t half = (nx + 1) / 2;
+    if (ny <= half) {
+        // A short y: x is taken in pieces of ny digits, each product added into place.
+        std::fill(out, out + nx + ny, 0);
+        Digits piece(2 * ny);
+        for (size_t at = 0; at < nx; at += ny) {
+            const size_t n = std::min(ny, nx - at);
+            n >= ny ? multiply_exact(x + at, n, y, ny, piece.data(), radix)
+                    : multiply_exact(y, ny, x + at, n, piece.data(), radix);
+            add_into(out + at, nx + ny - at, piece.data(), n + ny, radix);
+        }
+        return;
+    }
+    // x = x1 B^half + x0, y = y1 B^half + y0:
+    // x y = x1 y1 B^2half + ((x0 + x1)(y0 + y1) - x0 y0 - x1 y1) B^half + x0 y0.
+    const size_t hx = nx - half, hy = ny - half;
+    std::fill(out, out + nx + ny, 0);
+    multiply_exact(x, half, y, half, out, radix);
+    multiply_exact(x + half, hx, y + half, hy, out + 2 * half, radix);
+    Digits sx(x, x + half + 1), sy(y, y + half + 1);
+    sx[half] = sy[half] = 0;
+    add_into(sx.data(), half + 1, x + half, hx, radix);
+    add_into(sy.data(), half + 1, y + half, hy, radix);
+    Digits middle(2 * half + 2);
+    multiply_exact(sx.data(), half + 1, sy.data(), half + 1, middle.data(), radix);
+    subtract_from(middle.data(), middle.size(), out, 2 * half, radix);
+    subtract_from(middle.data(), middle.size(), out + 2 * half, hx + hy, radix);
+    add_into(out + half, nx + ny - half, middle.data(), std::min(middle.size(), nx + ny - half), radix);
+}
+
+} // namespace
+
+Scratch digit_mag_mul(DigitView x, DigitView y, uint32_t base, uint32_t limit)
+{
+    if (y.d.size() > x.d.size())
+        std::swap(x, y);
+    const int64_t nx = int64_t(x.d.size()), ny = int64_t(y.d.size());
+    const int64_t first = first_formed_index(nx, ny, limit);
+    Scratch r;
+    r.d.resize(size_t(nx + ny - first));
+    with_base(base, [&](auto radix) {
+        if (first == 0) {
+            multiply_exact(x.d.data(), size_t(nx), y.d.data(), size_t(ny), r.d.data(), radix);
+            return 0;
+        }
+        std::vector<uint64_t> columns(r.d.size());
+        column_sums(x.d.data(), nx, y.d.data(), ny, first, columns.data());
+        carry_columns(columns.data(), columns.size(), r.d.data(), radix);
+        return 0;
+    });
     r.exp = int64_t{x.exp} + int64_t{y.exp} + 1;
     digit_normalise(r);
     if (limit != 0 && r.d.size() > limit) {
