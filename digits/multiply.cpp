@@ -69,49 +69,22 @@ template <class Radix> void carry_columns(const uint64_t *columns, size_t n, uin
     }
 }
 
-// out[0 .. nx] = x times the digit f.
+// out[0 .. nx] = x times the digit f. A digit product is below 2^32 and is split into its own
+// carry and digit apart from the running carry, so that only an addition and a comparison wait
+// for the digit before.
 template <class Radix> void scale_into(const uint32_t *x, size_t nx, uint32_t f, uint32_t *out, Radix radix)
 {
-    uint64_t carry = 0;
-    for (size_t i = 0; i < nx; ++i) {
-        const uint64_t t = uint64_t{x[i]} * f + carry;
-        carry = radix.quotient(t);
-        out[i] = uint32_t(t - carry * radix.value);
-    }
-    out[nx] = uint32_t(carry);
-}
-
-// dst[0 .. n) += src[0 .. m), m <= n, the carry running on through dst (which has room for it).
-template <class Radix> void add_into(uint32_t *dst, size_t n, const uint32_t *src, size_t m, Radix radix)
-{
+    const uint32_t base = radix.value;
     uint32_t carry = 0;
-    size_t i = 0;
-    for (; i < m; ++i) {
-        const uint32_t s = dst[i] + src[i] + carry;
-        carry = s >= radix.value;
-        dst[i] = carry ? s - radix.value : s;
+    for (size_t i = 0; i < nx; ++i) {
+        const uint32_t p = x[i] * f;
+        const uint32_t high = uint32_t(radix.quotient(p));
+        const uint32_t sum = p - high * base + carry;
+        const bool over = sum >= base;
+        out[i] = over ? sum - base : sum;
+        carry = high + over;
     }
-    for (; carry && i < n; ++i) {
-        const uint32_t s = dst[i] + 1;
-        carry = s >= radix.value;
-        dst[i] = carry ? 0 : s;
-    }
-}
-
-// dst[0 .. n) -= src[0 .. m), m <= n, dst not below src.
-template <class Radix> void subtract_from(uint32_t *dst, size_t n, const uint32_t *src, size_t m, Radix radix)
-{
-    uint32_t borrow = 0;
-    size_t i = 0;
-    for (; i < m; ++i) {
-        const uint32_t take = src[i] + borrow;
-        borrow = dst[i] < take;
-        dst[i] = borrow ? dst[i] + radix.value - take : dst[i] - take;
-    }
-    for (; borrow && i < n; ++i) {
-        borrow = dst[i] == 0;
-        dst[i] = borrow ? radix.value - 1 : dst[i] - 1;
-    }
+    out[nx] = carry;
 }
 
 // out[0 .. nx + ny) = x times y, every digit, nx >= ny >= 1.
@@ -136,7 +109,7 @@ template <class Radix> void multiply_exact(const uint32_t *x, size_t nx, const u
             const size_t n = std::min(ny, nx - at);
             n >= ny ? multiply_exact(x + at, n, y, ny, piece.data(), radix)
                     : multiply_exact(y, ny, x + at, n, piece.data(), radix);
-            add_into(out + at, nx + ny - at, piece.data(), n + ny, radix);
+            digits_add_into(out + at, nx + ny - at, piece.data(), n + ny, radix.value);
         }
         return;
     }
@@ -148,13 +121,13 @@ template <class Radix> void multiply_exact(const uint32_t *x, size_t nx, const u
     multiply_exact(x + half, hx, y + half, hy, out + 2 * half, radix);
     Digits sx(x, x + half + 1), sy(y, y + half + 1);
     sx[half] = sy[half] = 0;
-    add_into(sx.data(), half + 1, x + half, hx, radix);
-    add_into(sy.data(), half + 1, y + half, hy, radix);
+    digits_add_into(sx.data(), half + 1, x + half, hx, radix.value);
+    digits_add_into(sy.data(), half + 1, y + half, hy, radix.value);
     Digits middle(2 * half + 2);
     multiply_exact(sx.data(), half + 1, sy.data(), half + 1, middle.data(), radix);
-    subtract_from(middle.data(), middle.size(), out, 2 * half, radix);
-    subtract_from(middle.data(), middle.size(), out + 2 * half, hx + hy, radix);
-    add_into(out + half, nx + ny - half, middle.data(), std::min(middle.size(), nx + ny - half), radix);
+    digits_subtract_from(middle.data(), middle.size(), out, 2 * half, radix.value);
+    digits_subtract_from(middle.data(), middle.size(), out + 2 * half, hx + hy, radix.value);
+    digits_add_into(out + half, nx + ny - half, middle.data(), std::min(middle.size(), nx + ny - half), radix.value);
 }
 
 } // namespace

@@ -71,21 +71,17 @@ Num lnfkt(const Num &x, const Num &tolerance)
     return cut((twice - two) / (x + one) * (s + t), _prec);
 }
 
-// e^r = 1 + r + r^2/2! + ...
+// e^r = 1 + r + r^2/2! + ..., each term the one before times r / m.
 Num expfkt(const Num &r)
 {
     const Num tolerance = Num::shared(_digRG);
     Num s = Num::shared(_dig1);
     Num t = r;
-    Num p = r * r;
-    Num f = Num::shared(trans.two);
-    for (int64_t m = 3; !converged(t, s, tolerance); ++m) {
+    for (int64_t m = 2; !converged(t, s, tolerance); ++m) {
         trans_step();
-        Num next = p / f;
+        Num next = t * r / integer(m);
         s = s + t;
         t = std::move(next);
-        p = p * r;
-        f = f * integer(m);
     }
     return cut(s + t, _prec + 1);
 }

@@ -141,6 +141,20 @@ TEST_F(Differential, ArithmeticAgreesWithPythonsIntegersAndFractions)
             ref_release(a);
             ref_release(b);
         }
+        // Carries and borrows that run through whole blocks of digits: B^n - 1 and 1, B^n + 1 and 2.
+        for (size_t n : {63u, 64u, 65u, 200u}) {
+            Scratch one{{1}, 0}, two{{2}, 0};
+            const uint32_t top = gen.make(n, Shape::all_top, true), ends = gen.make(n + 1, Shape::power_ends, true);
+            for (const auto &[x, small] : {std::pair{top, digit_make(one)}, std::pair{ends, digit_make(two)}}) {
+                desc_at(x).w1 = pack16(0, dig_n(x));
+                set_dig_exp(x, int32_t(dig_n(x)) - 1);
+                run_pair(gen, x, small);
+                run_pair(gen, small, x);
+                ref_release(small);
+            }
+            ref_release(top);
+            ref_release(ends);
+        }
         EXPECT_EQ(heap_live_descs(), 0);
     }
     const std::string path = std::string(VELMOR_TEST_TMP) + "/differential.txt";
