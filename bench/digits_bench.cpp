@@ -56,8 +56,25 @@ void run(benchmark::State &state, uint32_t (*op)(uint32_t, uint32_t))
 void BM_DigitMul(benchmark::State &state) { run(state, digit_mul); }
 void BM_DigitDiv(benchmark::State &state) { run(state, digit_div); }
 
+// A product cut to as many decimals as its operands have, as the series form theirs.
+void BM_DigitMulCut(benchmark::State &state)
+{
+    const int32_t decimals = int32_t(state.range(0));
+    start_unit(decimals);
+    _prec_mult = digit_precision(decimals, 10000) + 1;
+    const uint32_t a = number(decimals, 1), b = number(decimals, 2);
+    for (auto _ : state) {
+        const uint32_t r = digit_mul(a, b);
+        benchmark::DoNotOptimize(r);
+        ref_release(r);
+    }
+    ref_release(a);
+    ref_release(b);
+}
+
 } // namespace
 
 // The product's growth from 10^4 to 10^5 digits shows the method above the columns' threshold.
 BENCHMARK(BM_DigitMul)->Arg(100)->Arg(200)->Arg(400)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DigitMulCut)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DigitDiv)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,9 @@
 #include "digits/magnitude.h"
 #include <algorithm>
 #include "digits/radix.h"
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -14,7 +17,7 @@ using Digits = std::vector<uint32_t>;
 
 // Below this many digits in the shorter factor the columns are quicker than Karatsuba's three
 // half-size products (measured in base 10000 with the digit benchmarks).
-constexpr size_t KARATSUBA_THRESHOLD = 128;
+constexpr size_t KARATSUBA_THRESHOLD = 256;
 
 // Lowest result index whose partial products are formed when limit digits are kept
 // (x has nx digits, y has ny <= nx); 0 forms them all.
@@ -32,30 +35,73 @@ int64_t first_formed_index(int64_t nx, int64_t ny, int64_t limit)
     return std::max<int64_t>(first, 0);
 }
 
-// The column sums of x times y from column `first` on (ny <= nx), into columns[k - first].
-void column_sums(const uint32_t *x, int64_t nx, const uint32_t *y, int64_t ny, int64_t first, uint64_t *columns)
+// Bases up to NARROW_BASE have digits of 14 bits whose products, 16 at a time, sum below 2^31:
+// their columns are formed from 16-bit copies of the digits, which the vector unit multiplies
+// eight at a time, adding pairs of products. Other bases form them from the 32-bit digits.
+constexpr uint32_t NARROW_BASE = 11586;
+
+uint64_t dot_product(const int16_t *xs, const int16_t *ys, int64_t count)
 {
-    // Column k sums x[i] x y[k - i]; with y reversed both run forward, so each column is a
-    // dot product kept in registers.
-    const Digits reversed(std::reverse_iterator(y + ny), std::reverse_iterator(y));
+    uint64_t s = 0;
+    int64_t i = 0;
+#ifdef __SSE2__
+    // Each of the four 32-bit sums takes two products per step, sixteen per block at most.
+    const __m128i zero = _mm_setzero_si128();
+    __m128i wide = zero;
+    while (i + 8 <= count) {
+        __m128i block = zero;
+        for (const int64_t end = std::min(count, i + 64); i + 8 <= end; i += 8) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(xs + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(ys + i));
+            block = _mm_add_epi32(block, _mm_madd_epi16(a, b));
+        }
+        wide = _mm_add_epi64(wide, _mm_unpacklo_epi32(block, zero));
+        wide = _mm_add_epi64(wide, _mm_unpackhi_epi32(block, zero));
+    }
+    s = uint64_t(_mm_cvtsi128_si64(wide)) + uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(wide, wide)));
+#endif
+    for (; i < count; ++i)
+        s += uint32_t(int32_t{xs[i]} * ys[i]);
+    return s;
+}
+
+uint64_t dot_product(const uint32_t *xs, const uint32_t *ys, int64_t count)
+{
+    uint64_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    int64_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        s0 += uint64_t{xs[i]} * ys[i];
+        s1 += uint64_t{xs[i + 1]} * ys[i + 1];
+        s2 += uint64_t{xs[i + 2]} * ys[i + 2];
+        s3 += uint64_t{xs[i + 3]} * ys[i + 3];
+    }
+    for (; i < count; ++i)
+        s0 += uint64_t{xs[i]} * ys[i];
+    return s0 + s1 + s2 + s3;
+}
+
+// Column k sums x[i] x y[k - i]; with y reversed both run forward, so each column is a dot
+// product kept in registers.
+template <class D> void columns_of(const D *x, int64_t nx, const D *reversed, int64_t ny, int64_t first, uint64_t *columns)
+{
     for (int64_t k = first; k < nx + ny - 1; ++k) {
         const int64_t i0 = std::max<int64_t>(0, k - ny + 1), i1 = std::min<int64_t>(nx - 1, k);
-        const uint32_t *xs = x + i0;
-        const uint32_t *ys = reversed.data() + (i0 + ny - 1 - k);
-        const int64_t count = i1 - i0 + 1;
-        uint64_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-        int64_t i = 0;
-        for (; i + 4 <= count; i += 4) {
-            s0 += uint64_t{xs[i]} * ys[i];
-            s1 += uint64_t{xs[i + 1]} * ys[i + 1];
-            s2 += uint64_t{xs[i + 2]} * ys[i + 2];
-            s3 += uint64_t{xs[i + 3]} * ys[i + 3];
-        }
-        for (; i < count; ++i)
-            s0 += uint64_t{xs[i]} * ys[i];
-        columns[k - first] = s0 + s1 + s2 + s3;
+        columns[k - first] = dot_product(x + i0, reversed + (i0 + ny - 1 - k), i1 - i0 + 1);
     }
     columns[nx + ny - 1 - first] = 0;
+}
+
+// The column sums of x times y from column `first` on (ny <= nx), into columns[k - first].
+void column_sums(const uint32_t *x, int64_t nx, const uint32_t *y, int64_t ny, int64_t first, uint32_t base,
+                 uint64_t *columns)
+{
+    if (base <= NARROW_BASE) {
+        const std::vector<int16_t> narrow(x, x + nx), reversed(std::reverse_iterator(y + ny), std::reverse_iterator(y));
+        columns_of(narrow.data(), nx, reversed.data(), ny, first, columns);
+    } else {
+        const Digits reversed(std::reverse_iterator(y + ny), std::reverse_iterator(y));
+        columns_of(x, nx, reversed.data(), ny, first, columns);
+    }
 }
 
 // The column sums carried into digits: out[k] for every column.
@@ -96,7 +142,7 @@ template <class Radix> void multiply_exact(const uint32_t *x, size_t nx, const u
     }
     if (ny < KARATSUBA_THRESHOLD) {
         std::vector<uint64_t> columns(nx + ny);
-        column_sums(x, int64_t(nx), y, int64_t(ny), 0, columns.data());
+        column_sums(x, int64_t(nx), y, int64_t(ny), 0, radix.value, columns.data());
         carry_columns(columns.data(), columns.size(), out, radix);
         return;
     }
@@ -146,7 +192,7 @@ Scratch digit_mag_mul(DigitView x, DigitView y, uint32_t base, uint32_t limit)
             return 0;
         }
         std::vector<uint64_t> columns(r.d.size());
-        column_sums(x.d.data(), nx, y.d.data(), ny, first, columns.data());
+        column_sums(x.d.data(), nx, y.d.data(), ny, first, base, columns.data());
         carry_columns(columns.data(), columns.size(), r.d.data(), radix);
         return 0;
     });
