@@ -39,10 +39,13 @@ uint32_t number(int32_t n, uint32_t seed)
     return st_dec();
 }
 
-void run(benchmark::State &state, uint32_t (*op)(uint32_t, uint32_t))
+// op on two numbers of state.range(0) decimal digits; products cut to cut_decimals (0: none).
+void run(benchmark::State &state, uint32_t (*op)(uint32_t, uint32_t), int32_t cut_decimals = 0)
 {
     const int32_t decimals = int32_t(state.range(0));
     start_unit(decimals);
+    if (cut_decimals > 0)
+        _prec_mult = digit_precision(cut_decimals, 10000) + 1;
     const uint32_t a = number(decimals, 1), b = number(decimals, 2);
     for (auto _ : state) {
         const uint32_t r = op(a, b);
@@ -57,20 +60,7 @@ void BM_DigitMul(benchmark::State &state) { run(state, digit_mul); }
 void BM_DigitDiv(benchmark::State &state) { run(state, digit_div); }
 
 // A product cut to as many decimals as its operands have, as the series form theirs.
-void BM_DigitMulCut(benchmark::State &state)
-{
-    const int32_t decimals = int32_t(state.range(0));
-    start_unit(decimals);
-    _prec_mult = digit_precision(decimals, 10000) + 1;
-    const uint32_t a = number(decimals, 1), b = number(decimals, 2);
-    for (auto _ : state) {
-        const uint32_t r = digit_mul(a, b);
-        benchmark::DoNotOptimize(r);
-        ref_release(r);
-    }
-    ref_release(a);
-    ref_release(b);
-}
+void BM_DigitMulCut(benchmark::State &state) { run(state, digit_mul, int32_t(state.range(0))); }
 
 } // namespace
 
