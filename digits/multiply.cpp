@@ -7,8 +7,8 @@
 #include "digits/magnitude.h"
 #include <algorithm>
 #include "digits/radix.h"
-#ifdef __SSE2__
-#include <emmintrin.h>
+#ifdef __x86_64__
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -44,7 +44,7 @@ uint64_t dot_product(const int16_t *xs, const int16_t *ys, int64_t count)
 {
     uint64_t s = 0;
     int64_t i = 0;
-#ifdef __SSE2__
+#ifdef __x86_64__
     // Each of the four 32-bit sums takes two products per step, sixteen per block at most.
     const __m128i zero = _mm_setzero_si128();
     __m128i wide = zero;
@@ -82,13 +82,53 @@ uint64_t dot_product(const uint32_t *xs, const uint32_t *ys, int64_t count)
 
 // Column k sums x[i] x y[k - i]; with y reversed both run forward, so each column is a dot
 // product kept in registers.
-template <class D> void columns_of(const D *x, int64_t nx, const D *reversed, int64_t ny, int64_t first, uint64_t *columns)
+template <class D, class Dot>
+void columns_of(const D *x, int64_t nx, const D *reversed, int64_t ny, int64_t first, Dot dot, uint64_t *columns)
 {
     for (int64_t k = first; k < nx + ny - 1; ++k) {
         const int64_t i0 = std::max<int64_t>(0, k - ny + 1), i1 = std::min<int64_t>(nx - 1, k);
-        columns[k - first] = dot_product(x + i0, reversed + (i0 + ny - 1 - k), i1 - i0 + 1);
+        columns[k - first] = dot(x + i0, reversed + (i0 + ny - 1 - k), i1 - i0 + 1);
     }
     columns[nx + ny - 1 - first] = 0;
+}
+
+#ifdef __x86_64__
+// The same with 256-bit vectors, sixteen products per step, on processors that have them.
+__attribute__((target("avx2"))) uint64_t dot_product_avx2(const int16_t *xs, const int16_t *ys, int64_t count)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i wide = zero;
+    int64_t i = 0;
+    while (i + 16 <= count) {
+        __m256i block = zero;
+        for (const int64_t end = std::min(count, i + 128); i + 16 <= end; i += 16) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(xs + i));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(ys + i));
+            block = _mm256_add_epi32(block, _mm256_madd_epi16(a, b));
+        }
+        wide = _mm256_add_epi64(wide, _mm256_unpacklo_epi32(block, zero));
+        wide = _mm256_add_epi64(wide, _mm256_unpackhi_epi32(block, zero));
+    }
+    alignas(32) uint64_t lanes[4];
+    _mm256_store_si256(reinterpret_cast<__m256i *>(lanes), wide);
+    uint64_t s = lanes[0] + lanes[1] + lanes[2] + lanes[3];
+    for (; i < count; ++i)
+        s += uint32_t(int32_t{xs[i]} * ys[i]);
+    return s;
+}
+#endif
+
+using NarrowDot = uint64_t (*)(const int16_t *, const int16_t *, int64_t);
+
+// The dot product of 16-bit digits the processor runs quickest, chosen once.
+NarrowDot narrow_dot()
+{
+#ifdef __x86_64__
+    static const NarrowDot chosen = __builtin_cpu_supports("avx2") ? dot_product_avx2 : NarrowDot(dot_product);
+    return chosen;
+#else
+    return dot_product;
+#endif
 }
 
 // The column sums of x times y from column `first` on (ny <= nx), into columns[k - first].
@@ -97,10 +137,11 @@ void column_sums(const uint32_t *x, int64_t nx, const uint32_t *y, int64_t ny, i
 {
     if (base <= NARROW_BASE) {
         const std::vector<int16_t> narrow(x, x + nx), reversed(std::reverse_iterator(y + ny), std::reverse_iterator(y));
-        columns_of(narrow.data(), nx, reversed.data(), ny, first, columns);
+        columns_of(narrow.data(), nx, reversed.data(), ny, first, narrow_dot(), columns);
     } else {
         const Digits reversed(std::reverse_iterator(y + ny), std::reverse_iterator(y));
-        columns_of(x, nx, reversed.data(), ny, first, columns);
+        columns_of(x, nx, reversed.data(), ny, first,
+                   static_cast<uint64_t (*)(const uint32_t *, const uint32_t *, int64_t)>(dot_product), columns);
     }
 }
 
