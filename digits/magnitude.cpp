@@ -10,8 +10,10 @@ bool span_too_long(int64_t lo, int64_t hi) { return hi - lo + 1 > DIGIT_MAX_DIGI
 // r.d = the digits of v at positions lo and up, `size` digits, zeros outside v.
 void place(Scratch &r, DigitView v, int64_t lo, size_t size)
 {
-    r.d.assign(size, 0);
-    std::copy(v.d.begin(), v.d.end(), r.d.begin() + (v.low() - lo));
+    r.d.reserve(size);
+    r.d.assign(size_t(v.low() - lo), 0);
+    r.d.insert(r.d.end(), v.d.begin(), v.d.end());
+    r.d.resize(size);
 }
 
 } // namespace
