@@ -1,8 +1,7 @@
-// Multiplication of digit vectors with an optional limit on the digits kept. A product that
-// keeps every digit is formed by Karatsuba's method above a threshold of digits, by columns
-// below it; a product cut to a limit forms only the partial products that reach the kept
-// digits, in 64-bit column sums carried once at the end, which gives exactly the digits that
-// carrying after each product would give (a column of 65535 products of two 16-bit digits stays
+// Multiplication of digit vectors with an optional limit on the digits kept: Karatsuba's method
+// for exact products above a threshold, columns below it and for cut products, which form only
+// the partial products reaching the kept digits in 64-bit column sums carried once at the end
+// (the digits carrying after each product would give; 65535 products of two 16-bit digits stay
 // far below 2^64). A one-digit factor scales the other in one pass.
 #include "digits/magnitude.h"
 #include <algorithm>
