@@ -3,6 +3,7 @@
 // division precisions, checked by python3's integers and fractions (tests/digits/digit_model.py),
 // which also checks that every result is in the normal form.
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include "digit_fixture.h"
@@ -158,7 +159,7 @@ TEST_F(Differential, ArithmeticAgreesWithPythonsIntegersAndFractions)
         EXPECT_EQ(heap_live_descs(), 0);
     }
     const std::string path = std::string(VELMOR_TEST_TMP) + "/differential.txt";
-    std::system(("mkdir -p " + std::string(VELMOR_TEST_TMP)).c_str());
+    std::filesystem::create_directories(VELMOR_TEST_TMP);
     std::ofstream(path) << cases;
     const std::string cmd = "python3 " + std::string(VELMOR_SOURCE_DIR) + "/tests/digits/digit_model.py " + path;
     FILE *out = popen(cmd.c_str(), "r");
