@@ -173,6 +173,27 @@ template <class Radix> void scale_into(const uint32_t *x, size_t nx, uint32_t f,
     out[nx] = carry;
 }
 
+// The same in base 10000, two digits at a time as one digit of 10^8: half the carries to wait for.
+void scale_into(const uint32_t *x, size_t nx, uint32_t f, uint32_t *out, Base10000)
+{
+    constexpr uint64_t b = Base10000::value, pair = b * b;
+    uint64_t carry = 0;
+    size_t i = 0;
+    for (; i + 2 <= nx; i += 2) {
+        const uint64_t t = (x[i] + x[i + 1] * b) * f + carry;
+        carry = t / pair;
+        const uint32_t digits = uint32_t(t - carry * pair);
+        out[i] = digits % b;
+        out[i + 1] = digits / b;
+    }
+    for (; i < nx; ++i) {
+        const uint64_t t = uint64_t{x[i]} * f + carry;
+        carry = t / b;
+        out[i] = uint32_t(t - carry * b);
+    }
+    out[nx] = uint32_t(carry);
+}
+
 // out[0 .. nx + ny) = x times y, every digit, nx >= ny >= 1.
 template <class Radix> void multiply_exact(const uint32_t *x, size_t nx, const uint32_t *y, size_t ny, uint32_t *out, Radix radix)
 {

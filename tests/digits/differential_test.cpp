@@ -134,6 +134,14 @@ TEST_F(Differential, ArithmeticAgreesWithPythonsIntegersAndFractions)
             ref_release(a);
             ref_release(b);
         }
+        // One-digit factors and divisors of long operands.
+        for (int pair = 0; pair < 20; ++pair) {
+            const uint32_t a = gen.make(gen.digit_count() + 40, Shape::random, pair % 2 == 0);
+            const uint32_t b = gen.make(1, Shape::random, pair % 3 != 0);
+            run_pair(gen, a, b);
+            ref_release(a);
+            ref_release(b);
+        }
         // Small operands: one or two digits, where the fast paths of the machine words lie.
         for (int pair = 0; pair < 60; ++pair) {
             const uint32_t a = gen.make(1 + gen.below(3), Shape::random, pair % 3 != 0);
