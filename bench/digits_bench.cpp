@@ -1,6 +1,6 @@
-// Digit multiplication and division of numbers of 100, 1000 and 10000 decimal digits, in base
-// 10000 with the default settings (no multiplication limit); a quotient keeps as many decimal
-// places as its operands have digits (div_precision = digits).
+// Digit multiplication and division of numbers of 100 to 10^5 decimal digits, in base 10000 with
+// the default settings (no multiplication limit); a quotient keeps as many decimal places as its
+// operands have digits (div_precision = digits).
 #include <benchmark/benchmark.h>
 #include <string>
 #include "digits/digits.h"
@@ -39,10 +39,13 @@ uint32_t number(int32_t n, uint32_t seed)
     return st_dec();
 }
 
-void run(benchmark::State &state, uint32_t (*op)(uint32_t, uint32_t))
+// op on two numbers of state.range(0) decimal digits; products cut to cut_decimals (0: none).
+void run(benchmark::State &state, uint32_t (*op)(uint32_t, uint32_t), int32_t cut_decimals = 0)
 {
     const int32_t decimals = int32_t(state.range(0));
     start_unit(decimals);
+    if (cut_decimals > 0)
+        _prec_mult = digit_precision(cut_decimals, 10000) + 1;
     const uint32_t a = number(decimals, 1), b = number(decimals, 2);
     for (auto _ : state) {
         const uint32_t r = op(a, b);
@@ -56,7 +59,12 @@ void run(benchmark::State &state, uint32_t (*op)(uint32_t, uint32_t))
 void BM_DigitMul(benchmark::State &state) { run(state, digit_mul); }
 void BM_DigitDiv(benchmark::State &state) { run(state, digit_div); }
 
+// A product cut to as many decimals as its operands have, as the series form theirs.
+void BM_DigitMulCut(benchmark::State &state) { run(state, digit_mul, int32_t(state.range(0))); }
+
 } // namespace
 
-BENCHMARK(BM_DigitMul)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// The product's growth from 10^4 to 10^5 digits shows the method above the columns' threshold.
+BENCHMARK(BM_DigitMul)->Arg(100)->Arg(200)->Arg(400)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DigitMulCut)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DigitDiv)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

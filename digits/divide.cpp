@@ -4,19 +4,11 @@
 // quotient digit from two divisor digits, correcting it so that every digit is exact.
 #include "digits/magnitude.h"
 #include <algorithm>
+#include "digits/radix.h"
 
 namespace {
 
 using Digits = std::vector<uint32_t>;
-
-// The base as a value the loops divide by: a constant for the default base, so that the
-// divisions become multiplications, or any base given at run time.
-struct Base10000 {
-    static constexpr uint32_t value = 10000;
-};
-struct AnyBase {
-    uint32_t value;
-};
 
 // q = u / v for a one-digit v, least significant first.
 template <class Base> Digits divide_short(const Digits &u, uint32_t v, Base b)
@@ -40,8 +32,8 @@ template <class Base> Digits scale(std::span<const uint32_t> u, uint32_t f, Base
     uint64_t carry = 0;
     for (size_t i = 0; i < u.size(); ++i) {
         const uint64_t t = uint64_t{u[i]} * f + carry;
-        r[i] = uint32_t(t % base);
-        carry = t / base;
+        carry = b.quotient(t);
+        r[i] = uint32_t(t - carry * base);
     }
     r.back() = uint32_t(carry);
     return r;
@@ -57,8 +49,8 @@ template <class Base> bool multiply_subtract(Digits &u, const Digits &v, size_t 
     int64_t borrow = 0;
     for (size_t i = 0; i < n; ++i) {
         const uint64_t p = q * v[i] + carry;
-        carry = p / base;
-        int64_t t = int64_t{u[i + j]} - int64_t(p % base) - borrow;
+        carry = b.quotient(p);
+        int64_t t = int64_t{u[i + j]} - int64_t(p - carry * base) - borrow;
         borrow = t < 0;
         u[i + j] = uint32_t(t < 0 ? t + int64_t(base) : t);
     }
@@ -152,7 +144,7 @@ Scratch digit_mag_div(DigitView a, DigitView b, uint32_t base, int64_t lowest)
     } else if (-shift < int64_t(a.d.size())) {
         u.assign(a.d.begin() + (-shift), a.d.end());
     }
-    r.d = base == Base10000::value ? divide(u, b.d, Base10000{}) : divide(u, b.d, AnyBase{base});
+    r.d = with_base(base, [&](auto radix) { return divide(u, b.d, radix); });
     r.exp = lowest + int64_t(r.d.size()) - 1;
     digit_normalise(r);
     return r;

@@ -5,14 +5,16 @@
 
 namespace {
 
-// Digit of v at position p, 0 outside its digits.
-uint32_t digit_at(DigitView v, int64_t p)
-{
-    const int64_t i = p - v.low();
-    return (i < 0 || i >= int64_t(v.d.size())) ? 0 : v.d[size_t(i)];
-}
-
 bool span_too_long(int64_t lo, int64_t hi) { return hi - lo + 1 > DIGIT_MAX_DIGITS + 1; }
+
+// r.d = the digits of v at positions lo and up, `size` digits, zeros outside v.
+void place(Scratch &r, DigitView v, int64_t lo, size_t size)
+{
+    r.d.reserve(size);
+    r.d.assign(size_t(v.low() - lo), 0);
+    r.d.insert(r.d.end(), v.d.begin(), v.d.end());
+    r.d.resize(size);
+}
 
 } // namespace
 
@@ -29,6 +31,7 @@ void digit_normalise(Scratch &s)
     s.too_long = s.too_long || int64_t(s.d.size()) > DIGIT_MAX_DIGITS;
 }
 
+// The longer operand is placed, the other added into it, its carry running on to the new top.
 Scratch digit_mag_add(DigitView a, DigitView b, uint32_t base)
 {
     Scratch r;
@@ -38,14 +41,10 @@ Scratch digit_mag_add(DigitView a, DigitView b, uint32_t base)
         r.too_long = true;
         return r;
     }
-    r.d.resize(size_t(hi - lo + 2));
-    uint32_t carry = 0;
-    for (int64_t p = lo; p <= hi; ++p) {
-        const uint32_t sum = digit_at(a, p) + digit_at(b, p) + carry;
-        carry = sum >= base;
-        r.d[size_t(p - lo)] = carry ? sum - base : sum;
-    }
-    r.d.back() = carry;
+    if (b.d.size() > a.d.size())
+        std::swap(a, b);
+    place(r, a, lo, size_t(hi - lo + 2));
+    digits_add_into(r.d.data() + (b.low() - lo), r.d.size() - size_t(b.low() - lo), b.d.data(), b.d.size(), base);
     r.exp = hi + 1;
     digit_normalise(r);
     return r;
@@ -60,14 +59,9 @@ Scratch digit_mag_sub(DigitView a, DigitView b, uint32_t base)
         r.too_long = true;
         return r;
     }
-    r.d.resize(size_t(hi - lo + 1));
-    uint32_t borrow = 0;
-    for (int64_t p = lo; p <= hi; ++p) {
-        const uint32_t take = digit_at(b, p) + borrow;
-        const uint32_t have = digit_at(a, p);
-        borrow = have < take;
-        r.d[size_t(p - lo)] = borrow ? have + base - take : have - take;
-    }
+    place(r, a, lo, size_t(hi - lo + 1));
+    digits_subtract_from(r.d.data() + (b.low() - lo), r.d.size() - size_t(b.low() - lo), b.d.data(), b.d.size(),
+                         base);
     r.exp = hi;
     digit_normalise(r);
     return r;

@@ -3,11 +3,13 @@
 // arctangent formula for pi. Each series runs until its next term is below tolerance x the
 // running sum and answers the sum with that term; every step may be interrupted.
 #include <array>
+#include <cmath>
 #include <limits>
 #include "digits/digits.h"
 #include "digits/trans.h"
 #include "reduce/globals.h"
 #include "reduce/heap.h"
+#include "reduce/words.h"
 
 namespace {
 
@@ -22,7 +24,18 @@ Num next_four_factors(int64_t k)
 
 } // namespace
 
+// Whether a term t has become so small that the digits its quotient cuts away lie more than 12
+// decimals below the last digit the result keeps: from then on it may be taken from the term
+// before by a short division, since its last digits no longer reach the kept ones.
+bool term_below_result(const Num &t)
+{
+    const int32_t gap = int32_t(12 / std::log10(double(_base))) + 1;
+    return dig_exp(t.get()) <= -gap;
+}
+
 // sin y = y (P0 + P1 + ...), P_j = y^4j ((4j+2)(4j+3) - y^2) / (4j+3)!, two terms in each P_j.
+// The first pairs divide y^4j by the factorial itself; once the terms are small enough,
+// q = y^4j / (4j+3)! steps on by y^4 and a short division by the next four factors.
 Num sinfkt(const Num &y)
 {
     if (is_zero(y))
@@ -32,18 +45,25 @@ Num sinfkt(const Num &y)
     const Num y4 = y2 * y2;
     Num s = (Num::shared(trans.six) - y2) / Num::shared(trans.six);
     Num t = y4 * (Num::shared(trans.n42) - y2) / Num::shared(trans.n5040);
-    // The next pair: a = (k+2)(k+3), p = y^k, f = (k+3)!.
+    // The next pair: a = (k+2)(k+3), p = y^k, f = (k+3)!; q = p / f once the terms are small.
     int64_t k = 8, a = 110;
     Num p = y4 * y4;
     Num f = Num::shared(trans.n11_factorial);
+    Num q;
     while (!converged(t, s, tolerance)) {
         trans_step();
-        Num next = p * (integer(a) - y2) / f;
+        if (q.get() == 0 && term_below_result(t))
+            q = p / f;
+        Num next = q.get() ? q * (integer(a) - y2) : p * (integer(a) - y2) / f;
         s = s + t;
         t = std::move(next);
+        if (q.get()) {
+            q = q * y4 / next_four_factors(k);
+        } else {
+            p = p * y4;
+            f = f * next_four_factors(k);
+        }
         a += 8 * k + 36;
-        p = p * y4;
-        f = f * next_four_factors(k);
         k += 4;
     }
     return cut(y * (s + t), _prec);
@@ -71,21 +91,17 @@ Num lnfkt(const Num &x, const Num &tolerance)
     return cut((twice - two) / (x + one) * (s + t), _prec);
 }
 
-// e^r = 1 + r + r^2/2! + ...
+// e^r = 1 + r + r^2/2! + ..., each term the one before times r / m.
 Num expfkt(const Num &r)
 {
     const Num tolerance = Num::shared(_digRG);
     Num s = Num::shared(_dig1);
     Num t = r;
-    Num p = r * r;
-    Num f = Num::shared(trans.two);
-    for (int64_t m = 3; !converged(t, s, tolerance); ++m) {
+    for (int64_t m = 2; !converged(t, s, tolerance); ++m) {
         trans_step();
-        Num next = p / f;
+        Num next = t * r / integer(m);
         s = s + t;
         t = std::move(next);
-        p = p * r;
-        f = f * integer(m);
     }
     return cut(s + t, _prec + 1);
 }

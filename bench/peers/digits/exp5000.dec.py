@@ -1,0 +1,3 @@
+import decimal, sys
+decimal.getcontext().prec = int(sys.argv[1]) + 1
+print(decimal.Decimal(1).exp())
