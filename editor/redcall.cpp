@@ -4,6 +4,7 @@
 // S0 holds its copy, and the fetch puts that copy back whenever no new result arrives.
 // A reduction runs on the editor's screen in line mode, so the interrupt key stops it; an
 // interrupt key pressed to dismiss what the fetch shows only dismisses it.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -236,6 +237,22 @@ bool too_deep(const edstack *result)
     return nesting(words) > static_cast<size_t>(PARSE_DEPTH);
 }
 
+// After a full page of a result, the next page may be twice as long (up to RESULT_PAGE_MOST
+// words), so that a long result comes in a few requests; without memory it stays as it is.
+constexpr int32_t RESULT_PAGE_MOST = 1 << 16;
+
+void widen_page()
+{
+    if (Parms.pagesize >= RESULT_PAGE_MOST)
+        return;
+    int32_t size = std::min(std::max(Parms.pagesize, 1) * 2, RESULT_PAGE_MOST);
+    auto *wider = static_cast<uint32_t *>(std::realloc(Bottom, static_cast<size_t>(size) * sizeof *Bottom));
+    if (!wider)
+        return;
+    Bottom = wider;
+    Parms.pagesize = size;
+}
+
 // The result pages onto U, then the whole result onto R, its first word on top.
 int collect()
 {
@@ -250,6 +267,7 @@ int collect()
             push(&U, Bottom[k]);
         if (Parms.redcmd != CMD_SEND)
             break;
+        widen_page();
         Counter = 0;
         Parms.redcmd = CMD_SEND;
         reduce(Bottom, &Counter, &Parms);

@@ -72,6 +72,19 @@ TEST_F(Call, AResultOfSeveralPagesIsReassembledInOrder)
     EXPECT_EQ(now(), result);
 }
 
+// A result hundreds of times longer than what was sent comes in pages that widen.
+TEST_F(Call, ALongResultOfAShortExpressionIsReassembledWhole)
+{
+    std::string digits;
+    while (digits.size() < 3000)
+        digits += "142857";
+    std::string result = expect(("0." + digits.substr(0, 3000)).c_str());
+    Parms.div_precision = 3000;
+    Parms.truncation = 3000;
+    EXPECT_EQ(reduce_typed("( 1 / 7 )"), 0);
+    EXPECT_EQ(now(), result);
+}
+
 TEST_F(Call, AnExpressionOfQstacksizeWordsIsRefused)
 {
     std::string before = expect("< 1, 2 >");    // seven words
