@@ -12,6 +12,7 @@
 // - a free descriptor has ref_count 0 and is on deslist (linked through w3); one in use has a
 //   ref_count of at least 1, and descnt counts them;
 // - a sub-list's or shared matrix's w3 is derived from its parent's and repaired after moves.
+// - the small blocks kept for reuse are distinct free 16-byte blocks of the circle.
 #include "reduce/callouts.h"
 #include "reduce/heap.h"
 #include "reduce/fatal.h"
@@ -77,6 +78,8 @@ bool injected_failure()
 
 uint32_t bytes_for(uint32_t n) { return ((4 * n + 7) / 8 + 1) * 8; }
 
+constexpr uint32_t SMALL_BLOCK = 16;  // bytes_for(1) == bytes_for(2)
+
 // Links the descriptors from lo up to (not including) hi, in address order, in front of deslist.
 void link_free_descriptors(uint32_t lo, uint32_t hi)
 {
@@ -92,6 +95,7 @@ void link_free_descriptors(uint32_t lo, uint32_t hi)
 // One search pass from the roving pointer; answers the block found, or HEAP_NONE.
 uint32_t search_pass(uint32_t needed)
 {
+    heap_state.small_count = 0;
     uint32_t start = heap_state.rover;
     uint32_t cur = start;
     for (;;) {
@@ -156,6 +160,11 @@ uint32_t take_block(uint32_t n)
     if (uint64_t{n} * 4 + 16 > heap_limit())
         return HEAP_NONE;
     uint32_t needed = bytes_for(n);
+    if (needed == SMALL_BLOCK && heap_state.small_count != 0 && !heap_test.compact_always) {
+        uint32_t b = heap_state.small_free[--heap_state.small_count];
+        std::memset(heap_at(b + 8), 0, SMALL_BLOCK - 8);
+        return b;
+    }
     if (heap_test.compact_always)
         compheap();
     uint32_t found = search_pass(needed);
@@ -332,6 +341,7 @@ int lay_out(unsigned char *area, uint32_t size, uint32_t reserve, int32_t ndesc)
     blk_next(heap_state.first) = heap_state.sentinel;
     blk_owner(heap_state.first) = 0;
     heap_state.rover = heap_state.first;
+    heap_state.small_count = 0;
     clear_counters();
     heap_state.ndesc = static_cast<uint32_t>(ndesc);
     EnHeapD = StHeapD + 16 * (heap_state.ndesc - 1);
@@ -406,6 +416,7 @@ void lay_out_initial()
     blk_next(heap_state.sentinel) = heap_state.first;
     blk_owner(heap_state.sentinel) = HEAP_FIXED;
     heap_state.rover = heap_state.first;
+    heap_state.small_count = 0;
     heap_state.ndesc = heap_state.init_ndesc;
     StHeapD = heap_state.init_start;
     EnHeapD = heap_state.init_end;
@@ -544,8 +555,12 @@ uint32_t newbuff(uint32_t n)
 
 void freeheap(uint32_t data)
 {
-    if (data != 0)
-        blk_owner(data - 8) = 0;
+    if (data == 0)
+        return;
+    uint32_t b = data - 8;
+    blk_owner(b) = 0;
+    if (blk_next(b) - b == SMALL_BLOCK && heap_state.small_count < std::size(heap_state.small_free))
+        heap_state.small_free[heap_state.small_count++] = b;
 }
 
 void cutheap(uint32_t data, uint32_t n)
@@ -576,6 +591,7 @@ int compheap()
     if (!heap_state.laid_out)
         return 0;
     ++heap_compactions;
+    heap_state.small_count = 0;
     int moved = 0;
     uint32_t f = heap_state.first;
     for (;;) {

@@ -5,6 +5,7 @@
 #include "reduce/heapcheck.h"
 #include "reduce/heapint.h"
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,13 +20,17 @@ std::string hex(uint32_t v)
 
 bool in_descriptors(uint32_t off) { return off >= StHeapD && off < EnHeapD + 16; }
 
-// The block circle: ascending, ends at the sentinel, owners name fields that hold the block.
+// The block circle: ascending, ends at the sentinel, owners name fields that hold the block;
+// the small free blocks kept for reuse are distinct free 16-byte blocks of the circle.
 std::string check_blocks()
 {
     uint32_t b = heap_state.first;
     uint32_t steps = 0;
+    std::set<uint32_t> small_free;
     while (b != heap_state.sentinel) {
         uint32_t next = blk_next(b);
+        if (blk_owner(b) == 0 && next - b == 16)
+            small_free.insert(b);
         if (next <= b || next > heap_state.sentinel || (next - b) % 8 != 0)
             return "block " + hex(b) + ": bad next " + hex(next);
         uint32_t owner = blk_owner(b);
@@ -45,6 +50,9 @@ std::string check_blocks()
         return "sentinel " + hex(b) + " broken";
     if (heap_state.sentinel + 8 > StHeapD)
         return "sentinel inside the descriptors";
+    for (uint32_t i = 0; i < heap_state.small_count; ++i)
+        if (small_free.erase(heap_state.small_free[i]) == 0)
+            return "kept small block " + hex(heap_state.small_free[i]) + " is not a free 16-byte block";
     return "";
 }
 

@@ -26,6 +26,12 @@ struct HeapState {
     uint32_t init_start = 0;        // initial StHeapD
     uint32_t init_end = 0;          // initial EnHeapD
     uint32_t init_sentinel = 0;     // initial sentinel position
+    // Free blocks of the smallest size (one or two words, 16 bytes), freed since the last
+    // search pass or compaction, handed out again without a search; each is on the circle
+    // with owner 0. A search pass may merge them, so it empties the list first, as does
+    // every compaction and layout.
+    uint32_t small_free[16] = {};
+    uint32_t small_count = 0;
 };
 extern HeapState heap_state;
 

@@ -127,6 +127,33 @@ TEST_F(SmallUnit, ExactFitTakesTheBlockWithoutSplit)
         freeheap(b);
 }
 
+// A freed one- or two-word block is handed out again at once, zeroed; once a search pass has
+// merged it with its free neighbour it is never handed out on its own.
+TEST_F(SmallUnit, SmallBlocksAreReusedUntilASearchMergesThem)
+{
+    uint32_t a = newbuff(2);
+    uint32_t b = newbuff(1);
+    uint32_t guard = newbuff(1);
+    ASSERT_EQ(blk_next(a - 8), b - 8);
+    heap_at(b)[0] = heap_at(b)[1] = 0xABCD;
+    freeheap(b);
+    EXPECT_EQ(newbuff(2), b);
+    EXPECT_EQ(heap_at(b)[0], 0u);
+    EXPECT_EQ(heap_at(b)[1], 0u);
+    freeheap(a);
+    freeheap(b);
+    EXPECT_EQ(heap_check(), "");
+    heap_state.rover = a - 8;
+    uint32_t merged = newbuff(3);  // a and b as one 32-byte block, of which 24 bytes are taken
+    ASSERT_EQ(merged, a);
+    uint32_t small = newbuff(1);
+    EXPECT_NE(small, b);
+    EXPECT_EQ(heap_check(), "");
+    freeheap(small);
+    freeheap(merged);
+    freeheap(guard);
+}
+
 TEST_F(SmallUnit, NewBlocksAreZeroedAndCutheapReturnsTheSurplus)
 {
     uint32_t b = newbuff(20);
