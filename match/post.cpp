@@ -38,6 +38,8 @@ void push_evaluated_clause(uint32_t match, uint32_t guard, uint32_t body, uint32
     for (uint32_t i = 0; i < leading; ++i)
         ref_release_word(pop_stack(S_e));  // a parameter of the merged abstraction
     push_stack(S_e, con_make(PM_WHEN, npatterns - leading + 2));
+    push_ref(match);
+    push_stack(S_e, EVALUATED_CLAUSE_MARK);
 }
 
 // The abstraction a case was merged with (its parameters lead every clause), or 0.

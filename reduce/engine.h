@@ -62,6 +62,10 @@ bool test_CASE(uint32_t sw);
 // abstraction's parameters gave it, with MERGED_OTHERWISE for the clause that was the otherwise.
 constexpr uint32_t MERGED_LEADING = 0x7F;
 constexpr uint32_t MERGED_OTHERWISE = 0x80;
+// A clause of a NOMAT written with its evaluated guard and body has its MATCH and then this
+// mark, PM_WHEN of arity 1, on top: the postprocessor binds the names of the pattern variables
+// around the clause that follows.
+constexpr uint32_t EVALUATED_CLAUSE_MARK = 0x000100EC;
 
 // Signals of a running request: SIGINT ends it, SIGFPE sets _interrupt. The handlers only set
 // flags; red_poll checks them at safe points and ends the request with the phase's message.

@@ -22,7 +22,9 @@ constexpr uint32_t SUB_BODY_LEFT = 0x00010038;  // counting copy of a SUB whose 
 // ILIST: what number variables stand for, one block per rebuilt function (words[k] is number
 // variable k: a name, or a value for a closed conditional), or the names of a rebuilt group.
 struct IBlock {
-    bool group;                  // the function names of a recursive definition
+    // names no number variable indexes: the function names of a recursive definition, or the
+    // pattern variables of a clause around its evaluated guard and body (lrec 0)
+    bool group;
     uint32_t lrec;               // the group's LREC descriptor
     std::vector<uint32_t> words; // each holds a reference
     // A clause's pattern variables: of two with the same name the one listed later is the
@@ -289,14 +291,15 @@ void ret_clos(uint32_t c)
 // the pattern variables standing for the number variables of guard and body. A clause of a case
 // merged with the abstraction around it drops the leading patterns the parameters gave it, and
 // the clause that stood for the otherwise clause is written as PM_OTHERWISE over its body.
-void ret_match(uint32_t m, uint32_t leading = 0, bool otherwise = false)
+// Binds the pattern variables of the clause m until the construct that follows closes; as
+// number variables, or as names only around an evaluated guard and body.
+void bind_pattern_variables(uint32_t m, bool names_only)
 {
     uint32_t code = match_code(m);
     if (code == 0)
         post_mortem("ea_retrieve: No match successful on main_e");
-    uint32_t npatterns = heap_at(code)[1];
     uint32_t k = heap_at(code)[2];
-    IBlock block{false, 0, {}, true};
+    IBlock block{names_only, 0, {}, true};
     for (uint32_t j = 0; j < heap_at(code)[k]; ++j) {
         uint32_t name = heap_at(code)[k + 1 + j];
         ref_inc_word(name);
@@ -304,6 +307,13 @@ void ret_match(uint32_t m, uint32_t leading = 0, bool otherwise = false)
     }
     ilist.push_back(std::move(block));
     push_stack(S_m, RETURN_MARK);
+}
+
+void ret_match(uint32_t m, uint32_t leading = 0, bool otherwise = false)
+{
+    bind_pattern_variables(m, false);
+    uint32_t code = match_code(m);
+    uint32_t npatterns = heap_at(code)[1];
     p_load_expr(match_body(m));
     if (otherwise) {
         push_stack(S_e, con_make(PM_OTHERWISE, 1));
@@ -460,6 +470,16 @@ bool take_word()
     }
     if (code == PM_MATCH_MARK || code == PM_NOMAT_MARK) {
         red_match.switch_post(w);
+        return false;
+    }
+    if (w == EVALUATED_CLAUSE_MARK) {
+        // The mark above the MATCH of a clause written with its evaluated guard and body: names
+        // free in them that its pattern variables share get a bar for each.
+        uint32_t m = pop_stack(S_e);
+        if (!rw_desc(m) || desc_type(m) != TY_MATCH)
+            post_mortem("ea_retrieve: No match successful on main_e");
+        bind_pattern_variables(m, true);
+        ref_release(m);
         return false;
     }
     if (code == PM_WHEN && con_arity(w) == 0) {

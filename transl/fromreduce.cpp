@@ -458,15 +458,16 @@ bool typed_consname(const Words &v, size_t s, std::string &name)
 }
 
 // The constructor application `f{a1..an}` from a list whose first element is the name string,
-// or, in a marked one, any other expression in the name's place. false when the name string
-// has no typed name.
+// or, in a marked one, the bars over a name that stood in the name's place. false when the
+// first element is neither (a list the marked one became, as by `reverse`): the list stays.
 bool fr_consap(edword key, const Words &v, size_t i, Words &out)
 {
     std::vector<size_t> p = starts(v, i + 1, arity(v[i]));
     edword n = static_cast<edword>(p.size());
     std::string name;
     bool named = typed_consname(v, p[0], name);
-    if (!named && (key != K_CONS || isstring_w(at(v, p[0]))))
+    edword first = at(v, p[0]);
+    if (!named && (key != K_CONS || !isconstr(first) || con_code(first) != PROTECT))
         return false;
     out.push_back(con(ED_CONSAP, n == 1 ? 2 : n));
     if (named)

@@ -139,6 +139,10 @@ TEST(TextRun, ExplicitFormReadsBackToItself)
         {"ap case when < N, N > guard true do \\N end to [ 1 ]", nullptr},
         {"case when < N, M, N > guard ( N eq M ) do < N, \\N > end", nullptr},
         {"sub [ X ] in case when X guard true do X end", nullptr},
+        {"reverse(Leaf{ 0, 770 })", "< 770 , 0 , '_Leaf` >\n"},
+        {"ap case when B guard ( \\B + B ) do < B, \\B > end to [ 1 ]", nullptr},
+        {"ap case when B guard ap case when nil guard true do \\B end to [ 5 ] do nil end to [ 1 ]",
+         nullptr},
     };
     for (const auto &c : cases) {
         RunResult first = run_text(dir, {"-x", "-e", c.program});
