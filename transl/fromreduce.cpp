@@ -135,7 +135,8 @@ void fr_atom(const Words &v, size_t i, Words &out)
 }
 
 // The digits of a number text at v[i] (a sign constructor over its characters), the closing
-// point dropped when no digit follows it.
+// point dropped when no digit follows it. A negative number that the truncation shows as zero
+// is shown as zero, which is what `~0` reads as.
 std::string numtext(const Words &v, size_t i)
 {
     bool negative = con_code(at(v, i)) == MINUS;
@@ -143,7 +144,8 @@ std::string numtext(const Words &v, size_t i)
     std::string s = atom_chars(v, k);
     if (!s.empty() && s.back() == '.')
         s.pop_back();
-    return negative ? "~" + s : s;
+    bool zero = s.find_first_of("123456789") == std::string::npos;
+    return negative && !zero ? "~" + s : s;
 }
 
 // ---- applications ----

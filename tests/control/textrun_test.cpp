@@ -140,6 +140,7 @@ TEST(TextRun, ExplicitFormReadsBackToItself)
         {"case when < N, M, N > guard ( N eq M ) do < N, \\N > end", nullptr},
         {"sub [ X ] in case when X guard true do X end", nullptr},
         {"reverse(Leaf{ 0, 770 })", "< 770 , 0 , '_Leaf` >\n"},
+        {"( 43.42 / ~8367225215391538084.18780 )", "0\n"},
         {"ap case when B guard ( \\B + B ) do < B, \\B > end to [ 1 ]", nullptr},
         {"ap case when B guard ap case when nil guard true do \\B end to [ 5 ] do nil end to [ 1 ]",
          nullptr},
