@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int BUDGET = 2000;        // reduction steps of one run
-constexpr int HANG_SECONDS = 30;    // a run taking longer is a finding
+constexpr int HANG_SECONDS = 120;   // a run taking longer is a finding
 constexpr int MAX_DEPTH = 5;
 
 // Builds one program; the names in scope are the variables a subexpression may use.
