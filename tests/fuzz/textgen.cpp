@@ -377,6 +377,7 @@ int main(int argc, char **argv)
         ++findings;
         std::ofstream(work / ("textgen-" + std::to_string(k) + ".vel")) << program(k);
         std::printf("program %u: %s\n", k, why.c_str());
+        std::fflush(stdout);
     }
     std::filesystem::remove_all(folder);
     std::printf("%u programs from %u (%d results, %d partial, %d refused), %d finding%s\n", count, first,
