@@ -67,14 +67,17 @@ std::vector<std::pair<uint32_t, int>> code_operands(const uint32_t *v, uint32_t 
     std::vector<std::pair<uint32_t, uint32_t>> jumps;
     std::vector<std::pair<uint32_t, int>> operands;
     bool after_in_test = false;
+    bool in_slice = false;  // a slice is opened and closed again before the next one opens
     uint32_t last = 5, p = 5;
     while (p < end) {
         PmInstr s = red_match.pm_instr(v[p]);
         if (!s.known)
             transfer_error("ERROR : unknown matchcode (%8.8x) at position %d !", v[p], p);
         if ((s.after_in_test && !after_in_test) || p + s.operands >= end ||
-            (s.distance && (v[p + 2] == 0 || v[p + 2] > end)))
+            (s.distance && (v[p + 2] == 0 || v[p + 2] > end)) || (s.slice != 0 && in_slice != (s.slice < 0)))
             transfer_error("ERROR : code-vector inconsistent at position %d !", p);
+        if (s.slice != 0)
+            in_slice = s.slice > 0;
         boundary[p] = 1;
         if (s.desc_class != 0)
             operands.push_back({p + 1, s.desc_class});
@@ -86,7 +89,7 @@ std::vector<std::pair<uint32_t, int>> code_operands(const uint32_t *v, uint32_t 
         last = p;
         p += 1u + s.operands;
     }
-    if (p != end || !red_match.pm_instr(v[last]).is_end)
+    if (p != end || !red_match.pm_instr(v[last]).is_end || in_slice)
         transfer_error("ERROR : code-vector inconsistent at position %d !", last);
     for (auto [from, to] : jumps)
         if (to >= end || !boundary[to])
