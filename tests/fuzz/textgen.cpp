@@ -1,8 +1,10 @@
 // Generator of text programs: program k of a run is drawn from the language's grammar with seed
-// k, run through velmor-run with a small step budget and, when it reaches a result, the printed
-// result is run again. A finding is a run ended by a signal (a crash or a sanitizer's abort), a
-// sanitizer report, an exit status velmor-run never gives, a run that hangs, or a result that
-// does not read back to itself. Each finding is written to the work folder as textgen-<k>.vel.
+// k and run through velmor-run with a small step budget; when it reaches a result, the printed
+// result is run again, and the program is preprocessed into a file and run by its name. A
+// finding is a run ended by a signal (a crash or a sanitizer's abort), a sanitizer report, an
+// exit status velmor-run never gives, a run that hangs, a result that does not read back to
+// itself, or a preprocessed program that gives another result. Each finding is written to the
+// work folder as textgen-<k>.vel.
 // usage: textgen <velmor-run> <first> <count> [<work folder>]    or    textgen -p <k>
 #include <chrono>
 #include <csignal>
@@ -280,16 +282,20 @@ std::string slurp(const std::filesystem::path &file)
     return s.str();
 }
 
-// velmor-run -x with the budget on the file `in` of the folder, its output in files beside it.
-Run run_text(const std::string &binary, const std::filesystem::path &folder, const std::string &in)
+// velmor-run with the arguments in the folder, its output in files beside it.
+Run run_in(const std::string &binary, const std::filesystem::path &folder, std::vector<std::string> args)
 {
     Run r;
+    args.insert(args.begin(), binary);
+    std::vector<char *> argv;
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(folder.c_str()) != 0 || !std::freopen("out", "w", stdout) || !std::freopen("err", "w", stderr))
             _exit(126);
-        std::string budget = std::to_string(BUDGET);
-        execl(binary.c_str(), binary.c_str(), "-x", "-s", budget.c_str(), in.c_str(), static_cast<char *>(nullptr));
+        execv(binary.c_str(), argv.data());
         _exit(127);
     }
     auto start = std::chrono::steady_clock::now();
@@ -328,6 +334,12 @@ std::string fault(const Run &r)
 
 int by_status[4];   // programs ended with status 0 to 3
 
+// velmor-run -x with the budget on the file `in` of the folder.
+Run run_text(const std::string &binary, const std::filesystem::path &folder, const std::string &in)
+{
+    return run_in(binary, folder, {"-x", "-s", std::to_string(BUDGET), in});
+}
+
 // Runs program k; answers what is wrong with it, or empty.
 std::string check(const std::string &binary, const std::filesystem::path &folder, uint32_t k)
 {
@@ -348,6 +360,17 @@ std::string check(const std::string &binary, const std::filesystem::path &folder
         return "the result does not read back to itself:\n" + first.out + "reads back as\n" + again.out;
     if (again.status == 1)
         return "the result does not read back: " + again.err;
+    // The program preprocessed into a file and used by its name gives the same result.
+    Run written = run_in(binary, folder, {"-p", "P.pre", "p.vel"});
+    why = fault(written);
+    if (!why.empty() || written.status != 0)
+        return why.empty() ? "" : "preprocessing: " + why;
+    Run used = run_in(binary, folder, {"-x", "-s", std::to_string(BUDGET), "-e", "!p"});
+    why = fault(used);
+    if (!why.empty())
+        return "the preprocessed program: " + why;
+    if (used.status == 0 && used.out != first.out)
+        return "the preprocessed program gives\n" + used.out + "instead of\n" + first.out;
     return "";
 }
 
