@@ -287,10 +287,6 @@ void ret_clos(uint32_t c)
     ref_release(c);
 }
 
-// A when clause: PM_WHEN over its patterns, its guard (true when it has none) and its body, with
-// the pattern variables standing for the number variables of guard and body. A clause of a case
-// merged with the abstraction around it drops the leading patterns the parameters gave it, and
-// the clause that stood for the otherwise clause is written as PM_OTHERWISE over its body.
 // Binds the pattern variables of the clause m until the construct that follows closes; as
 // number variables, or as names only around an evaluated guard and body.
 void bind_pattern_variables(uint32_t m, bool names_only)
@@ -309,6 +305,10 @@ void bind_pattern_variables(uint32_t m, bool names_only)
     push_stack(S_m, RETURN_MARK);
 }
 
+// A when clause: PM_WHEN over its patterns, its guard (true when it has none) and its body, with
+// the pattern variables standing for the number variables of guard and body. A clause of a case
+// merged with the abstraction around it drops the leading patterns the parameters gave it, and
+// the clause that stood for the otherwise clause is written as PM_OTHERWISE over its body.
 void ret_match(uint32_t m, uint32_t leading = 0, bool otherwise = false)
 {
     bind_pattern_variables(m, false);
