@@ -172,8 +172,8 @@ int reduce_mode(char **files, int k, const StartOptions &opt)
         exit_status = EXIT_REDUCTION_FAILED;
     if (opt.time || opt.preload)
         proc_time();
-    if (opt.outfile)
-        save_result(opt.outname);
+    if (opt.outfile && !save_result(opt.outname))
+        exit_status = EXIT_WRITE_FAILED;
     if (!opt.compare)
         return 2;
     transport(&E, &U);

@@ -11,7 +11,10 @@ constexpr uint32_t EMPTY_EXPRESSION = 0x02001E03;
 // the run writes is written all the same. 1, 8 and 9 are start-up and terminal failures.
 constexpr int EXIT_REDUCTION_FAILED = 3;
 
-extern int exit_status;                 // status of a normal end: 0, or EXIT_REDUCTION_FAILED
+// Exit status of a batch run whose output file could not be written (or failed its check).
+constexpr int EXIT_WRITE_FAILED = 4;
+
+extern int exit_status;                 // status of a normal end: 0 or one of the two above
 
 int editor_start(editstate *st);        // mode 1: command line, init file, batch or editing
 long initedit(int first);               // help file name (and FEDITLIB); the help file's stamp

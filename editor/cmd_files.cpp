@@ -114,7 +114,11 @@ int cmd_load(const char *par)
     if (code == LOAD_OK || code == LOAD_OTHER_VERSION) {
         rtransp(&U, &U2);
         clearstack(&U);
-        fromred(&U2, &U, 0);
+        std::string contradiction = fromred(&U2, &U, 0);
+        if (!contradiction.empty()) {
+            message(MSG_ROW, TEXT_COL, contradiction.c_str());
+            getunget();
+        }
         clearstack(&U2);
         transport(&U, &U2);
         clearstack(&U);

@@ -734,9 +734,11 @@ int rdfile(const char *name)
 
 int cmdline_load(const char *name) { return rdfile(name); }
 
-void save_result(const char *outfile)
+bool save_result(const char *outfile)
 {
-    res_save(saveexpr(&E, outfile, 1, FK_IO), 1, editfil[FK_IO]);
+    int code = saveexpr(&E, outfile, 1, FK_IO);
+    res_save(code, 1, editfil[FK_IO]);
+    return code >= 0;
 }
 
 namespace {

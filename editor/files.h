@@ -75,7 +75,7 @@ int scanfile(const char *name);
 // bits set: failed, already reported; a type conflict answers LOAD_WRONG_EXPR).
 int rdfile(const char *name);
 int cmdline_load(const char *name);     // load an expression file into E (rdfile)
-void save_result(const char *outfile);  // save E in the Input/Output format and report it
+bool save_result(const char *outfile);  // save E in the Input/Output format, report; false: not saved
 // Gives the translation's file inclusions this layer's loader; called at start-up.
 void files_install();
 

@@ -280,11 +280,19 @@ int collect()
     return 0;
 }
 
-// The result replaces the expression at the cursor; the whole expression has type 30.
+// The result replaces the expression at the cursor; the whole expression has type 30. A
+// result the way back cannot read as marked is kept in its plain form, and its message makes
+// the request a failed one.
 void place_result()
 {
     show("Re-Translating\n");
-    fromred(&R, &E, 0);
+    std::string contradiction = fromred(&R, &E, 0);
+    if (!contradiction.empty()) {
+        Parms.errorflag = 1;
+        std::snprintf(Parms.errmes, ERRMES_SIZE, "%s", contradiction.c_str());
+        mesg2(MSG_ROW, TEXT_COL, Parms.errmes, " (Hit <return>) ");
+        getdismiss();
+    }
     clearstack(&R);
     edword w = pop(&E);
     push(&E, clearmarks(w) | (isempty(&M) ? WHOLE_TYPE_MARK : req.savtype));

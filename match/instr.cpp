@@ -16,7 +16,7 @@ struct Row {
     PmInstr shape;
 };
 
-// word              operands  descriptor class  fixed jump  distance  after IN_TEST  IN_TEST  end
+// word              operands  descriptor class  fixed jump  distance  after IN_TEST  IN_TEST  end  slice
 constexpr Row instr_table[] = {
     {JMP2,             {true, 0, 0,          3,     false, false, false, false}},
     {INCR,             {true, 0, 0,          0,     false, false, false, false}},
@@ -60,8 +60,8 @@ constexpr Row instr_table[] = {
     {IN_SKIPSKIP,      {true, 1, 0,          0,     false, true, false, false}},
     {LA_SKIPSKIP,      {true, 1, 0,          0,     false, false, false, false}},
     {LA_IN_SKIPSKIP,   {true, 1, 0,          0,     false, true, false, false}},
-    {L_LOAD_B,         {true, 0, 0,          0,     false, false, false, false}},
-    {L_LOAD_A,         {true, 0, 0,          0,     false, false, false, false}},
+    {L_LOAD_B,         {true, 0, 0,          0,     false, false, false, false, -1}},
+    {L_LOAD_A,         {true, 0, 0,          0,     false, false, false, false, 1}},
     {AS_LOAD,          {true, 0, 0,          0,     false, false, false, false}},
     {PM_DOLL,          {true, 1, 0,          0,     false, false, false, false}},
     {IN_PM_DOLL,       {true, 1, 0,          0,     false, true, false, false}},

@@ -38,6 +38,7 @@ struct PmInstr {
     bool after_in_test = false;  // it must directly follow an IN_TEST and its set
     bool is_in_test = false;     // it is the IN_TEST that such a word follows
     bool is_end = false;         // it ends the program (EOT)
+    int8_t slice = 0;            // 1: it opens a slice of the list, -1: it closes the open one
 };
 
 // The pattern compiler, case reduction and the writing back of cases (match/match.h), and the

@@ -25,6 +25,9 @@ struct IBlock {
     bool group;                  // the function names of a recursive definition
     uint32_t lrec;               // the group's LREC descriptor
     std::vector<uint32_t> words; // each holds a reference
+    // A clause's pattern variables: of two with the same name the one listed later is the
+    // nearer binding, as the preprocessor bound them; elsewhere the one listed first.
+    bool nearest_last = false;
 };
 
 // TLIST: what tilde variables stand for, one block per SNAP or closure (entries by index).
@@ -95,7 +98,8 @@ TEntry resolve_num(uint32_t k)
     if (!is_name(word))
         return {word, 0};
     int32_t bars = names_from(b, word);
-    for (uint32_t i = 0; i < k; ++i)
+    size_t nearer_from = block.nearest_last ? k + 1 : 0, nearer_to = block.nearest_last ? block.words.size() : k;
+    for (size_t i = nearer_from; i < nearer_to; ++i)
         if (same_name(block.words[i], word))
             ++bars;
     return {word, bars};
@@ -281,6 +285,24 @@ void ret_clos(uint32_t c)
     ref_release(c);
 }
 
+// Binds the pattern variables of the clause m as number variables until the construct that
+// follows closes.
+void bind_pattern_variables(uint32_t m)
+{
+    uint32_t code = match_code(m);
+    if (code == 0)
+        post_mortem("ea_retrieve: No match successful on main_e");
+    uint32_t k = heap_at(code)[2];
+    IBlock block{false, 0, {}, true};
+    for (uint32_t j = 0; j < heap_at(code)[k]; ++j) {
+        uint32_t name = heap_at(code)[k + 1 + j];
+        ref_inc_word(name);
+        block.words.push_back(name);
+    }
+    ilist.push_back(std::move(block));
+    push_stack(S_m, RETURN_MARK);
+}
+
 // A when clause: PM_WHEN over its patterns, its guard (true when it has none, the value given
 // in evaluated_guard when the case stopped on it) and its body, with the pattern variables
 // standing for the number variables of guard and body. A clause of a case merged with the
@@ -289,19 +311,9 @@ void ret_clos(uint32_t c)
 void ret_match(uint32_t m, uint32_t leading = 0, bool otherwise = false,
                const uint32_t *evaluated_guard = nullptr)
 {
+    bind_pattern_variables(m);
     uint32_t code = match_code(m);
-    if (code == 0)
-        post_mortem("ea_retrieve: No match successful on main_e");
     uint32_t npatterns = heap_at(code)[1];
-    uint32_t k = heap_at(code)[2];
-    IBlock block{false, 0, {}};
-    for (uint32_t j = 0; j < heap_at(code)[k]; ++j) {
-        uint32_t name = heap_at(code)[k + 1 + j];
-        ref_inc_word(name);
-        block.words.push_back(name);
-    }
-    ilist.push_back(std::move(block));
-    push_stack(S_m, RETURN_MARK);
     p_load_expr(match_body(m));
     if (otherwise) {
         push_stack(S_e, con_make(PM_OTHERWISE, 1));

@@ -57,6 +57,9 @@ std::vector<std::pair<uint32_t, int>> code_operands(const uint32_t *v, uint32_t 
 {
     if (c < 6 || v[0] != c)
         transfer_error("ERROR : code-vector inconsistent at position %d !", 0);
+    // The patterns of a clause are as many as a when's arity can count.
+    if (v[1] == 0 || v[1] > 0xFFFF)
+        transfer_error("ERROR : code-vector inconsistent at position %d !", 1);
     uint32_t m = v[4], k = v[2];
     if (m == 0 || m >= c || k != 5 + m || k >= c || v[k] != c - k - 1)
         transfer_error("ERROR : code-vector inconsistent at position %d !", 2);
@@ -65,14 +68,17 @@ std::vector<std::pair<uint32_t, int>> code_operands(const uint32_t *v, uint32_t 
     std::vector<std::pair<uint32_t, uint32_t>> jumps;
     std::vector<std::pair<uint32_t, int>> operands;
     bool after_in_test = false;
+    bool in_slice = false;  // a slice is opened and closed again before the next one opens
     uint32_t last = 5, p = 5;
     while (p < end) {
         PmInstr s = red_match.pm_instr(v[p]);
         if (!s.known)
             transfer_error("ERROR : unknown matchcode (%8.8x) at position %d !", v[p], p);
         if ((s.after_in_test && !after_in_test) || p + s.operands >= end ||
-            (s.distance && (v[p + 2] == 0 || v[p + 2] > end)))
+            (s.distance && (v[p + 2] == 0 || v[p + 2] > end)) || (s.slice != 0 && in_slice != (s.slice < 0)))
             transfer_error("ERROR : code-vector inconsistent at position %d !", p);
+        if (s.slice != 0)
+            in_slice = s.slice > 0;
         boundary[p] = 1;
         if (s.desc_class != 0)
             operands.push_back({p + 1, s.desc_class});
@@ -84,7 +90,7 @@ std::vector<std::pair<uint32_t, int>> code_operands(const uint32_t *v, uint32_t 
         last = p;
         p += 1u + s.operands;
     }
-    if (p != end || !red_match.pm_instr(v[last]).is_end)
+    if (p != end || !red_match.pm_instr(v[last]).is_end || in_slice)
         transfer_error("ERROR : code-vector inconsistent at position %d !", last);
     for (auto [from, to] : jumps)
         if (to >= end || !boundary[to])
@@ -752,7 +758,7 @@ void read_content(Reader &r, uint32_t d, const Descriptor &x)
         y.w1 = x.w1;
         if (!present(x.w2) || !present(x.w3))
             inconsistent(x.header);
-        push_in_order(r, {counted_task(d, 2, true), counted_task(d, 3, true)});
+        push_in_order(r, {counted_task(d, 2, true), counted_task(d, 3, true), check});
         return;
     case TY_EXPR:
     case TY_NAME:
@@ -830,6 +836,36 @@ void check_name(uint32_t d, const std::vector<uint32_t> &v)
         inconsistent(desc_at(d).header);
 }
 
+// The operands that the engine takes off E as single words are single words: the values of a
+// SNAP or CONDSNAP (all but its last operand), the descriptor of an LREC and a comment.
+bool engine_operands(const std::vector<uint32_t> &v)
+{
+    for (size_t i = 1; i < v.size(); ++i) {
+        uint32_t w = v[i];
+        if (!rw_constructor(w))
+            continue;
+        uint32_t code = con_code(w), k = con_arity(w);
+        size_t singles = code == SNAP || code == CONDSNAP ? k - std::min(k, 1u)
+                         : (code == LREC || code == COMMENT) && k > 0 ? 1 : 0;
+        for (size_t j = i + 1; j <= i + singles; ++j)
+            if (j >= v.size() || !single_word(v[j]))
+                return false;
+    }
+    return true;
+}
+
+// The conditional a CONDSNAP in the expression vector v chooses a branch of: the operand after
+// its values, each one word.
+bool condsnaps_sound(const uint32_t *v)
+{
+    for (uint32_t i = 1; i <= v[0]; ++i)
+        if (rw_constructor(v[i]) && con_code(v[i]) == CONDSNAP &&
+            (con_arity(v[i]) == 0 || i + con_arity(v[i]) > v[0] ||
+             !is(v[i + con_arity(v[i])], C_EXPRESSION, TY_COND)))
+            return false;
+    return true;
+}
+
 // An expression vector holds exactly one expression in prefix order (its first word on top of E
 // when loaded): every constructor is followed by as many expressions as its arity says, an atom
 // of characters ends with its last character, and no word is 0.
@@ -848,7 +884,7 @@ bool whole_expression(const std::vector<uint32_t> &v)
         if (rw_constructor(w))
             open += con_arity(w);
     }
-    return open == 0 && !in_atom;
+    return open == 0 && !in_atom && engine_operands(v);
 }
 
 void read_counted(Reader &r, const ReadTask &t)
@@ -969,9 +1005,22 @@ void check_descriptor(Reader &r, uint32_t d)
             bad();
         return;
     }
+    // The expression vectors: a body, the branches, a clause's guard and body.
+    auto sound_when_present = [&](uint32_t block) {
+        if (block != 0 && !condsnaps_sound(heap_at(block)))
+            bad();
+    };
     const uint32_t *v;
     switch (ty) {
+    case TY_EXPR:
+        sound_when_present(x.w3);
+        break;
+    case TY_COND:
+        sound_when_present(x.w2);
+        sound_when_present(x.w3);
+        break;
     case TY_SUB:
+        sound_when_present(x.w3);
         v = heap_at(x.w2);
         for (uint32_t i = 2; i <= sub_nargs(d) + 1; ++i)
             if (!is(v[i], C_EXPRESSION, TY_NAME))
@@ -990,6 +1039,8 @@ void check_descriptor(Reader &r, uint32_t d)
         break;
     }
     case TY_MATCH:
+        sound_when_present(x.w2);
+        sound_when_present(x.w3);
         if (x.w1 != 0) {
             v = heap_at(x.w1);
             if (!is(v[3], C_EXPRESSION, TY_EXPR))

@@ -273,15 +273,18 @@ void begin(size_t at, int t, int c0, int lim, bool root)
 
 // The start of the next sub-expression of f, which is then counted as printed. In the paper
 // infix the second one comes first.
+// A constructor whose stack ran out before its arity has its missing sub-expressions at the
+// end, where nothing is printed.
 size_t take_next(Frame &f)
 {
+    auto end_of = [](size_t i) { return i < ex.end.size() ? ex.end[i] : ex.end.size(); };
     size_t at = f.next;
     if (f.swap && f.printed == 0)
-        at = ex.end[f.next];
+        at = end_of(f.next);
     else if (f.swap && f.printed == 1)
-        f.next = ex.end[ex.end[f.next]];
+        f.next = end_of(end_of(f.next));
     else
-        f.next = ex.end[at];
+        f.next = end_of(at);
     f.remaining -= 1;
     f.printed += 1;
     return at;

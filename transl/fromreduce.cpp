@@ -3,9 +3,9 @@
 // rewrote; applications of predefined functions become calls or infix operations, number texts
 // digit atoms, kind-0x14 characters of strings letters and escapes. The result is taken off its
 // stack whole and translated into one word vector, which goes onto the target in editor order.
+// A construct that contradicts its mark is translated in its plain form and reported.
 #include <cstdio>
 #include <string>
-#include "terminal/session.h"
 #include "reduce/words.h"
 #include "syntax/syntax.h"
 #include "syntax/words.h"
@@ -91,6 +91,15 @@ std::vector<size_t> starts(const Words &v, size_t i, edword n)
 
 void fr(const Words &v, size_t i, Words &out);
 
+// The first contradiction met in the result being translated, or empty.
+std::string contradiction;
+
+void contradicts(const std::string &text)
+{
+    if (contradiction.empty())
+        contradiction = text;
+}
+
 // ---- atoms ----
 
 // The first characters of a name at v[i] (without moving).
@@ -126,7 +135,8 @@ void fr_atom(const Words &v, size_t i, Words &out)
 }
 
 // The digits of a number text at v[i] (a sign constructor over its characters), the closing
-// point dropped when no digit follows it.
+// point dropped when no digit follows it. A negative number that the truncation shows as zero
+// is shown as zero, which is what `~0` reads as.
 std::string numtext(const Words &v, size_t i)
 {
     bool negative = con_code(at(v, i)) == MINUS;
@@ -134,7 +144,8 @@ std::string numtext(const Words &v, size_t i)
     std::string s = atom_chars(v, k);
     if (!s.empty() && s.back() == '.')
         s.pop_back();
-    return negative ? "~" + s : s;
+    bool zero = s.find_first_of("123456789") == std::string::npos;
+    return negative && !zero ? "~" + s : s;
 }
 
 // ---- applications ----
@@ -221,19 +232,22 @@ void fr_plain_ap(const Words &v, const std::vector<size_t> &p, edword apword, Wo
         by_function(v, p, apword, out);
 }
 
-// `f(a1..an)`: only a predefined function or interaction of that arity can stand there.
+// `f(a1..an)`: only a predefined function or interaction of that arity can stand there; any
+// other function gives the plain `ap f to [a1..an]`.
 void fr_pred(edword w, const Words &v, const std::vector<size_t> &p, Words &out)
 {
     size_t f = p.back();
     edword fw = clearmarks(at(v, f));
+    edword n = static_cast<edword>(p.size());
     if (!isfuncword(fw) || (!checkf(fw, w) && !checkia(fw, w))) {
         char text[80];
         std::snprintf(text, sizeof text, "from_red: Error in AP_PRED (%08lx,%08lx,%08lx)",
                       static_cast<unsigned long>(w), static_cast<unsigned long>(at(v, p[0])),
                       static_cast<unsigned long>(fw));
-        error(text);
+        contradicts(text);
+        callform(con(ED_AP, n), f, arguments(p), v, out);
+        return;
     }
-    edword n = static_cast<edword>(p.size());
     callform(con(callkon(static_cast<int>(n)), n), f, arguments(p), v, out);
 }
 
@@ -269,7 +283,8 @@ bool fr_letp(const Words &v, const std::vector<size_t> &p, Words &out)
         char text[80];
         std::snprintf(text, sizeof text, "from_red: Error in LETP missing TRUE (%08lx)",
                       static_cast<unsigned long>(guard));
-        error(text);
+        contradicts(text);
+        return false;
     }
     std::vector<size_t> values = arguments(p);
     out.push_back(con(ED_LETP, m + 1));
@@ -420,33 +435,52 @@ void fr_string(const Words &v, size_t i, Words &out)
     out[head] = con(ED_STRING, n);
 }
 
-// The constructor application `f{a1..an}` from a list whose first element is the name string.
-void fr_consap(const Words &v, size_t i, Words &out)
+// The name a constructor application shows for the name string at v[s], chosen so that the
+// way there, which puts `_` in front of a name that does not begin with one, gives the same
+// string again: the characters after the `_` when they read as a name of their own (a capital
+// letter first), else the whole string when it reads as one (`_`, `_ab`). No name (false)
+// when no typed name gives the string: the list then stays a list.
+bool typed_consname(const Words &v, size_t s, std::string &name)
+{
+    edword w = at(v, s);
+    if (!isstring_w(w) || arity(w) == 0)
+        return false;
+    std::string chars;
+    for (size_t e : starts(v, s + 1, arity(w))) {
+        edword c = clearmarks(at(v, e));
+        if (isconstr(c) || !rw_char(c) || rw_char_more(c) || !isnamech(wordchar(c)))
+            return false;
+        chars.push_back(static_cast<char>(wordchar(c)));
+    }
+    if (chars[0] != '_')
+        return false;
+    bool own = chars.size() > 1 && chars[1] >= 'A' && chars[1] <= 'Z';
+    name = own ? chars.substr(1) : chars;
+    return iskwrd(name.c_str(), kwrds, nkwrds) < 0;
+}
+
+// The constructor application `f{a1..an}` from a list whose first element is the name string,
+// or, in a marked one, the bars over a name that stood in the name's place. false when the
+// first element is neither (a list the marked one became, as by `reverse`): the list stays.
+bool fr_consap(edword key, const Words &v, size_t i, Words &out)
 {
     std::vector<size_t> p = starts(v, i + 1, arity(v[i]));
     edword n = static_cast<edword>(p.size());
-    out.push_back(con(ED_CONSAP, n == 1 ? 2 : n));
+    std::string name;
+    bool named = typed_consname(v, p[0], name);
     edword first = at(v, p[0]);
-    if (isstring_w(first)) {
-        std::string name;
-        for (size_t e : starts(v, p[0] + 1, arity(first)))
-            name.push_back(static_cast<char>(wordchar(at(v, e))));
-        if (!name.empty() && name[0] == '_')
-            name.erase(0, 1);
+    if (!named && (key != K_CONS || !isconstr(first) || con_code(first) != PROTECT))
+        return false;
+    out.push_back(con(ED_CONSAP, n == 1 ? 2 : n));
+    if (named)
         put_atom(name, TAG_LETTER, out);
-    } else {
+    else
         fr(v, p[0], out);
-    }
     if (n == 1)
         out.push_back(NOPAR);
     for (size_t k = 1; k < p.size(); ++k)
         fr(v, p[k], out);
-}
-
-bool starts_underscore(const Words &v, size_t s)
-{
-    edword w = at(v, s);
-    return isstring_w(w) && arity(w) > 0 && wordchar(at(v, s + 1)) == '_';
+    return true;
 }
 
 void fr_number(edword key, const Words &v, size_t i, Words &out)
@@ -582,15 +616,7 @@ bool fr_constr(edword w, edword key, const Words &v, size_t i, Words &out)
     case K_ASPAT: fr_as(v, i, out); return true;
     case K_WHEN: fr_when(v, i, out); return true;
     case K_CONS:
-        if (arity(w) == 0)
-            return false;
-        fr_consap(v, i, out);
-        return true;
-    case K_LIST:
-        if (arity(w) == 0 || !starts_underscore(v, i + 1))
-            return false;
-        fr_consap(v, i, out);
-        return true;
+    case K_LIST: return arity(w) > 0 && fr_consap(key, v, i, out);
     case K_PLUS:
     case K_MINUS:
     case K_EXPONENT: fr_number(key, v, i, out); return true;
@@ -618,13 +644,15 @@ void fr(const Words &v, size_t i, Words &out)
 
 } // namespace
 
-void fromred(edstack *src, edstack *dst, int)
+std::string fromred(edstack *src, edstack *dst, int)
 {
     clearstack(&B);
     clearstack(&V);
+    contradiction.clear();
     Words v = take_expr(src);
     Words out;
     fr(v, 0, out);
     for (size_t k = out.size(); k > 0; --k)
         push(dst, out[k - 1]);
+    return contradiction;
 }

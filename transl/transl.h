@@ -50,9 +50,11 @@ extern IncludeFiles include_files;
 // Translates the expression on top of src (removing it) onto dst, first word on top; answers
 // TR_OK, TR_NOFILE or the first error met (the expression is translated to its end anyway).
 int tored(edstack *src, edstack *dst);
-// Translates the reduction result on top of src (removing it) onto dst in editor order.
-// flag is recorded only.
-void fromred(edstack *src, edstack *dst, int flag);
+// Translates the reduction result on top of src (removing it) onto dst in editor order and
+// answers the first contradiction between a construct and its mark ("from_red: Error in
+// ..."), whose construct is translated in its plain form, or an empty text. flag is recorded
+// only.
+std::string fromred(edstack *src, edstack *dst, int flag);
 
 // One whole expression popped from the top of st, in reading order (first word first): a
 // constructor with its sub-expressions, a multi-word atom, or a flat word run with its marks.

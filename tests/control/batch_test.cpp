@@ -169,6 +169,18 @@ TEST(BatchReduce, AFatalStopWritesEverythingAndEndsWithStatus3)
     EXPECT_NE(r.out.find("Can't reduce #"), std::string::npos) << r.out;
 }
 
+TEST(BatchReduce, AnOutputFileThatCannotBeWrittenEndsWithStatus4)
+{
+    auto dir = scratch_dir(test_name());
+    save_text(dir, "in.ed", "< '_` >");
+    RunResult r = run_velmor(dir, {"-o", "out", "in"});
+    EXPECT_EQ(r.status, 0) << "a constructor of an empty name is written\n" << r.out;
+    EXPECT_NE(r.out.find("Wrote 1 expression  to out.ed"), std::string::npos) << r.out;
+    r = run_velmor(dir, {"-o", "missing/out", "in"});
+    EXPECT_EQ(r.status, 4) << r.out;
+    EXPECT_NE(r.out.find("Can't write file"), std::string::npos) << r.out;
+}
+
 TEST(BatchReduce, InitValuesTheUnitCannotUseKeepTheirDefault)
 {
     auto dir = scratch_dir(test_name());

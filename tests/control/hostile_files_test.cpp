@@ -51,6 +51,9 @@ TEST(HostileFiles, EveryFileEndsWithItsMessageAndStatus)
          {"00021e38", "00580004", "00021e88", "00031879", "004d1a04", "004e0304", "00010019",
           "00580004", "004e0304"},
          "reduce: illegal word in expression", 3},
+        {"plus-over-words-that-cannot-stand-there",
+         {"000301b9", "00011d21", "00021e68", "00000009", "00000009", "00000079"},
+         "from_red: Error in AP_PRED (00030808,", 3},
     };
     for (const Case &c : cases) {
         auto dir = scratch_dir(std::string("hostile-") + c.name);

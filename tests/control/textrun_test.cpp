@@ -143,6 +143,45 @@ TEST(TextRun, WithoutABudgetTheProgramRunsToTheEnd)
     EXPECT_EQ(r.status, 3) << "-s still sets a budget: " << r.out;
 }
 
+// The explicit form reads back to the same expression: printed again, it is the same text.
+TEST(TextRun, ExplicitFormReadsBackToItself)
+{
+    auto dir = scratch_dir(test_name());
+    const struct {
+        const char *program;
+        const char *printed;
+    } cases[] = {
+        {"< '_` >", "_kon_ _{ }\n"},
+        {"< '_`, 1 >", "_kon_ _{1}\n"},
+        {"< '_ab`, 1 >", "_kon_ _ab{1}\n"},
+        {"< '_Ab`, 1 >", "_kon_ Ab{1}\n"},
+        {"< '_if`, 1 >", "_kon_ _if{1}\n"},
+        {"< '_1`, 1 >", "_kon_ _1{1}\n"},
+        {"< '_a b`, 1 >", "< '_a b` , 1 >\n"},
+        {"< '_a*b`, 1 >", "< '_a*b` , 1 >\n"},
+        {"< '_a'x`b`, 1 >", "< '_a'x`b` , 1 >\n"},
+        {"reverse(< 1 , '_` >)", "_kon_ _{1}\n"},
+        {"ap case when < N, N > guard true do N end to [ 1 ]", nullptr},
+        {"ap case when < N, N > guard true do \\N end to [ 1 ]", nullptr},
+        {"case when < N, M, N > guard ( N eq M ) do < N, \\N > end", nullptr},
+        {"sub [ X ] in case when X guard true do X end", nullptr},
+        {"reverse(Leaf{ 0, 770 })", "< 770 , 0 , '_Leaf` >\n"},
+        {"( 43.42 / ~8367225215391538084.18780 )", "0\n"},
+        {"ap case when B guard ( \\B + B ) do < B, \\B > end to [ 1 ]", nullptr},
+        {"ap case when B guard ap case when nil guard true do \\B end to [ 5 ] do nil end to [ 1 ]",
+         nullptr},
+    };
+    for (const auto &c : cases) {
+        RunResult first = run_text(dir, {"-x", "-e", c.program});
+        EXPECT_EQ(first.status, 0) << c.program << "\n" << first.err;
+        if (c.printed)
+            EXPECT_EQ(first.out, c.printed) << c.program;
+        RunResult again = run_text(dir, {"-x"}, first.out);
+        EXPECT_EQ(again.status, 0) << first.out << again.err;
+        EXPECT_EQ(again.out, first.out) << c.program;
+    }
+}
+
 TEST(TextRun, OptionsTuneTheReductionAndTheLayout)
 {
     auto dir = scratch_dir(test_name());

@@ -1,9 +1,8 @@
 // The way back from the reduction unit: results in reduction words (as the unit answers them)
 // become the editor's constructs again, read by their construct marks, function words and
-// number texts; the two inconsistent results end the program with their fixed texts.
-#include <unistd.h>
+// number texts; the two inconsistent results come back in their plain form with their fixed
+// texts.
 #include "transl/transl_fixture.h"
-#include "support/fatal_end.h"
 
 namespace {
 
@@ -81,24 +80,31 @@ TEST_F(Returning, ResultsBecomeTheEditorsConstructs)
     }
 }
 
-void fatal_back(const std::vector<edword> &result)
+// A result that contradicts its mark: the plain construct and the message, which the next
+// result does not repeat.
+TEST_F(Returning, ContradictingResultsComeBackPlainWithTheirMessage)
 {
-    dup2(STDERR_FILENO, STDOUT_FILENO);
-    clearstack(&R);
-    trfix::push_words(&R, result);
-    fromred(&R, &E, 0);
-}
-
-TEST_F(Returning, ACallOfAUserNameMarkedPredefinedEndsTheProgram)
-{
-    EXPECT_EXIT((memory_stays_until_exit(), fatal_back(words({{0x00030808}, TWO, ONE, {F}}))), testing::ExitedWithCode(1),
-                "from_red: Error in AP_PRED \\(00030808,0001002c,00460004\\)");
-}
-
-TEST_F(Returning, ALetpWithoutItsTrueGuardEndsTheProgram)
-{
-    EXPECT_EXIT((memory_stays_until_exit(), fatal_back(words({{0x00020B08}, ONE, {0x000300EC, X, 0x01050003, X}}))),
-                testing::ExitedWithCode(1), "from_red: Error in LETP missing TRUE \\(01050003\\)");
+    const struct {
+        std::vector<edword> result;
+        const char *editor;
+        const char *message;
+    } cases[] = {
+        {words({{0x00030808}, TWO, ONE, {F}}), "00030008 00460004 00310006 00320006",
+         "from_red: Error in AP_PRED (00030808,0001002c,00460004)"},
+        {words({{0x00020B08}, ONE, {0x000300EC, X, 0x01050003, X}}),
+         "00020008 000300FB 00580004 01050003 00580004 00310006",
+         "from_red: Error in LETP missing TRUE (01050003)"},
+    };
+    for (const auto &c : cases) {
+        clearstack(&R);
+        clearstack(&E);
+        trfix::push_words(&R, c.result);
+        EXPECT_EQ(fromred(&R, &E, 0), c.message);
+        EXPECT_EQ(hex(trfix::unmarked(trfix::words_of(&E))), c.editor) << c.message;
+        clearstack(&E);
+        trfix::push_words(&R, {0x00020808, A, ABS_FN});
+        EXPECT_EQ(fromred(&R, &E, 0), "") << c.message;
+    }
 }
 
 } // namespace
