@@ -131,8 +131,7 @@ struct Generator {
         for (;;) {
             const functrow &f = ::functions[below(nfunct)];
             std::string name = f.name;
-            // class names print as keywords that read back otherwise (the parser's issue)
-            if (name == "class" || name == "type" || name[0] < 'a' || name[0] > 'z')
+            if (name[0] < 'a' || name[0] > 'z')
                 continue;
             std::string s = name + "(";
             for (int i = 0; i < f.arity; ++i)
