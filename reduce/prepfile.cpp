@@ -1039,6 +1039,9 @@ void check_descriptor(Reader &r, uint32_t d)
         break;
     }
     case TY_MATCH:
+        // Every clause, the otherwise clause too, has a body.
+        if (x.w3 == 0)
+            bad();
         sound_when_present(x.w2);
         sound_when_present(x.w3);
         if (x.w1 != 0) {
@@ -1206,6 +1209,18 @@ void run_reader(Reader &r)
     }
 }
 
+// A group's function enters the group's body of its index. This holds only once the whole graph
+// is read: the bodies of a group are still pending while its functions are read.
+void check_groups(const Reader &r)
+{
+    for (uint32_t i = STATICS; i < r.fill; ++i) {
+        uint32_t d = table_words(r.table)[i];
+        if (is(d, C_EXPRESSION, TY_LREC_IND) &&
+            heap_at(lrec_bodies(lind_lrec(d)))[lind_index(d)] != lind_body(d))
+            inconsistent(desc_at(d).header);
+    }
+}
+
 // Gives up the table's references and the table itself.
 void drop_table(Reader &r)
 {
@@ -1243,6 +1258,7 @@ int OS_receive(int fd, uint32_t *result)
         r.flag = get_word(r);
         r.tasks.push_back(item_task(Slot::Root, 0, 0));
         run_reader(r);
+        check_groups(r);
     } catch (const TransferError &) {
         for (uint32_t d : r.held)
             ref_release(d);

@@ -408,6 +408,49 @@ TEST_F(Prepfile, TransferErrorsPrintTheirMessage)
     }
 }
 
+// A group's function must enter its group's body. A file whose function enters a case inside
+// that body instead (its guard would enter the case again from within) is refused once the whole
+// group is read, as is a clause without a body, which the fuzzer's file also has.
+TEST_F(Prepfile, GroupFunctionEntersItsGroupsBody)
+{
+    ASSERT_EQ(preprocess(words("def Sum [ L ] = ap case when nil guard true do 0, when < X, as ... T > guard true "
+                               "do ( X + Sum [ T ] ) end to [ L ] in Sum"),
+                         "group"),
+              "");
+    Bytes file = file_bytes("group");
+    auto *w = reinterpret_cast<uint32_t *>(file.data());
+    size_t n = file.size() / 4, at = 0;
+    while (at + 6 < n && !(w[at] == 0xFFFFFFFFu && (w[at + 1] & 0xFFFF) == 0x0617))
+        ++at;
+    ASSERT_LT(at + 6, n);
+    ++w[at + 6];  // the body: the descriptor read after the group's body
+    put_file("group", file);
+    struct Case {
+        const char *what;
+        std::string path, message;
+    };
+    const Case cases[] = {
+        {"function entering a case in its body", "group", "ERROR : descriptor of class 6 and type 23 is inconsistent !"},
+        {"fuzzer's file",
+         std::string(VELMOR_SOURCE_DIR) + "/tests/fuzz/crashes/prepfile/group-function-whose-body-is-not-its-groups.pre",
+         "ERROR : descriptor of class 6 and type 19 is inconsistent !"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        int fd = ::open(c.path.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        uint32_t back = 0;
+        ::testing::internal::CaptureStdout();
+        int answer = OS_receive(fd, &back);
+        std::string out = ::testing::internal::GetCapturedStdout();
+        ::close(fd);
+        EXPECT_EQ(answer, -1);
+        EXPECT_EQ(out, c.message + "\n");
+        EXPECT_EQ(heap_check(), "");
+    }
+    EXPECT_EQ(reduced(words("( 1 + 2 )")).text, reduced(words("3")).text);
+}
+
 int short_write(int, uint32_t *, int) { return 0; }
 
 TEST_F(Prepfile, ShortWriteEndsThePreprocessing)
