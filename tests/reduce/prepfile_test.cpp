@@ -372,6 +372,20 @@ TEST_F(Prepfile, FileThatNamesItselfEndsWithTheBudget)
     EXPECT_EQ(reduced(words("( 1 + 2 )")).text, reduced(words("3")).text);
 }
 
+// What the reader prints for the file at path, which it must refuse.
+std::string refusal(const std::string &path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY);
+    EXPECT_GE(fd, 0);
+    uint32_t back = 0;
+    ::testing::internal::CaptureStdout();
+    int answer = OS_receive(fd, &back);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    ::close(fd);
+    EXPECT_EQ(answer, -1);
+    return out;
+}
+
 // Files made by hand: each ends the transfer with its message on standard output.
 TEST_F(Prepfile, TransferErrorsPrintTheirMessage)
 {
@@ -396,14 +410,7 @@ TEST_F(Prepfile, TransferErrorsPrintTheirMessage)
         SCOPED_TRACE(c.what);
         put_file("hand", Bytes(reinterpret_cast<const char *>(c.file.data()),
                                reinterpret_cast<const char *>(c.file.data() + c.file.size())));
-        int fd = ::open("hand", O_RDONLY);
-        uint32_t back = 0;
-        ::testing::internal::CaptureStdout();
-        int answer = OS_receive(fd, &back);
-        std::string out = ::testing::internal::GetCapturedStdout();
-        ::close(fd);
-        EXPECT_EQ(answer, -1);
-        EXPECT_EQ(out, c.message + "\n");
+        EXPECT_EQ(refusal("hand"), c.message + "\n");
         EXPECT_EQ(heap_check(), "");
     }
 }
@@ -437,15 +444,7 @@ TEST_F(Prepfile, GroupFunctionEntersItsGroupsBody)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        int fd = ::open(c.path.c_str(), O_RDONLY);
-        ASSERT_GE(fd, 0);
-        uint32_t back = 0;
-        ::testing::internal::CaptureStdout();
-        int answer = OS_receive(fd, &back);
-        std::string out = ::testing::internal::GetCapturedStdout();
-        ::close(fd);
-        EXPECT_EQ(answer, -1);
-        EXPECT_EQ(out, c.message + "\n");
+        EXPECT_EQ(refusal(c.path), c.message + "\n");
         EXPECT_EQ(heap_check(), "");
     }
     EXPECT_EQ(reduced(words("( 1 + 2 )")).text, reduced(words("3")).text);
