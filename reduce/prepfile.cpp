@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 #include "reduce/callouts.h"
+#include "reduce/globals.h"
 #include "reduce/heap.h"
 #include "reduce/loadstore.h"
 #include "reduce/words.h"
@@ -688,6 +689,10 @@ void read_content(Reader &r, uint32_t d, const Descriptor &x)
         y.w1 = x.w1;
         y.w2 = x.w2;
         read_elements(r, d, n, n, "ERROR : no space in heap for the data !", false, false);
+        // Digits of the unit's radix: arithmetic on a larger one runs past its numbers.
+        const uint32_t *digits = heap_at(dig_data(d));
+        if (std::any_of(digits, digits + n, [](uint32_t digit) { return digit >= static_cast<uint32_t>(_base); }))
+            inconsistent(x.header);
         return;
     }
     case C_LIST: {

@@ -403,6 +403,8 @@ TEST_F(Prepfile, TransferErrorsPrintTheirMessage)
          {0, 0xFFFFFFFFu, 0x00010613, 16, 0, 0, 7, 7, 1, 6, 16, 1, 0xDEADBEE1u, 0},
          "ERROR : unknown matchcode (deadbee1) at position 5 !"},
         {"list element 0", {0, 0xFFFFFFFFu, 0x00010301, 1, 0, 16, 0}, "ERROR : descriptor of class 3 and type 1 is inconsistent !"},
+        {"digit beyond the radix", {0, 0xFFFFFFFFu, 0x00010207, 1, 0, 16, 10000},
+         "ERROR : descriptor of class 2 and type 7 is inconsistent !"},
         {"expression that holds itself", {0, 0xFFFFFFFFu, 0x0001060D, 0, 0, 16, 1, 16, 9},
          "ERROR : descriptor of class 6 and type 13 is inconsistent !"},
     };
