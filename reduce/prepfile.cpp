@@ -689,9 +689,11 @@ void read_content(Reader &r, uint32_t d, const Descriptor &x)
         y.w1 = x.w1;
         y.w2 = x.w2;
         read_elements(r, d, n, n, "ERROR : no space in heap for the data !", false, false);
-        // Digits of the unit's radix: arithmetic on a larger one runs past its numbers.
+        // Digits of the unit's radix, normalised as every number is made (no zero digit at either
+        // end but zero's one): arithmetic on others runs past its numbers.
         const uint32_t *digits = heap_at(dig_data(d));
-        if (std::any_of(digits, digits + n, [](uint32_t digit) { return digit >= static_cast<uint32_t>(_base); }))
+        if (std::any_of(digits, digits + n, [](uint32_t digit) { return digit >= static_cast<uint32_t>(_base); }) ||
+            (n > 1 && (digits[0] == 0 || digits[n - 1] == 0)))
             inconsistent(x.header);
         return;
     }

@@ -405,6 +405,8 @@ TEST_F(Prepfile, TransferErrorsPrintTheirMessage)
         {"list element 0", {0, 0xFFFFFFFFu, 0x00010301, 1, 0, 16, 0}, "ERROR : descriptor of class 3 and type 1 is inconsistent !"},
         {"digit beyond the radix", {0, 0xFFFFFFFFu, 0x00010207, 1, 0, 16, 10000},
          "ERROR : descriptor of class 2 and type 7 is inconsistent !"},
+        {"digit number with a zero top digit", {0, 0xFFFFFFFFu, 0x00010207, 2, 0, 16, 5, 0},
+         "ERROR : descriptor of class 2 and type 7 is inconsistent !"},
         {"expression that holds itself", {0, 0xFFFFFFFFu, 0x0001060D, 0, 0, 16, 1, 16, 9},
          "ERROR : descriptor of class 6 and type 13 is inconsistent !"},
     };
