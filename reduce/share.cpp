@@ -78,6 +78,8 @@ uint32_t gen_many_id(int target_class, uint32_t source)
         desc_at(d).w1 = pack16(cols, 1);
     else
         desc_at(d).w1 = pack16(rows, cols);
+    if (mvt_data(source) == 0)
+        return d;  // no elements to share (a dimension of 0): a structure of its own
     uint32_t parent = mvt_parent(source) != 0 ? mvt_parent(source) : source;
     mvt_parent(d) = parent;
     mvt_data(d) = mvt_data(source);
