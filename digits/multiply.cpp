@@ -6,6 +6,7 @@
 #include "digits/magnitude.h"
 #include <algorithm>
 #include "digits/radix.h"
+#include "digits/trans.h"
 #ifdef __x86_64__
 #include <immintrin.h>
 #endif
@@ -85,6 +86,8 @@ template <class D, class Dot>
 void columns_of(const D *x, int64_t nx, const D *reversed, int64_t ny, int64_t first, Dot dot, uint64_t *columns)
 {
     for (int64_t k = first; k < nx + ny - 1; ++k) {
+        if ((k & 1023) == 0)
+            trans_step();  // a product of long numbers takes seconds: the interrupt key stops it
         const int64_t i0 = std::max<int64_t>(0, k - ny + 1), i1 = std::min<int64_t>(nx - 1, k);
         columns[k - first] = dot(x + i0, reversed + (i0 + ny - 1 - k), i1 - i0 + 1);
     }

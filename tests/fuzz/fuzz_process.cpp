@@ -1,10 +1,15 @@
-// The batch-mode process of the fuzz targets and their scratch files, removed at the end.
+// The batch-mode process of the fuzz targets and their scratch files, removed at the end; the
+// watchdog that stops a request running too long.
+#include "reduce/engine.h"
 #include "syntax/stacks.h"
 #include "terminal/session.h"
 #include "fuzz_target.h"
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <unistd.h>
 
 namespace fuzz {
@@ -49,5 +54,37 @@ std::string input_file(const char *name, const uint8_t *data, size_t size)
         std::abort();
     return path;
 }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+std::atomic<bool> armed{false};
+std::atomic<Clock::rep> deadline{0};
+
+// Sets the unit's interrupt flag while an armed request is past its deadline, as the SIGINT
+// handler would; the request ends at its next poll with the interrupt's message.
+void watch()
+{
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (armed && Clock::now().time_since_epoch().count() > deadline)
+            red_sigint = 1;
+    }
+}
+
+} // namespace
+
+RequestWatchdog::RequestWatchdog()
+{
+    static std::thread watcher = [] {
+        std::thread t(watch);
+        t.detach();
+        return t;
+    }();
+    deadline = (Clock::now() + std::chrono::seconds(2)).time_since_epoch().count();
+    armed = true;
+}
+
+RequestWatchdog::~RequestWatchdog() { armed = false; }
 
 } // namespace fuzz

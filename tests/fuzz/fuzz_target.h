@@ -19,4 +19,15 @@ void empty_stacks();
 // Writes the input as the file name (inside the scratch folder) and answers its path.
 std::string input_file(const char *name, const uint8_t *data, size_t size);
 
+// For its lifetime, stops every request that runs longer than two seconds, as the interrupt
+// key would: an input may be a sound program whose reduction takes minutes (a product of two
+// numbers of 10^5 digits), which is no finding, while a loop that never looks at the interrupt
+// still runs into the fuzzer's timeout.
+struct RequestWatchdog {
+    RequestWatchdog();
+    ~RequestWatchdog();
+    RequestWatchdog(const RequestWatchdog &) = delete;
+    RequestWatchdog &operator=(const RequestWatchdog &) = delete;
+};
+
 } // namespace fuzz

@@ -58,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int32_t counter = static_cast<int32_t>(words.size());
     parms.redcount = 2000;
     parms.redcmd = CMD_REDUCE;
+    fuzz::RequestWatchdog watchdog;
     reduce(buffer.data(), &counter, &parms);
     for (int guard = 0; parms.redcmd == CMD_SEND && guard < 100000; ++guard)
         reduce(buffer.data(), &counter, &parms);

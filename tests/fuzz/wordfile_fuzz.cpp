@@ -42,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if ((cmdline_load(in.c_str()) & 0xF) == 0) {
         Changes = 1;
         Parms.redcount = BUDGET;
+        fuzz::RequestWatchdog watchdog;
         if (reduce_request(BUDGET, 71) == 0) {
             save_result((fuzz::batch_process() + "out.ed").c_str());
             static FILE *const drawing = std::fopen("/dev/null", "w");
