@@ -86,6 +86,33 @@ int listing(void (*print)())
 
 void editor_parameters() { editparms(stdout); }
 
+// What a changed value of s means: a change of the expression, or memory laid out anew.
+void note_change(const NumberSetter &s, int before)
+{
+    if (Parms.*s.field == before)
+        return;
+    if (s.changes)
+        Changes = 1;
+    if (s.memory) {
+        // The unit's last result goes with its old memory, so the expression is sent again.
+        initialize = 1;
+        Changes = 1;
+    }
+}
+
+// Reads the init file again; its values count as if each had been set by hand.
+void reread_init_file()
+{
+    ParmRecord before = Parms;
+    initparms(&Parms, 1, initfile, 1);
+    for (const NumberSetter &s : settertb)
+        note_change(s, before.*s.field);
+    if (Parms.memceiling != before.memceiling) {
+        initialize = 1;
+        Changes = 1;
+    }
+}
+
 }  // namespace
 
 int cmd_parameter(CmdCode code, const char *par)
@@ -95,14 +122,7 @@ int cmd_parameter(CmdCode code, const char *par)
             continue;
         int before = Parms.*s.field;
         set_number(par, &(Parms.*s.field), s.lowest, s.highest, s.bell);
-        bool changed = Parms.*s.field != before;
-        if (changed && s.changes)
-            Changes = 1;
-        if (changed && s.memory) {
-            // The unit's last result goes with its old memory, so the expression is sent again.
-            initialize = 1;
-            Changes = 1;
-        }
+        note_change(s, before);
         show_number(s.report, Parms.*s.field);
         return 0;
     }
@@ -142,7 +162,7 @@ int cmd_parameter(CmdCode code, const char *par)
             return 0;
         }
     case EC_INITPARMS:
-        initparms(&Parms, 1, initfile, 1);
+        reread_init_file();
         return 0;
     case EC_EDITPARMS: return listing(editor_parameters);
     case EC_REDPARMS: return listing(redparms);

@@ -364,8 +364,8 @@ int redprep(int steps)
     duplicate_unmarked(&E, &S0);
     normalmode();
     if (initialize == 1 && initred() < 0) {
-        getunget();
-        clrmsg(MSG_ROW, TEXT_COL);
+        // The refusal is in msg: the fetch shows it once and waits for one key.
+        Parms.errorflag = 0;
         editmode();
         rca = -1;
         return -1;

@@ -3,6 +3,7 @@
 // performed, search messages that stay until a key, and the environment listing of the unit.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "session_fixture.h"
@@ -48,14 +49,38 @@ TEST(FirstUse, AChangedMemorySizeTakesEffectAtTheNextReduction)
         ed.enter("( 2 + 3 )");
         ed.key("F1");
         EXPECT_TRUE(ed.message_is(c.refusal)) << ed.screen();
-        ed.key("F3");               // the initialisation's message, then the reduction's
-        ed.key("F3");
+        ed.key("F3");               // one key dismisses the refusal
         EXPECT_TRUE(ed.message_cleared()) << ed.screen();
+        EXPECT_TRUE(ed.wait_expression("( 2 + 3 )")) << ed.screen();
         ed.command(c.restore);
         ed.key("F3");
         EXPECT_TRUE(ed.reduce_reports("Performed 1 reduction step")) << ed.screen();
         EXPECT_EQ(ed.expression(), "5");
     }
+}
+
+// initpARMS reading memory sizes from the init file counts as setting them by hand.
+TEST(FirstUse, MemorySizesReadAgainFromTheInitFileTakeEffect)
+{
+    auto init_file = [](int heapdes) {
+        return "redcount        999999\ndiv_precision   5\nmult_precision  -1\ntruncation      5\n"
+               "heapdes         " + std::to_string(heapdes) + "\nheapsize        250000\n"
+               "qstacksize      10000\nmstacksize      10000\nistacksize      10000\nformated        0\n"
+               "base            10000\nbeta_count      0\ndebug_info      0\nadd_par1        0\n"
+               "add_par2        0\n";
+    };
+    e2e::Options opt;
+    opt.files = {{"red.init", init_file(200)}};
+    Editor ed(opt);
+    ed.enter("( 2 + 3 )");
+    EXPECT_TRUE(ed.reduce_reports("Performed 1 reduction step")) << ed.screen();
+    std::ofstream(ed.dir() + "/red.init") << init_file(5);
+    ed.command("initpARMS");
+    ed.key("F3");
+    EXPECT_TRUE(ed.message_cleared()) << ed.screen();
+    ed.enter("( 2 + 3 )");
+    ed.key("F1");
+    EXPECT_TRUE(ed.message_is("Init Heap: number of descriptors too small [ < 11 ]")) << ed.screen();
 }
 
 TEST(FirstUse, F3RedrawsTheWholeExpressionAndKeepsTheCursor)
