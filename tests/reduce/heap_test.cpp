@@ -55,6 +55,7 @@ TEST(HeapInit, DescriptorCountLimitsAndMessages)
         {240, 11, "(Re)InitHeap: Heap out of Space"},  // no block for a digit constant
         {16000, 11, "<no error>"},
     };
+    set_mem_ceiling(0);
     for (const Case &c : cases) {
         heap_test.quiet = true;
         InitStackmanagement(50, 50, 50);
@@ -491,14 +492,12 @@ class GrowingHeap : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        set_mem_ceiling(1);
-        init_unit();
+        init_unit({.memceiling = 1});
     }
     void TearDown() override
     {
         heap_test = HeapTestSwitches{};
         EXPECT_EQ(heap_check(), "");
-        set_mem_ceiling(0);
         init_unit();
     }
 
@@ -566,8 +565,7 @@ TEST_F(GrowingHeap, CompactionAtEveryAllocationAndInjectedFailuresStaySound)
 
 TEST(LargeHeap, GarbageIsCompactedAwayBeforeTheHeapIsTouchedWhole)
 {
-    set_mem_ceiling(128);
-    init_unit({.heapsize = 64 << 20, .heapdes = 120});
+    init_unit({.heapsize = 64 << 20, .heapdes = 120, .memceiling = 128});
     uint32_t kept = make_list({make_int(1), make_int(2)});
     for (int k = 0; k < 20000; ++k) {  // 20 MB of garbage, a kilobyte at a time
         uint32_t d = new_desc_with(make_header(1, C_EXPRESSION, TY_EXPR));
@@ -579,6 +577,5 @@ TEST(LargeHeap, GarbageIsCompactedAwayBeforeTheHeapIsTouchedWhole)
     EXPECT_EQ(scal_int(heap_at(list_data(kept))[1]), 2);
     ref_release(kept);
     EXPECT_EQ(heap_check(), "");
-    set_mem_ceiling(0);
     init_unit();
 }

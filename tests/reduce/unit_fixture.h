@@ -28,6 +28,7 @@ struct UnitSizes {
     int32_t istack = 200;
     int32_t heapsize = 16000;
     int32_t heapdes = 120;
+    int32_t memceiling = 0;  // megabytes the heap may grow to; 0 keeps it fixed, whatever ran before
 };
 
 inline void init_unit(const UnitSizes &sizes = {})
@@ -43,6 +44,7 @@ inline void init_unit(const UnitSizes &sizes = {})
     _trunc = 5;
     _digit_recycling = 1;
     _preproc = 0;
+    set_mem_ceiling(sizes.memceiling);
     InitStackmanagement(sizes.qstack, sizes.mstack, sizes.istack);
     InitHeapManagement(sizes.heapsize, sizes.heapdes);
 }
