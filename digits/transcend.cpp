@@ -184,6 +184,21 @@ uint32_t digit_ln(uint32_t x)
     return lnfkt(arg, Num::shared(_digRG)).take();
 }
 
+namespace {
+
+// e^y for the quotient 1 / e^y, y > 0. Where e^y exceeds 10^d, and 10^-d lies below every
+// digit the quotient keeps, 10^d gives the same quotient, zero, without the millions of digits
+// of e^y.
+Num exp_divisor(const Num &y)
+{
+    const double d = (_prec + 2) * std::log10(double(_base)) + 10;
+    if (std::pow(10.0, double(decimal_exponent(y))) >= d * std::log(10.0))
+        return decimal("1", int32_t(d));
+    return exptrans(y);
+}
+
+}  // namespace
+
 uint32_t digit_exp(uint32_t x)
 {
     TransFrame frame;
@@ -195,6 +210,6 @@ uint32_t digit_exp(uint32_t x)
         return _dig1;
     }
     if (is_negative(arg))
-        return (Num::shared(_dig1) / exptrans(-arg)).take();
+        return (Num::shared(_dig1) / exp_divisor(-arg)).take();
     return exptrans(arg).take();
 }

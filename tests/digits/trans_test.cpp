@@ -56,3 +56,19 @@ TEST_F(Transcendental, PiAndLn2ComeFromTheTextsUpTo100DecimalsAndFromTheirSeries
         EXPECT_EQ(exact(_digLN2).substr(0, n), ln116.substr(0, n));
     }
 }
+
+// exp of a negative number below every digit of the precision is zero, however long
+// exp of its magnitude would take to compute (that has millions of digits here).
+TEST_F(Transcendental, ExpOfAHugeNegativeNumberIsZeroAtOnce)
+{
+    for (const char *x : {"-1000.", "-85490947.3", "-1.0E+40."}) {
+        const uint32_t a = num(x);
+        const uint32_t r = digit_exp(a);
+        EXPECT_EQ(text_of(r), "+0.") << x;
+        ref_release(a);
+    }
+    const uint32_t a = num("-5.");    // exp(-5) = 0.0067 has digits at this precision
+    const uint32_t r = digit_exp(a);
+    EXPECT_NE(text_of(r), "+0.");
+    ref_release(a);
+}

@@ -121,6 +121,9 @@ TEST(DigitTranscendental, EdgeCasesOfTheReductions)
         {app("$exp", "~1"), "0.36787"},
         // exp(10^6) doubles a number 1442695 times; its exponent still fits.
         {app("$gt", app("$exp", "1000000"), "1"), "true"},
+        // exp of a number far below zero is zero, however large e^-x would be.
+        {app("$exp", "~100000000000"), "0"},
+        {app("$exp", "~85490947.3"), "0"},
         // The constants and the argument of a bad application are left as they were.
         {app("$sin", "true"), ""},
         {app("$ln", str("a")), ""},
@@ -141,7 +144,6 @@ TEST(DigitTranscendental, UndefinedResultsStopTheReductionWithTheirMessage)
         {app("$tan", "~1.5707963267945"), "the result of tan(x)  is undefined"},
         // 2^n beyond the exponent a digit number can hold.
         {app("$exp", "100000000000"), "rbibfunc : Heap out of space"},
-        {app("$exp", "~100000000000"), "rbibfunc : Heap out of space"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.expr);
