@@ -5,6 +5,7 @@
 // the four pairs in step; a call's constructor is never a resting place (its name stands for it).
 // putcursor and setcursor put the terminal's cursor where the top of EADR says.
 #include "syntax/display.h"
+#include "syntax/walk.h"
 #include "terminal/session.h"
 
 #include "terminal/terminal.h"
@@ -51,18 +52,7 @@ int count_words(const edstack *st, bool (*pred)(edword))
 {
     edstack copy = *st;
     int n = 0;
-    for (long due = 1; due > 0; --due) {
-        edword w = popnf(&copy);
-        if (w == 0)
-            break;
-        if (pred(w))
-            n += 1;
-        if (isconstr(w))
-            due += arity(w);
-        else if (ismultifirst(w))
-            while ((w = popnf(&copy)) != 0 && (w & BIT0) != 0) {
-            }
-    }
+    walk_parts(popping(&copy, popnf), [&n, pred](edword w) { n += pred(w) ? 1 : 0; }, [](edword) {});
     return n;
 }
 

@@ -13,6 +13,7 @@
 #include "reduce/words.h"
 #include "syntax/parser.h"
 #include "syntax/syntax.h"
+#include "syntax/walk.h"
 #include "syntax/words.h"
 #include "transl/transl.h"
 
@@ -755,28 +756,7 @@ void tr(const Words &v, size_t &i, Words &out)
 std::vector<edword> take_expr(edstack *st)
 {
     Words v;
-    long pending = 1;
-    while (pending > 0) {
-        edword w = pop(st);
-        if (w == 0)
-            break;
-        v.push_back(w);
-        --pending;
-        if (isconstr(w)) {
-            pending += arity(w);
-        } else if (ismultifirst(w)) {
-            while ((w = pop(st)) != 0) {
-                v.push_back(w);
-                if ((w & BIT0) == 0)
-                    break;
-            }
-        } else if (clearmarks(w) == QUOTE_OPEN) {
-            for (int open = 1; open > 0 && (w = pop(st)) != 0;) {
-                v.push_back(w);
-                open += clearmarks(w) == QUOTE_OPEN ? 1 : clearmarks(w) == QUOTE_CLOSE ? -1 : 0;
-            }
-        }
-    }
+    walk_expr(popping(st), [&v](edword w) { v.push_back(w); }, Runs::opening_mark);
     return v;
 }
 
@@ -798,20 +778,7 @@ void put_atom(const std::string &s, edword tag, std::vector<edword> &out)
 
 size_t expr_end(const std::vector<edword> &v, size_t i)
 {
-    long pending = 1;
-    while (pending > 0 && i < v.size()) {
-        edword w = v[i++];
-        --pending;
-        if (isconstr(w)) {
-            pending += arity(w);
-        } else if (ismultifirst(w)) {
-            while (i < v.size() && (v[i++] & BIT0) != 0) {
-            }
-        } else if (clearmarks(w) == QUOTE_OPEN) {
-            for (int open = 1; open > 0 && i < v.size(); ++i)
-                open += clearmarks(v[i]) == QUOTE_OPEN ? 1 : clearmarks(v[i]) == QUOTE_CLOSE ? -1 : 0;
-        }
-    }
+    walk_expr(reading(v, i), [](edword) {}, Runs::opening_mark);
     return i;
 }
 
