@@ -54,7 +54,7 @@ bool onpassthrough() { return istransparent(topof(&M)) && passed() == 0; }
 // inside it.
 bool take_expression(edstack *copy, std::vector<edword> &out)
 {
-    return walk_expr(popping(copy, popnf), [&out](edword w) { out.push_back(w); }, Runs::either_mark);
+    return walk_expr(popping<popnf>(copy), [&out](edword w) { out.push_back(w); }, Runs::either_mark);
 }
 
 // The words to save: count expressions of st (list elements when more than one), with the

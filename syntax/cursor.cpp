@@ -48,11 +48,12 @@ void close_onto_e()
 
 // Counts the words of the top expression of st that satisfy pred, an atom once by its top word
 // (st unchanged).
-int count_words(const edstack *st, bool (*pred)(edword))
+template <class Pred>
+int count_words(const edstack *st, Pred pred)
 {
     edstack copy = *st;
     int n = 0;
-    walk_parts(popping(&copy, popnf), [&n, pred](edword w) { n += pred(w) ? 1 : 0; }, [](edword) {});
+    walk_parts(popping<popnf>(&copy), [&n, pred](edword w) { n += pred(w) ? 1 : 0; }, [](edword) {});
     return n;
 }
 

@@ -26,8 +26,14 @@ constexpr bool opens_run(edword w, Runs runs)
                                      : runs == Runs::opening_mark && clearmarks(w) == QUOTE_OPEN;
 }
 
-// Word sources: a stack popped (pop, or popnf on a record copy) and a vector read from i on.
-inline auto popping(edstack *st, edword (*rd)(edstack *) = pop)
+// Word sources: a stack popped (pop, or popnf on a record copy; named as a template argument
+// where it is known, so that the walk calls it directly) and a vector read from i on.
+template <edword (*rd)(edstack *) = pop>
+auto popping(edstack *st)
+{
+    return [st](edword &w) { return (w = rd(st)) != 0; };
+}
+inline auto popping(edstack *st, edword (*rd)(edstack *))
 {
     return [st, rd](edword &w) { return (w = rd(st)) != 0; };
 }
