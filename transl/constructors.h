@@ -3,6 +3,9 @@
 // the way back by the unit's key (edit field and code). Cases, the list pattern, match and
 // otherwise only change their code; matrices and vectors carry their element type with them.
 #pragma once
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include "reduce/words.h"
 #include "syntax/words.h"
 
@@ -29,20 +32,22 @@ constexpr Recode recodetb[] = {
     {ED_OTHERWISE, PM_OTHERWISE, false},
 };
 
+// The row of table that pred accepts, or null.
+template <class Row, size_t N, class Pred>
+constexpr const Row *row_where(const Row (&table)[N], Pred pred)
+{
+    const Row *row = std::find_if(std::begin(table), std::end(table), pred);
+    return row == std::end(table) ? nullptr : row;
+}
+
 constexpr const Recode *recode_of_editor(edword code)
 {
-    for (const Recode &r : recodetb)
-        if (r.editor == code)
-            return &r;
-    return nullptr;
+    return row_where(recodetb, [code](const Recode &r) { return r.editor == code; });
 }
 
 constexpr const Recode *recode_of_unit(edword key)
 {
-    for (const Recode &r : recodetb)
-        if (r.unit == key)
-            return &r;
-    return nullptr;
+    return row_where(recodetb, [key](const Recode &r) { return r.unit == key; });
 }
 
 // Element types of matrices and vectors and the editor constructors for them.
@@ -59,10 +64,7 @@ constexpr Shape shapetb[] = {
 
 constexpr const Shape *shape_of_element(edword element)
 {
-    for (const Shape &s : shapetb)
-        if (s.element == element)
-            return &s;
-    return nullptr;
+    return row_where(shapetb, [element](const Shape &s) { return s.element == element; });
 }
 
 // The way there: the row of an editor matrix or vector code and the unit's constructor for it
