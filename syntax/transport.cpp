@@ -112,7 +112,8 @@ bool readstep(walk &k, edword &w)
         return true;
     }
     auto next = [&k](edword &x) { return (x = readword(k)) != 0; };
-    mirror_atom(w, next, [&k](edword x) { push(k.dst, x); });
+    if (!mirror_atom(w, next, [&k](edword x) { push(k.dst, x); }))
+        w = 0;  // the source ended inside the atom
     return true;
 }
 
