@@ -571,10 +571,16 @@ bool tr_applied(edword code, edword n, const Words &v, size_t &i, Words &out)
         return true;
     }
     case ED_IF:
+        if (n != 2)
+            return false;
+        out.push_back(con(AP, 2, MK_IF));
+        tr(v, i, out);
+        tr(v, i, out);
+        return true;
     case ED_DOT:
         if (n != 2)
             return false;
-        out.push_back(code == ED_IF ? con(AP, 2, MK_IF) : con(COND, 2, MK_IF));
+        out.push_back(con(COND, 2, MK_IF));
         tr(v, i, out);
         tr(v, i, out);
         return true;
@@ -613,13 +619,14 @@ bool tr_named(edword code, edword n, const Words &v, size_t &i, Words &out)
         tr(v, i, out);
         return true;
     case ED_DOLLAR:
+        if (n != 1)
+            return false;
+        tr_include('$', FK_IO, v, i, out);
+        return true;
     case ED_HAT:
         if (n != 1)
             return false;
-        if (code == ED_DOLLAR)
-            tr_include('$', FK_IO, v, i, out);
-        else
-            tr_include('^', FK_RED, v, i, out);
+        tr_include('^', FK_RED, v, i, out);
         return true;
     case ED_IMPORT:
         if (n != 1 || !isname(at(v, i)))
