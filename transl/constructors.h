@@ -51,31 +51,31 @@ constexpr const Recode *recode_of_unit(edword key)
 }
 
 // Element types of matrices and vectors and the editor constructors for them.
-struct Shape {
+struct ElementShape {
     edword element;             // element-type constant
     edword mat, vect, tvect;    // editor codes; 0: no such construct
 };
-constexpr Shape shapetb[] = {
+constexpr ElementShape shapetb[] = {
     {ELT_NUMBER, ED_MAT, ED_VECT, ED_TVECT},
     {ELT_BOOL, ED_BMAT, ED_BVECT, ED_BTVECT},
     {ELT_STRING, ED_SMAT, ED_SVECT, ED_STVECT},
     {ELT_MAT, ED_MMAT, 0, 0},
 };
 
-constexpr const Shape *shape_of_element(edword element)
+constexpr const ElementShape *shape_of_element(edword element)
 {
-    return row_where(shapetb, [element](const Shape &s) { return s.element == element; });
+    return row_where(shapetb, [element](const ElementShape &s) { return s.element == element; });
 }
 
 // The way there: the row of an editor matrix or vector code and the unit's constructor for it
 // (MATRIX, VECTOR or TVECTOR); a null row when the code is neither.
 struct ShapeUse {
-    const Shape *row;
+    const ElementShape *row;
     edword unit;
 };
 constexpr ShapeUse shape_of_editor(edword code)
 {
-    for (const Shape &s : shapetb) {
+    for (const ElementShape &s : shapetb) {
         if (s.mat == code)
             return {&s, MATRIX};
         if (s.vect == code)

@@ -475,7 +475,7 @@ void fr_number(edword key, const Words &v, size_t i, Words &out)
 bool fr_matrix(const Words &v, size_t i, Words &out)
 {
     std::vector<size_t> p = starts(v, i + 1, arity(v[i]));
-    const Shape *s = p.empty() ? nullptr : shape_of_element(clearmarks(at(v, p[0])));
+    const ElementShape *s = p.empty() ? nullptr : shape_of_element(clearmarks(at(v, p[0])));
     if (!s)
         return false;
     out.push_back(con(s->mat, static_cast<edword>(p.size()) - 1));
@@ -495,7 +495,7 @@ bool fr_matrix(const Words &v, size_t i, Words &out)
 bool fr_vector(edword key, const Words &v, size_t i, Words &out)
 {
     std::vector<size_t> p = starts(v, i + 1, arity(v[i]));
-    const Shape *s = p.size() == 2 ? shape_of_element(clearmarks(at(v, p[0]))) : nullptr;
+    const ElementShape *s = p.size() == 2 ? shape_of_element(clearmarks(at(v, p[0]))) : nullptr;
     edword list = at(v, p.size() == 2 ? p[1] : 0);
     edword code = s ? (key == K_VECTOR ? s->vect : s->tvect) : 0;
     if (code == 0 || !isconstr(list) || con_code(list) != LIST)
