@@ -11,6 +11,7 @@
 #include "syntax/display.h"
 #include "syntax/parser.h"
 #include "syntax/syntax.h"
+#include "syntax/walk.h"
 #include "transl/transl.h"
 
 #include <fcntl.h>
@@ -49,49 +50,11 @@ bool onpassthrough() { return istransparent(topof(&M)) && passed() == 0; }
 
 // ---- the words of an expression, in reading order ----
 
-// The marks of a flat word run: everything between a matching pair is plain words.
-bool isrunmark(edword w) { return clearmarks(w) == QUOTE_OPEN || clearmarks(w) == QUOTE_CLOSE; }
-
-// Copies the words of a flat run that began with opener from a record copy.
-bool take_run(edstack *copy, edword opener, std::vector<edword> &out)
-{
-    for (int depth = 1; depth > 0;) {
-        edword w = popnf(copy);
-        if (w == 0)
-            return false;
-        out.push_back(w);
-        if (clearmarks(w) == clearmarks(opener))
-            ++depth;
-        else if (isrunmark(w))
-            --depth;
-    }
-    return true;
-}
-
 // Appends the words of the expression on top of the record copy; false when the stack ends
 // inside it.
 bool take_expression(edstack *copy, std::vector<edword> &out)
 {
-    for (unsigned long need = 1; need > 0; --need) {
-        edword w = popnf(copy);
-        if (w == 0)
-            return false;
-        out.push_back(w);
-        if (isrunmark(w)) {
-            if (!take_run(copy, w, out))
-                return false;
-        } else if (isconstr(w)) {
-            need += arity(w);
-        } else if (ismultifirst(w)) {
-            do {
-                w = popnf(copy);
-                if (w == 0)
-                    return false;
-                out.push_back(w);
-            } while ((w & BIT0) != 0);
-        }
-    }
-    return true;
+    return walk_expr(popping<popnf>(copy), [&out](edword w) { out.push_back(w); }, Runs::either_mark);
 }
 
 // The words to save: count expressions of st (list elements when more than one), with the
@@ -273,11 +236,9 @@ bool well_formed_atom(const std::vector<edword> &words)
 bool read_atom(FILE *f, edword first, edstack *target, bool editor_words)
 {
     std::vector<edword> words{first};
-    for (edword w = first; (w & BIT0) != 0;) {
-        if (!nextword(f, w) || !ischarword(w))
-            return false;
-        words.push_back(w);
-    }
+    auto char_word = [f](edword &w) { return nextword(f, w) && ischarword(w); };
+    if (!walk_atom(first, char_word, [&words](edword w) { words.push_back(w); }))
+        return false;
     if (editor_words && !well_formed_atom(words))
         return false;
     push(target, first & ~BIT0);
@@ -290,17 +251,8 @@ bool read_atom(FILE *f, edword first, edstack *target, bool editor_words)
 bool read_run(FILE *f, edword opener, edstack *target)
 {
     push(target, opener);
-    edword w;
-    for (int depth = 1; depth > 0;) {
-        if (!nextword(f, w))
-            return false;
-        push(target, w);
-        if (clearmarks(w) == clearmarks(opener))
-            ++depth;
-        else if (isrunmark(w))
-            --depth;
-    }
-    return true;
+    return walk_run(opener, [f](edword &w) { return nextword(f, w); },
+                    [target](edword w) { push(target, w); });
 }
 
 // An open constructor (subexpressions still to read) or an open string level (older notation).

@@ -157,6 +157,20 @@ void open_constructor(uint32_t counter, uint32_t word)
     push_stack(S_m1, word);
 }
 
+// One more sub-expression of the open constructor whose counter top is on M is complete: the
+// counter goes down, or the constructor is complete itself and moves from M1 onto done
+// (answers true, so that the caller closes on).
+bool complete_one(uint32_t top, StackRecord &done)
+{
+    if (con_arity(top) >= 2) {
+        write_stack(S_m, top - ARITY_ONE);
+        return false;
+    }
+    pop_stack(S_m);
+    push_stack(done, pop_stack(S_m1));
+    return true;
+}
+
 // A SUB descriptor becomes its abstraction constructors over the names and the body.
 void ret_sub(uint32_t d)
 {
@@ -511,12 +525,8 @@ bool close_first_pass()
             pop_stack(S_m);
             return true;
         }
-        if (con_arity(top) >= 2) {
-            write_stack(S_m, top - ARITY_ONE);
+        if (!complete_one(top, S_a))
             return false;
-        }
-        pop_stack(S_m);
-        push_stack(S_a, pop_stack(S_m1));
     }
 }
 
@@ -594,12 +604,8 @@ void ae_retrieve()
                 pop_stack(S_m);
                 return;
             }
-            if (con_arity(top) >= 2) {
-                write_stack(S_m, top - ARITY_ONE);
+            if (!complete_one(top, S_e))
                 break;
-            }
-            pop_stack(S_m);
-            push_stack(S_e, pop_stack(S_m1));
         }
     }
 }

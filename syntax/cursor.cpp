@@ -5,6 +5,7 @@
 // the four pairs in step; a call's constructor is never a resting place (its name stands for it).
 // putcursor and setcursor put the terminal's cursor where the top of EADR says.
 #include "syntax/display.h"
+#include "syntax/walk.h"
 #include "terminal/session.h"
 
 #include "terminal/terminal.h"
@@ -47,22 +48,12 @@ void close_onto_e()
 
 // Counts the words of the top expression of st that satisfy pred, an atom once by its top word
 // (st unchanged).
-int count_words(const edstack *st, bool (*pred)(edword))
+template <class Pred>
+int count_words(const edstack *st, Pred pred)
 {
     edstack copy = *st;
     int n = 0;
-    for (long due = 1; due > 0; --due) {
-        edword w = popnf(&copy);
-        if (w == 0)
-            break;
-        if (pred(w))
-            n += 1;
-        if (isconstr(w))
-            due += arity(w);
-        else if (ismultifirst(w))
-            while ((w = popnf(&copy)) != 0 && (w & BIT0) != 0) {
-            }
-    }
+    walk_parts(popping<popnf>(&copy), [&n, pred](edword w) { n += pred(w) ? 1 : 0; }, [](edword) {});
     return n;
 }
 

@@ -8,6 +8,7 @@
 #include "terminal/session.h"
 #include "terminal/terminal.h"
 #include "syntax/syntax.h"
+#include "syntax/walk.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -78,12 +79,7 @@ void mark_head(edstack *st, int t, edword marks)
     if (w == 0)
         return;
     std::vector<edword> words{w};
-    if (!isconstr(w) && ismultifirst(w))
-        for (edword x; (x = pop(st)) != 0;) {
-            words.push_back(x);
-            if ((x & BIT0) == 0)
-                break;
-        }
+    walk_atom(w, popping(st), [&words](edword x) { words.push_back(x); });
     for (auto it = words.rbegin(); it != words.rend(); ++it)
         push(st, settype(*it, t) | marks);
 }
@@ -453,12 +449,7 @@ void draw_paged_atom()
     int t = etype(head);
     count_down();
     std::vector<edword> words{pop(&E)};
-    if (ismultifirst(head))
-        for (edword x; (x = pop(&E)) != 0;) {
-            words.push_back(x);
-            if ((x & BIT0) == 0)
-                break;
-        }
+    walk_atom(head, popping(&E), [&words](edword x) { words.push_back(x); });
     int first = wordchar(head);
     push(&AADR, here(first < 32 || first == 127 ? '^' : first));
     long budget = static_cast<long>(li - 3) * co - 5;

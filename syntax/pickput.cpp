@@ -8,6 +8,7 @@
 #include "syntax/edit.h"
 #include "syntax/display.h"
 #include "syntax/parser.h"
+#include "syntax/walk.h"
 #include "terminal/terminal.h"
 
 namespace {
@@ -41,18 +42,7 @@ void moveby(edstack *src, edstack *dst, popfn rd)
         push(dst, unmarked(w));
         return;
     }
-    if (!ismultifirst(w)) {
-        push(dst, unmarked(w));
-        return;
-    }
-    push(dst, unmarked(w & ~BIT0));
-    while ((w = rd(src)) != 0) {
-        if ((w & BIT0) == 0) {
-            push(dst, unmarked(w | BIT0));
-            return;
-        }
-        push(dst, unmarked(w));
-    }
+    mirror_atom(w, popping(src, rd), [dst](edword x) { push(dst, unmarked(x)); });
 }
 
 void droppositions(edstack *st, int n)
@@ -217,9 +207,7 @@ void retype_expr(edstack *st, int t)
     if (w == 0)
         return;
     std::vector<edword> words{w};
-    if (ischarword(w))
-        while ((w & BIT0) != 0 && (w = pop(st)) != 0)
-            words.push_back(w);
+    walk_atom(w, popping(st), [&words](edword x) { words.push_back(x); });
     for (auto it = words.rbegin(); it != words.rend(); ++it)
         push(st, settype(*it, t));
 }

@@ -5,6 +5,7 @@
 // None of them recurse: transport keeps its open constructors on M, rtransp and edtransp on M
 // and M1.
 #include "syntax/stacks.h"
+#include "syntax/walk.h"
 #include <cstdio>
 #include <vector>
 
@@ -26,20 +27,6 @@ struct sink {
     }
 };
 
-// Move the rest of a multi-word atom whose first word w was just read: w goes first with bit 0
-// cleared, the following words as they are, the last (bit 0 clear) with bit 0 set.
-void moveatom(edstack *src, sink out, edword w, popfn rd)
-{
-    out.put(w & ~BIT0);
-    while ((w = rd(src)) != 0) {
-        if ((w & BIT0) == 0) {
-            out.put(w | BIT0);
-            return;
-        }
-        out.put(w);
-    }
-}
-
 // transport / transpnf / transp2: one expression from src, reading with rd. A constructor waits
 // on M until its sub-expressions are moved; how many it still waits for is kept beside it, so
 // the nesting depth costs no C stack. A source that runs out closes what is open.
@@ -59,10 +46,7 @@ void transportby(edstack *src, sink out, popfn rd)
             waiting.push_back(arity(w));
             continue;
         }
-        if (ismultifirst(w) && !isconstr(w))
-            moveatom(src, out, w, rd);
-        else
-            out.put(w);
+        mirror_atom(w, popping(src, rd), [&out](edword x) { out.put(x); });
         for (; waiting.size() > base && --waiting.back() == 0; waiting.pop_back())
             out.put(pop(&M));
         if (waiting.size() == base)
@@ -74,37 +58,15 @@ void transportby(edstack *src, sink out, popfn rd)
 int skipexpr(edstack *st, popfn rd)
 {
     int n = 0;
-    for (long due = 1; due > 0; --due) {
-        edword w = rd(st);
-        if (w == 0)
-            return n;
-        n += 1;
-        if (isconstr(w)) {
-            due += arity(w);
-        } else if (ischarword(w)) {
-            while ((w & BIT0) != 0 && (w = rd(st)) != 0)
-                n += 1;
-        }
-    }
+    walk_expr(popping(st, rd), [&n](edword) { n += 1; });
     return n;
 }
 
 // A quoted section whose first mark w was just read: move it word by word to the matching mark.
 void moveblock(edstack *src, edstack *dst, edword w)
 {
-    edword same = clearmarks(w);
-    edword other = same == QUOTE_OPEN ? QUOTE_CLOSE : QUOTE_OPEN;
     push(dst, w);
-    for (int depth = 1; depth > 0;) {
-        w = pop(src);
-        if (w == 0)
-            return;
-        push(dst, w);
-        if (clearmarks(w) == same)
-            depth += 1;
-        else if (clearmarks(w) == other)
-            depth -= 1;
-    }
+    walk_run(w, popping(src), [dst](edword x) { push(dst, x); });
 }
 
 [[noreturn]] void illegal(edword w)
@@ -145,17 +107,13 @@ bool readstep(walk &k, edword &w)
         push(&M1, w);
         return false;
     }
-    if (k.quotes && (clearmarks(w) == QUOTE_OPEN || clearmarks(w) == QUOTE_CLOSE)) {
+    if (k.quotes && isrunmark(w)) {
         moveblock(k.src, k.dst, w);
-    } else if (ismultifirst(w)) {
-        push(k.dst, w & ~BIT0);
-        while ((w = readword(k)) != 0 && (w & BIT0) != 0)
-            push(k.dst, w);
-        if (w != 0)
-            push(k.dst, w | BIT0);
-    } else {
-        push(k.dst, w);
+        return true;
     }
+    auto next = [&k](edword &x) { return (x = readword(k)) != 0; };
+    if (!mirror_atom(w, next, [&k](edword x) { push(k.dst, x); }))
+        w = 0;  // the source ended inside the atom
     return true;
 }
 
@@ -290,22 +248,11 @@ int travmastr(edstack *src, edstack *dst, char *buf, int max)
 {
     textout out{buf, max, 0};
     edword w = pop(src);
-    if (w != 0) {
-        out.putcode(wordchar(w));
-        if (ismultifirst(w)) {
-            push(dst, w & ~BIT0);
-            while ((w = pop(src)) != 0) {
-                out.putcode(wordchar(w));
-                if ((w & BIT0) == 0) {
-                    push(dst, w | BIT0);
-                    break;
-                }
-                push(dst, w);
-            }
-        } else {
-            push(dst, w);
-        }
-    }
+    if (w != 0)
+        mirror_atom(w, popping(src), [&out, dst](edword x) {
+            out.putcode(wordchar(x));
+            push(dst, x);
+        });
     *out.p = '\0';
     return out.cols;
 }

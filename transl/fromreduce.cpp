@@ -9,6 +9,7 @@
 #include "reduce/words.h"
 #include "syntax/syntax.h"
 #include "syntax/words.h"
+#include "transl/constructors.h"
 #include "transl/transl.h"
 
 namespace {
@@ -26,38 +27,14 @@ constexpr edword IF_WORD = mkconstr(ED_IF, 2), INFIX_WORD = mkconstr(ED_INFIX, 3
                  THEN_WORD = mkconstr(ED_THEN, 2);
 
 // Keys: the edit field and the code of a constructor (sysAP read as AP).
-constexpr edword marked(edword mark, edword code) { return mark << 8 | code; }
-constexpr edword K_AP = AP, K_INTERNAL = marked(MK_INTERNAL, AP), K_CALL = marked(MK_CALL, AP),
-                 K_PRED = marked(MK_PRED, AP), K_SUCCESS = marked(MK_SUCCESS, AP),
-                 K_INFIX = marked(MK_INFIX, AP), K_LET = marked(MK_LET, AP), K_LETPAR = 0x000A,
-                 K_LETP = marked(MK_LETP, AP), K_IF = marked(MK_IF, AP), K_DOT = 0x016C,
-                 K_LREC = 0x0098, K_BRLAMBDA = 0x005A, K_LISTPAT = 0x00B8, K_ASPAT = 0x00A8,
-                 K_WHEN = 0x00EC, K_MATCH = 0x00FC, K_OTHERWISE = 0x00DC,
-                 K_CONS = marked(MK_CONS, LIST), K_LIST = LIST, K_PLUS = 0x002C, K_MINUS = 0x003C,
-                 K_EXPONENT = 0x00BC, K_MATRIX = 0x0078, K_VECTOR = 0x008C, K_TVECTOR = 0x009C,
-                 K_STRING = 0x000E;
-
-// Keys that only change their code.
-struct Recode {
-    edword key;     // the unit's key
-    edword code;    // the editor constructor
-};
-constexpr Recode recodetb[] = {
-    {0x0088, 0xDB}, {0x00E8, 0xBD}, {0x00F8, 0xCD}, {0x00C8, 0xD8}, {0x01C8, 0xED},
-    {0x02C8, 0xFD}, {0x03C8, 0xDD}, {K_LISTPAT, 0x9B}, {K_MATCH, 0xCB}, {K_OTHERWISE, 0xEB},
-};
-
-// Element types of matrices and vectors and the editor constructors for them.
-struct Shape {
-    edword element;     // element-type constant
-    edword mat, vect, tvect;    // editor codes; 0: no such construct
-};
-constexpr Shape shapetb[] = {
-    {ELT_NUMBER, 0x98, 0x1B, 0x4B},
-    {ELT_BOOL, 0xA8, 0x2B, 0x5B},
-    {ELT_STRING, 0xB8, 0x3B, 0x6B},
-    {ELT_MAT, 0xC8, 0, 0},
-};
+constexpr edword K_AP = AP, K_INTERNAL = unit_key(MK_INTERNAL, AP),
+                 K_CALL = unit_key(MK_CALL, AP), K_PRED = unit_key(MK_PRED, AP),
+                 K_SUCCESS = unit_key(MK_SUCCESS, AP), K_INFIX = unit_key(MK_INFIX, AP),
+                 K_LET = unit_key(MK_LET, AP), K_LETPAR = 0x000A, K_LETP = unit_key(MK_LETP, AP),
+                 K_IF = unit_key(MK_IF, AP), K_DOT = 0x016C, K_LREC = 0x0098, K_BRLAMBDA = 0x005A,
+                 K_ASPAT = 0x00A8, K_WHEN = 0x00EC, K_CONS = unit_key(MK_CONS, LIST), K_LIST = LIST,
+                 K_PLUS = 0x002C, K_MINUS = 0x003C, K_EXPONENT = 0x00BC, K_MATRIX = 0x0078,
+                 K_VECTOR = 0x008C, K_TVECTOR = 0x009C, K_STRING = 0x000E;
 
 // The kind-0x14 characters of a string that are written as escapes.
 struct Escape {
@@ -495,18 +472,10 @@ void fr_number(edword key, const Words &v, size_t i, Words &out)
     put_atom(s, TAG_DIGIT, out);
 }
 
-const Shape *shape_of(edword element)
-{
-    for (const Shape &s : shapetb)
-        if (s.element == clearmarks(element))
-            return &s;
-    return nullptr;
-}
-
 bool fr_matrix(const Words &v, size_t i, Words &out)
 {
     std::vector<size_t> p = starts(v, i + 1, arity(v[i]));
-    const Shape *s = p.empty() ? nullptr : shape_of(at(v, p[0]));
+    const ElementShape *s = p.empty() ? nullptr : shape_of_element(clearmarks(at(v, p[0])));
     if (!s)
         return false;
     out.push_back(con(s->mat, static_cast<edword>(p.size()) - 1));
@@ -526,7 +495,7 @@ bool fr_matrix(const Words &v, size_t i, Words &out)
 bool fr_vector(edword key, const Words &v, size_t i, Words &out)
 {
     std::vector<size_t> p = starts(v, i + 1, arity(v[i]));
-    const Shape *s = p.size() == 2 ? shape_of(at(v, p[0])) : nullptr;
+    const ElementShape *s = p.size() == 2 ? shape_of_element(clearmarks(at(v, p[0]))) : nullptr;
     edword list = at(v, p.size() == 2 ? p[1] : 0);
     edword code = s ? (key == K_VECTOR ? s->vect : s->tvect) : 0;
     if (code == 0 || !isconstr(list) || con_code(list) != LIST)
@@ -579,12 +548,10 @@ void fr_kept(edword code, const Words &v, size_t i, Words &out)
 
 bool fr_recoded(edword key, const Words &v, size_t i, Words &out)
 {
-    for (const Recode &r : recodetb)
-        if (r.key == key) {
-            fr_kept(r.code, v, i, out);
-            return true;
-        }
-    return false;
+    const Recode *r = recode_of_unit(key);
+    if (r)
+        fr_kept(r->editor, v, i, out);
+    return r != nullptr;
 }
 
 bool fr_constr(edword w, edword key, const Words &v, size_t i, Words &out)

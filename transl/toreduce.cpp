@@ -13,7 +13,9 @@
 #include "reduce/words.h"
 #include "syntax/parser.h"
 #include "syntax/syntax.h"
+#include "syntax/walk.h"
 #include "syntax/words.h"
+#include "transl/constructors.h"
 #include "transl/transl.h"
 
 const char *const tormsg[NTORMSG] = {
@@ -65,17 +67,6 @@ struct Escape {
 constexpr Escape escapetb[] = {
     {ESC_DQUOTE, '"'}, {ESC_HASH, '#'}, {ESC_AT, '@'}, {ESC_PERCENT, '%'},
     {ESC_QUOTE, '\''}, {ESC_BACKQUOTE, '`'}, {ESC_BACKSLASH, '\\'},
-};
-
-// Case constructors of the editor and the codes the unit receives. The recursive forms of case_f
-// and case_e, and code 0xDD, are recursive cases (0xC8) told apart by a mark in the edit field.
-struct CaseCode {
-    edword editor;  // editor constructor code
-    edword unit;    // code sent
-};
-constexpr CaseCode casetb[] = {
-    {ED_CASE, 0x88}, {ED_CASE_F, 0xE8}, {ED_CASE_E, 0xF8}, {ED_CASEREC, 0xC8},
-    {ED_CASEREC_F, 0x01C8}, {ED_CASEREC_E, 0x02C8}, {ED_CODE_DD, 0x03C8},
 };
 
 // What one run of tored has found so far.
@@ -554,16 +545,9 @@ void kept(edword code, edword n, const Words &v, size_t &i, Words &out)
         tr(v, i, out);
 }
 
-edword casecode(edword code)
-{
-    for (const CaseCode &c : casetb)
-        if (c.editor == code)
-            return c.unit;
-    return 0;
-}
-
-// The constructs whose translation takes exactly the arity of their editor row.
-bool tr_fixed(edword code, edword n, const Words &v, size_t &i, Words &out)
+// Constructs the unit receives as marked applications or conditionals: head and tail, infix
+// operations, if, dot and success. False, nothing read, for another construct or arity.
+bool tr_applied(edword code, edword n, const Words &v, size_t &i, Words &out)
 {
     switch (code) {
     case ED_CALL1: {
@@ -600,6 +584,23 @@ bool tr_fixed(edword code, edword n, const Words &v, size_t &i, Words &out)
         tr(v, i, out);
         tr(v, i, out);
         return true;
+    case ED_SUCCESS:
+        if (n != 1)
+            return false;
+        out.push_back(con(AP, 2, MK_SUCCESS));
+        tr(v, i, out);
+        out.push_back(SUCCESS_FN);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Constructs around a name: string-pattern variables, the inclusions of files, and `error:`,
+// whose operand goes alone. False, nothing read, for another construct or arity.
+bool tr_named(edword code, edword n, const Words &v, size_t &i, Words &out)
+{
+    switch (code) {
     case ED_STRAS:
         if (n != 2)
             return false;
@@ -632,32 +633,35 @@ bool tr_fixed(edword code, edword n, const Words &v, size_t &i, Words &out)
             return false;
         tr_prepared(v, i, out);
         return true;
-    case ED_DISON:
-        if (n != 4)
-            return false;
-        tr_internal(DISON_FN, n, v, i, out);
-        return true;
-    case ED_MAPS:
-    case ED_MAPS_:
-        if (n != 2)
-            return false;
-        tr_internal(code == ED_MAPS ? MAPS_FN : MAPS__FN, n, v, i, out);
-        return true;
-    case ED_ONEOF:
-        if (n != 1)
-            return false;
-        tr_internal(ONEOF_FN, n, v, i, out);
-        return true;
-    case ED_SUCCESS:
-        if (n != 1)
-            return false;
-        out.push_back(con(AP, 2, MK_SUCCESS));
-        tr(v, i, out);
-        out.push_back(SUCCESS_FN);
-        return true;
     default:
         return false;
     }
+}
+
+// The internal functions dis$on, map$, map$_ and one$of, each of its own arity.
+bool tr_internal_call(edword code, edword n, const Words &v, size_t &i, Words &out)
+{
+    struct Internal {
+        edword code, fn, arity;
+    };
+    static constexpr Internal internaltb[] = {
+        {ED_DISON, DISON_FN, 4}, {ED_MAPS, MAPS_FN, 2}, {ED_MAPS_, MAPS__FN, 2}, {ED_ONEOF, ONEOF_FN, 1},
+    };
+    for (const Internal &f : internaltb)
+        if (f.code == code) {
+            if (n != f.arity)
+                return false;
+            tr_internal(f.fn, n, v, i, out);
+            return true;
+        }
+    return false;
+}
+
+// The constructs whose translation takes exactly the arity of their editor row.
+bool tr_fixed(edword code, edword n, const Words &v, size_t &i, Words &out)
+{
+    return tr_applied(code, n, v, i, out) || tr_named(code, n, v, i, out) ||
+           tr_internal_call(code, n, v, i, out);
 }
 
 // A constructor at v[i]; i is already past its word.
@@ -668,8 +672,18 @@ void tr_constr(edword w, const Words &v, size_t &i, Words &out)
     if (tr_fixed(code, n, v, i, out))
         return;
     i = start;
-    if (edword c = casecode(code)) {
-        tr_case(c, n, v, i, out);
+    if (const Recode *r = recode_of_editor(code)) {
+        if (r->clauses)
+            tr_case(r->unit, n, v, i, out);
+        else
+            kept(r->unit, n, v, i, out);
+        return;
+    }
+    if (ShapeUse s = shape_of_editor(code); s.row != nullptr) {
+        if (s.unit == MATRIX)
+            tr_matrix(s.row->element, n, v, i, out);
+        else
+            tr_vector(con(s.unit, 2), s.row->element, n, v, i, out);
         return;
     }
     switch (code) {
@@ -702,21 +716,8 @@ void tr_constr(edword w, const Words &v, size_t &i, Words &out)
     case ED_LETP: tr_letp(n, v, i, out); return;
     case ED_DEF: tr_def(n, v, i, out); return;
     case ED_WHEN: tr_when(n, v, i, out); return;
-    case ED_OTHERWISE: kept(PM_OTHERWISE, n, v, i, out); return;
-    case ED_MATCH: kept(0xFC, n, v, i, out); return;
-    case ED_LISTPAT: kept(0xB8, n, v, i, out); return;
     case ED_ASPAT: kept(0xA8, n, v, i, out); return;
     case ED_STRING: --i; tr_string(v, i, out); return;
-    case ED_VECT: tr_vector(con(VECTOR, 2), ELT_NUMBER, n, v, i, out); return;
-    case ED_BVECT: tr_vector(con(VECTOR, 2), ELT_BOOL, n, v, i, out); return;
-    case ED_SVECT: tr_vector(con(VECTOR, 2), ELT_STRING, n, v, i, out); return;
-    case ED_TVECT: tr_vector(con(TVECTOR, 2), ELT_NUMBER, n, v, i, out); return;
-    case ED_BTVECT: tr_vector(con(TVECTOR, 2), ELT_BOOL, n, v, i, out); return;
-    case ED_STVECT: tr_vector(con(TVECTOR, 2), ELT_STRING, n, v, i, out); return;
-    case ED_MAT: tr_matrix(ELT_NUMBER, n, v, i, out); return;
-    case ED_BMAT: tr_matrix(ELT_BOOL, n, v, i, out); return;
-    case ED_SMAT: tr_matrix(ELT_STRING, n, v, i, out); return;
-    case ED_MMAT: tr_matrix(ELT_MAT, n, v, i, out); return;
     case ED_CONSAP: tr_consap(n, v, i, out); return;
     case ED_BRLAMBDA:
         if (n >= 1 && at(v, i) == NOPAR) {
@@ -755,28 +756,7 @@ void tr(const Words &v, size_t &i, Words &out)
 std::vector<edword> take_expr(edstack *st)
 {
     Words v;
-    long pending = 1;
-    while (pending > 0) {
-        edword w = pop(st);
-        if (w == 0)
-            break;
-        v.push_back(w);
-        --pending;
-        if (isconstr(w)) {
-            pending += arity(w);
-        } else if (ismultifirst(w)) {
-            while ((w = pop(st)) != 0) {
-                v.push_back(w);
-                if ((w & BIT0) == 0)
-                    break;
-            }
-        } else if (clearmarks(w) == QUOTE_OPEN) {
-            for (int open = 1; open > 0 && (w = pop(st)) != 0;) {
-                v.push_back(w);
-                open += clearmarks(w) == QUOTE_OPEN ? 1 : clearmarks(w) == QUOTE_CLOSE ? -1 : 0;
-            }
-        }
-    }
+    walk_expr(popping(st), [&v](edword w) { v.push_back(w); }, Runs::opening_mark);
     return v;
 }
 
@@ -798,20 +778,7 @@ void put_atom(const std::string &s, edword tag, std::vector<edword> &out)
 
 size_t expr_end(const std::vector<edword> &v, size_t i)
 {
-    long pending = 1;
-    while (pending > 0 && i < v.size()) {
-        edword w = v[i++];
-        --pending;
-        if (isconstr(w)) {
-            pending += arity(w);
-        } else if (ismultifirst(w)) {
-            while (i < v.size() && (v[i++] & BIT0) != 0) {
-            }
-        } else if (clearmarks(w) == QUOTE_OPEN) {
-            for (int open = 1; open > 0 && i < v.size(); ++i)
-                open += clearmarks(v[i]) == QUOTE_OPEN ? 1 : clearmarks(v[i]) == QUOTE_CLOSE ? -1 : 0;
-        }
-    }
+    walk_expr(reading(v, i), [](edword) {}, Runs::opening_mark);
     return i;
 }
 
