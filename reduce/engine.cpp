@@ -3,6 +3,7 @@
 // constructors that are complete. Argument frames live on I, free-variable frames on Tilde; a
 // frame is open while its marker (0x23 resp. 0x18) is on M. Tail calls reuse the caller's
 // marker, so tail-recursive functions run in constant I and M space.
+#include <array>
 #include "reduce/callouts.h"
 #include "reduce/engine.h"
 #include "reduce/fatal.h"
@@ -83,6 +84,17 @@ Next open_constructor(uint32_t w)
     push_stack(S_m1, w);
     return Next::Take;
 }
+
+// The constructors that activity 1 does not simply open: take_constructor's own cases, by
+// constructor code.
+constexpr std::array<bool, 256> TAKEN_APART = [] {
+    std::array<bool, 256> apart{};
+    for (uint32_t code : {SNAP, CONDSNAP, LREC, COMMENT})
+        apart[code] = true;
+    return apart;
+}();
+
+bool taken_apart(uint32_t w) { return TAKEN_APART[con_code(w)]; }
 
 // A word taken while no steps are left: the traversal goes on without reducing.
 Next exhausted(uint32_t w)
@@ -357,6 +369,7 @@ Next take_primitive(uint32_t w)
 
 Next take_constructor(uint32_t w)
 {
+    // The constructors listed in taken_apart are the cases of this switch.
     switch (con_code(w)) {
     case SNAP:
         open_tilde_frame(w);
@@ -376,10 +389,9 @@ Next take_constructor(uint32_t w)
     return open_constructor(w);
 }
 
-// Activity 1: take one word from E.
-Next take_word()
+// Activity 1 for a word already taken from E.
+Next take(uint32_t w)
 {
-    uint32_t w = pop_stack(S_e);
     if (_redcnt == 0)
         return exhausted(w);
     if (rw_desc(w))
@@ -391,6 +403,9 @@ Next take_word()
     push_stack(S_a, w);
     return Next::Close;
 }
+
+// Activity 1: take one word from E.
+Next take_word() { return take(pop_stack(S_e)); }
 
 // A completed application or list on A becomes one descriptor while steps are left.
 void store_completed(uint32_t c)
@@ -575,22 +590,90 @@ int red_apply_case(uint32_t f)
 void beta_collect() { collect(true); }
 void delta_collect() { collect(false); }
 
+// The tops of E, A, M and M1 while ear runs the common words in locals; they go back to the
+// stack records before any call that may read or push the stacks.
+struct EngineTops {
+    uint32_t *e, *a, *m, *m1;
+};
+
+EngineTops load_tops() { return {S_e.top, S_a.top, S_m.top, S_m1.top}; }
+
+void store_tops(const EngineTops &t)
+{
+    S_e.top = t.e;
+    S_a.top = t.a;
+    S_m.top = t.m;
+    S_m1.top = t.m1;
+}
+
+// What activity 1 does with a word whatever the budget, where ear can do it in its locals.
+enum class Common { ToA, Open, Other };
+
+Common common_kind(uint32_t w)
+{
+    if (rw_constructor(w)) {
+        if (taken_apart(w))
+            return Common::Other;
+        return con_arity(w) == 0 ? Common::ToA : Common::Open;
+    }
+    switch (w & 0xF) {
+    case 0:
+        // A descriptor that is not an expression is a value.
+        return w == 0 || desc_class(w) != C_EXPRESSION ? Common::ToA : Common::Other;
+    case 1:
+        return Common::Other;  // a primitive function
+    default:
+        return Common::ToA;
+    }
+}
+
 void ear()
 {
     push_stack(S_m, BOTTOM);
-    Next next = Next::Take;
+    EngineTops t = load_tops();
+    bool taking = true;
     uint32_t until_poll = 1;
     for (;;) {
         if (--until_poll == 0) {
             until_poll = POLL_INTERVAL;
-            red_poll("reduce: Interrupt received");
+            if (red_sigint || _interrupt) {
+                store_tops(t);
+                red_answer_signal("reduce: Interrupt received");
+            }
         }
-        if (next == Next::Take) {
-            next = take_word();
-        } else {
-            if (close_constructors())
-                return;
-            next = Next::Take;
+        if (taking) {
+            if (t.e > S_e.base) {
+                uint32_t w = *t.e;
+                Common kind = common_kind(w);
+                if (kind == Common::ToA && t.a < S_a.limit) {
+                    --t.e;
+                    *++t.a = w;
+                    taking = false;
+                    continue;
+                }
+                if (kind == Common::Open && t.m < S_m.limit && t.m1 < S_m1.limit) {
+                    --t.e;
+                    *++t.m = w;
+                    *++t.m1 = w;
+                    continue;
+                }
+            }
+            store_tops(t);
+            taking = take_word() == Next::Take;
+            t = load_tops();
+            continue;
         }
+        // A constructor of the application family still waiting for subexpressions counts one
+        // down; a marker of the matching machine is never of that family.
+        uint32_t top = t.m > S_m.base ? *t.m : 0;
+        taking = true;
+        if ((top & 0xE) == 0x8 && con_arity(top) >= 2) {
+            *t.m = top - ARITY_ONE;
+            continue;
+        }
+        store_tops(t);
+        if (close_constructors())
+            return;
+        t = load_tops();
     }
 }
