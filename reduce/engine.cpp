@@ -3,6 +3,7 @@
 // constructors that are complete. Argument frames live on I, free-variable frames on Tilde; a
 // frame is open while its marker (0x23 resp. 0x18) is on M. Tail calls reuse the caller's
 // marker, so tail-recursive functions run in constant I and M space.
+#include <algorithm>
 #include <array>
 #include "reduce/callouts.h"
 #include "reduce/engine.h"
@@ -127,6 +128,8 @@ Next exhausted(uint32_t w)
     return Next::Close;
 }
 
+void open_argument_frame(uint32_t nargs);
+
 // A SUB met on E: applied when the arguments are there, else closed.
 Next apply_sub(uint32_t w)
 {
@@ -139,17 +142,7 @@ Next apply_sub(uint32_t w)
     beta_collect();
     if (_argsneeded > 0)
         return close_over_given(w, nargs);
-    uint32_t apps = red_pop_app_copies();
-    if (rw_return(read_stack(S_m)))
-        red_pop_frame(S_i);
-    else
-        push_stack(S_m, RETURN_MARK);
-    red_push_app_copies(apps);
-    if (!stack_room(S_i, nargs))
-        post_mortem("Inkarnationstackoverflow");
-    push_stack(S_i, BOTTOM);
-    for (uint32_t i = 0; i < nargs; ++i)
-        push_stack(S_i, pop_stack(S_a));
+    open_argument_frame(nargs);
     load_expr(sub_body(w));
     ref_release(w);
     return Next::Take;
@@ -479,34 +472,77 @@ bool close_constructors()
     }
 }
 
-// Shared by beta_collect and delta_collect.
+// Shared by beta_collect and delta_collect. Nothing here calls out, so the tops of M and M1
+// stay in locals; an empty M1 is the fatal underflow that a checked pop reports.
 void collect(bool count_steps)
 {
     int32_t n = _argsneeded;
-    while (in_function_position()) {
-        uint32_t app = read_stack(S_m1);
+    uint32_t *m = S_m.top;
+    uint32_t *m1 = S_m1.top;
+    while (m > S_m.base && is_app_copy(*m)) {
+        uint32_t app = m1 > S_m1.base ? *m1 : 0;
         if (count_steps && (app & 1) == 0) {
             if (_redcnt == 0)
                 break;
             --_redcnt;
         }
         int32_t supplied = static_cast<int32_t>(con_arity(app)) - 1;
-        if (supplied == n) {
-            pop_stack(S_m);
-            pop_stack(S_m1);
-            n = 0;
-            break;
+        if (m1 <= S_m1.base) {
+            S_m.top = supplied > n ? m : m - 1;
+            stack_error("stackmanager: Stackunderflow on Stack", S_m1.name);
         }
         if (supplied > n) {
-            write_stack(S_m1, con_set_arity(app, static_cast<uint32_t>(supplied - n + 1)));
+            *m1 = con_set_arity(app, static_cast<uint32_t>(supplied - n + 1));
             n = -n;
             break;
         }
-        pop_stack(S_m);
-        pop_stack(S_m1);
+        --m;
+        --m1;
+        if (supplied == n) {
+            n = 0;
+            break;
+        }
         n -= supplied;
     }
+    S_m.top = m;
+    S_m1.top = m1;
     _argsneeded = n;
+}
+
+// Opens the argument frame of an application whose arguments are on A: a tail call (a return
+// marker right below the application copies on M) releases the caller's frame and keeps its
+// marker, any other call puts a return marker below the copies. Then the nargs arguments move
+// from A to the new frame on I.
+void open_argument_frame(uint32_t nargs)
+{
+    uint32_t *copies = S_m.top;
+    while (copies > S_m.base && is_app_copy(*copies))
+        --copies;
+    uint32_t apps = static_cast<uint32_t>(S_m.top - copies);
+    if (copies > S_m.base && rw_return(*copies)) {
+        red_pop_frame(S_i);
+        // The copies stay where they are, written as red_push_app_copies writes them.
+        std::fill(copies + 1, S_m.top + 1, AP_IN_FUNCTION);
+    } else {
+        S_m.top = copies;
+        push_stack(S_m, RETURN_MARK);
+        red_push_app_copies(apps);
+    }
+    if (!stack_room(S_i, nargs))
+        post_mortem("Inkarnationstackoverflow");
+    uint32_t *frame = S_i.top;
+    *++frame = BOTTOM;
+    uint32_t *a = S_a.top;
+    for (uint32_t i = 0; i < nargs; ++i) {
+        if (a <= S_a.base) {
+            S_a.top = a;
+            S_i.top = frame;
+            stack_error("stackmanager: Stackunderflow on Stack", S_a.name);
+        }
+        *++frame = *a--;
+    }
+    S_a.top = a;
+    S_i.top = frame;
 }
 
 } // namespace
