@@ -647,20 +647,15 @@ enum class Common { ToA, Open, Other };
 
 Common common_kind(uint32_t w)
 {
+    if (rw_pointer(w))
+        // A descriptor that is not an expression is a value.
+        return w == 0 || desc_class(w) != C_EXPRESSION ? Common::ToA : Common::Other;
     if (rw_constructor(w)) {
         if (taken_apart(w))
             return Common::Other;
         return con_arity(w) == 0 ? Common::ToA : Common::Open;
     }
-    switch (w & 0xF) {
-    case 0:
-        // A descriptor that is not an expression is a value.
-        return w == 0 || desc_class(w) != C_EXPRESSION ? Common::ToA : Common::Other;
-    case 1:
-        return Common::Other;  // a primitive function
-    default:
-        return Common::ToA;
-    }
+    return rw_func(w) ? Common::Other : Common::ToA;
 }
 
 void ear()
