@@ -128,6 +128,43 @@ Next exhausted(uint32_t w)
     return Next::Close;
 }
 
+// Shared by beta_collect and delta_collect. Nothing here calls out, so the tops of M and M1
+// stay in locals; an empty M1 is the fatal underflow that a checked pop reports.
+void collect(bool count_steps)
+{
+    int32_t n = _argsneeded;
+    uint32_t *m = S_m.top;
+    uint32_t *m1 = S_m1.top;
+    while (m > S_m.base && is_app_copy(*m)) {
+        uint32_t app = m1 > S_m1.base ? *m1 : 0;
+        if (count_steps && (app & 1) == 0) {
+            if (_redcnt == 0)
+                break;
+            --_redcnt;
+        }
+        int32_t supplied = static_cast<int32_t>(con_arity(app)) - 1;
+        if (m1 <= S_m1.base) {
+            S_m.top = supplied > n ? m : m - 1;
+            stack_error("stackmanager: Stackunderflow on Stack", S_m1.name);
+        }
+        if (supplied > n) {
+            *m1 = con_set_arity(app, static_cast<uint32_t>(supplied - n + 1));
+            n = -n;
+            break;
+        }
+        --m;
+        --m1;
+        if (supplied == n) {
+            n = 0;
+            break;
+        }
+        n -= supplied;
+    }
+    S_m.top = m;
+    S_m1.top = m1;
+    _argsneeded = n;
+}
+
 void open_argument_frame(uint32_t nargs);
 
 // A SUB met on E: applied when the arguments are there, else closed.
@@ -139,7 +176,7 @@ Next apply_sub(uint32_t w)
         return Next::Close;
     }
     _argsneeded = static_cast<int32_t>(nargs);
-    beta_collect();
+    collect(true);
     if (_argsneeded > 0)
         return close_over_given(w, nargs);
     open_argument_frame(nargs);
@@ -345,7 +382,7 @@ Next take_primitive(uint32_t w)
     }
     push_stack(S_e, w);
     _argsneeded = arity;
-    delta_collect();
+    collect(false);
     if (_argsneeded > 0) {
         if (_argsneeded == arity) {
             push_stack(S_a, pop_stack(S_e));
@@ -470,43 +507,6 @@ bool close_constructors()
         pop_stack(S_m);
         red_pop_frame(S_tilde);
     }
-}
-
-// Shared by beta_collect and delta_collect. Nothing here calls out, so the tops of M and M1
-// stay in locals; an empty M1 is the fatal underflow that a checked pop reports.
-void collect(bool count_steps)
-{
-    int32_t n = _argsneeded;
-    uint32_t *m = S_m.top;
-    uint32_t *m1 = S_m1.top;
-    while (m > S_m.base && is_app_copy(*m)) {
-        uint32_t app = m1 > S_m1.base ? *m1 : 0;
-        if (count_steps && (app & 1) == 0) {
-            if (_redcnt == 0)
-                break;
-            --_redcnt;
-        }
-        int32_t supplied = static_cast<int32_t>(con_arity(app)) - 1;
-        if (m1 <= S_m1.base) {
-            S_m.top = supplied > n ? m : m - 1;
-            stack_error("stackmanager: Stackunderflow on Stack", S_m1.name);
-        }
-        if (supplied > n) {
-            *m1 = con_set_arity(app, static_cast<uint32_t>(supplied - n + 1));
-            n = -n;
-            break;
-        }
-        --m;
-        --m1;
-        if (supplied == n) {
-            n = 0;
-            break;
-        }
-        n -= supplied;
-    }
-    S_m.top = m;
-    S_m1.top = m1;
-    _argsneeded = n;
 }
 
 // Opens the argument frame of an application whose arguments are on A: a tail call (a return
