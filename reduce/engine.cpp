@@ -22,7 +22,8 @@ constexpr uint32_t TILDE_MARK = 0x00000018;      // an open Tilde frame
 
 enum class Next { Take, Close };
 
-// The engine looks at the signal flags once in this many activities: a few microseconds.
+// The engine looks at the signal flags once in this many words taken from E (every closing
+// follows a take): a few microseconds.
 constexpr uint32_t POLL_INTERVAL = 256;
 
 bool is_app_copy(uint32_t w) { return rw_constructor(w) && con_counter(w) == AP_IN_FUNCTION; }
@@ -665,14 +666,14 @@ void ear()
     bool taking = true;
     uint32_t until_poll = 1;
     for (;;) {
-        if (--until_poll == 0) {
-            until_poll = POLL_INTERVAL;
-            if (red_sigint || _interrupt) {
-                store_tops(t);
-                red_answer_signal("reduce: Interrupt received");
-            }
-        }
         if (taking) {
+            if (--until_poll == 0) {
+                until_poll = POLL_INTERVAL;
+                if (red_sigint || _interrupt) {
+                    store_tops(t);
+                    red_answer_signal("reduce: Interrupt received");
+                }
+            }
             if (t.e > S_e.base) {
                 uint32_t w = *t.e;
                 Common kind = common_kind(w);
