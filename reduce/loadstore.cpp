@@ -28,8 +28,8 @@ void push_vector(uint32_t vec, bool frames)
     // Nothing here allocates or moves E, so the vector and the top stay in registers; the top
     // goes back to E before a bad frame index stops the reduction.
     uint32_t *top = S_e.top;
-    for (uint32_t i = n; i > 0; --i) {
-        uint32_t w = words[i];
+    for (const uint32_t *next = words + n; next > words; --next) {
+        uint32_t w = *next;
         // Variables share their low four bits with constants, which need nothing.
         if (frames && (w & 0xF) == 0x3 && (rw_numvar(w) || rw_tildevar(w))) {
             const StackRecord &frame = rw_numvar(w) ? S_i : S_tilde;
