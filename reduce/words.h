@@ -337,8 +337,9 @@ inline void ref_inc_word(uint32_t w)
 // Gives one reference up without releasing (the caller knows it is not the last).
 inline void ref_dec(uint32_t p)
 {
-    if (ref_count(p) != REF_STUCK)
-        desc_at(p).header -= REF_ONE;
+    uint32_t &header = desc_at(p).header;
+    if (header < (REF_STUCK << 16))
+        header -= REF_ONE;
 }
 // The release of the last reference (or of a stuck or stale one) for ref_release.
 void ref_release_last(uint32_t p);
