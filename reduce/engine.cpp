@@ -659,6 +659,15 @@ Common common_kind(uint32_t w)
     return rw_func(w) ? Common::Other : Common::ToA;
 }
 
+// A primitive function of arguments in function position of an application that supplies
+// exactly its arguments.
+bool takes_whole_application(uint32_t w, const EngineTops &t)
+{
+    uint32_t arity = rw_func_arity(w);
+    return arity != 0 && t.m > S_m.base && is_app_copy(*t.m) && t.m1 > S_m1.base &&
+           con_arity(*t.m1) == arity + 1;
+}
+
 void ear()
 {
     push_stack(S_m, BOTTOM);
@@ -687,6 +696,17 @@ void ear()
                     --t.e;
                     *++t.m = w;
                     *++t.m1 = w;
+                    continue;
+                }
+                if (rw_func(w) && _redcnt != 0 && takes_whole_application(w, t)) {
+                    // As take_primitive with delta_collect: the application is used up and
+                    // the primitive, still on E, applied.
+                    --t.m;
+                    --t.m1;
+                    _argsneeded = 0;
+                    store_tops(t);
+                    taking = red_prims.red_apply_primitive() == 2;
+                    t = load_tops();
                     continue;
                 }
             }
