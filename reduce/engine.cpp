@@ -166,7 +166,41 @@ void collect(bool count_steps)
     _argsneeded = n;
 }
 
-void open_argument_frame(uint32_t nargs);
+// Opens the argument frame of an application whose arguments are on A: a tail call (a return
+// marker right below the application copies on M) releases the caller's frame and keeps its
+// marker, any other call puts a return marker below the copies. Then the nargs arguments move
+// from A to the new frame on I.
+void open_argument_frame(uint32_t nargs)
+{
+    uint32_t *copies = S_m.top;
+    while (copies > S_m.base && is_app_copy(*copies))
+        --copies;
+    uint32_t apps = static_cast<uint32_t>(S_m.top - copies);
+    if (copies > S_m.base && rw_return(*copies)) {
+        red_pop_frame(S_i);
+        // The copies stay where they are, written as red_push_app_copies writes them.
+        std::fill(copies + 1, S_m.top + 1, AP_IN_FUNCTION);
+    } else {
+        S_m.top = copies;
+        push_stack(S_m, RETURN_MARK);
+        red_push_app_copies(apps);
+    }
+    if (!stack_room(S_i, nargs))
+        post_mortem("Inkarnationstackoverflow");
+    uint32_t *frame = S_i.top;
+    *++frame = BOTTOM;
+    uint32_t *a = S_a.top;
+    for (uint32_t i = 0; i < nargs; ++i) {
+        if (a <= S_a.base) {
+            S_a.top = a;
+            S_i.top = frame;
+            stack_error("stackmanager: Stackunderflow on Stack", S_a.name);
+        }
+        *++frame = *a--;
+    }
+    S_a.top = a;
+    S_i.top = frame;
+}
 
 // A SUB met on E: applied when the arguments are there, else closed.
 Next apply_sub(uint32_t w)
@@ -510,42 +544,6 @@ bool close_constructors()
     }
 }
 
-// Opens the argument frame of an application whose arguments are on A: a tail call (a return
-// marker right below the application copies on M) releases the caller's frame and keeps its
-// marker, any other call puts a return marker below the copies. Then the nargs arguments move
-// from A to the new frame on I.
-void open_argument_frame(uint32_t nargs)
-{
-    uint32_t *copies = S_m.top;
-    while (copies > S_m.base && is_app_copy(*copies))
-        --copies;
-    uint32_t apps = static_cast<uint32_t>(S_m.top - copies);
-    if (copies > S_m.base && rw_return(*copies)) {
-        red_pop_frame(S_i);
-        // The copies stay where they are, written as red_push_app_copies writes them.
-        std::fill(copies + 1, S_m.top + 1, AP_IN_FUNCTION);
-    } else {
-        S_m.top = copies;
-        push_stack(S_m, RETURN_MARK);
-        red_push_app_copies(apps);
-    }
-    if (!stack_room(S_i, nargs))
-        post_mortem("Inkarnationstackoverflow");
-    uint32_t *frame = S_i.top;
-    *++frame = BOTTOM;
-    uint32_t *a = S_a.top;
-    for (uint32_t i = 0; i < nargs; ++i) {
-        if (a <= S_a.base) {
-            S_a.top = a;
-            S_i.top = frame;
-            stack_error("stackmanager: Stackunderflow on Stack", S_a.name);
-        }
-        *++frame = *a--;
-    }
-    S_a.top = a;
-    S_i.top = frame;
-}
-
 } // namespace
 
 // Releases the words of the newest frame of s, and its bottom marker.
@@ -659,7 +657,7 @@ Common common_kind(uint32_t w)
     return rw_func(w) ? Common::Other : Common::ToA;
 }
 
-// A primitive function of arguments in function position of an application that supplies
+// A primitive of at least one argument in function position of an application that supplies
 // exactly its arguments.
 bool takes_whole_application(uint32_t w, const EngineTops &t)
 {
