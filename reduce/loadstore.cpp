@@ -30,16 +30,19 @@ void push_vector(uint32_t vec, bool frames)
     uint32_t *top = S_e.top;
     for (const uint32_t *next = words + n; next > words; --next) {
         uint32_t w = *next;
-        // Variables share their low four bits with constants, which need nothing.
-        if (frames && (w & 0xF) == 0x3 && (rw_numvar(w) || rw_tildevar(w))) {
+        if (rw_pointer(w)) {
+            if (w != 0)
+                ref_inc(w);
+        } else if (frames && (w & 0xF) == 0x3 && (rw_numvar(w) || rw_tildevar(w))) {
+            // Variables share their low four bits with constants, which need nothing.
             const StackRecord &frame = rw_numvar(w) ? S_i : S_tilde;
             if (rw_var_index(w) >= size_of_stack(frame)) {
                 S_e.top = top;
                 stack_error("stackmanager: Index out of range on Stack", frame.name);
             }
             w = *(frame.top - rw_var_index(w));
+            ref_inc_word(w);
         }
-        ref_inc_word(w);
         *++top = w;
     }
     S_e.top = top;
