@@ -154,6 +154,8 @@ void ref_release_last(uint32_t p)
         return;
     if (draining)
         pending.push_back(p);
+    else if (desc_class(p) == C_SCALAR || desc_class(p) == C_DIGIT)
+        run_dealloc(p);  // a number owns no descriptor, so nothing comes back to drain
     else
         release_all(p);
 }

@@ -3,6 +3,8 @@
 // constructors that are complete. Argument frames live on I, free-variable frames on Tilde; a
 // frame is open while its marker (0x23 resp. 0x18) is on M. Tail calls reuse the caller's
 // marker, so tail-recursive functions run in constant I and M space.
+#include <algorithm>
+#include <array>
 #include "reduce/callouts.h"
 #include "reduce/engine.h"
 #include "reduce/fatal.h"
@@ -20,7 +22,8 @@ constexpr uint32_t TILDE_MARK = 0x00000018;      // an open Tilde frame
 
 enum class Next { Take, Close };
 
-// The engine looks at the signal flags once in this many activities: a few microseconds.
+// The engine looks at the signal flags once in this many words taken from E (every closing
+// follows a take): a few microseconds.
 constexpr uint32_t POLL_INTERVAL = 256;
 
 bool is_app_copy(uint32_t w) { return rw_constructor(w) && con_counter(w) == AP_IN_FUNCTION; }
@@ -84,6 +87,17 @@ Next open_constructor(uint32_t w)
     return Next::Take;
 }
 
+// The constructors that activity 1 does not simply open: take_constructor's own cases, by
+// constructor code.
+constexpr std::array<bool, 256> TAKEN_APART = [] {
+    std::array<bool, 256> apart{};
+    for (uint32_t code : {SNAP, CONDSNAP, LREC, COMMENT})
+        apart[code] = true;
+    return apart;
+}();
+
+bool taken_apart(uint32_t w) { return TAKEN_APART[con_code(w)]; }
+
 // A word taken while no steps are left: the traversal goes on without reducing.
 Next exhausted(uint32_t w)
 {
@@ -115,6 +129,79 @@ Next exhausted(uint32_t w)
     return Next::Close;
 }
 
+// Shared by beta_collect and delta_collect. Nothing here calls out, so the tops of M and M1
+// stay in locals; an empty M1 is the fatal underflow that a checked pop reports.
+void collect(bool count_steps)
+{
+    int32_t n = _argsneeded;
+    uint32_t *m = S_m.top;
+    uint32_t *m1 = S_m1.top;
+    while (m > S_m.base && is_app_copy(*m)) {
+        uint32_t app = m1 > S_m1.base ? *m1 : 0;
+        if (count_steps && (app & 1) == 0) {
+            if (_redcnt == 0)
+                break;
+            --_redcnt;
+        }
+        int32_t supplied = static_cast<int32_t>(con_arity(app)) - 1;
+        if (m1 <= S_m1.base) {
+            S_m.top = supplied > n ? m : m - 1;
+            stack_error("stackmanager: Stackunderflow on Stack", S_m1.name);
+        }
+        if (supplied > n) {
+            *m1 = con_set_arity(app, static_cast<uint32_t>(supplied - n + 1));
+            n = -n;
+            break;
+        }
+        --m;
+        --m1;
+        if (supplied == n) {
+            n = 0;
+            break;
+        }
+        n -= supplied;
+    }
+    S_m.top = m;
+    S_m1.top = m1;
+    _argsneeded = n;
+}
+
+// Opens the argument frame of an application whose arguments are on A: a tail call (a return
+// marker right below the application copies on M) releases the caller's frame and keeps its
+// marker, any other call puts a return marker below the copies. Then the nargs arguments move
+// from A to the new frame on I.
+void open_argument_frame(uint32_t nargs)
+{
+    uint32_t *copies = S_m.top;
+    while (copies > S_m.base && is_app_copy(*copies))
+        --copies;
+    uint32_t apps = static_cast<uint32_t>(S_m.top - copies);
+    if (copies > S_m.base && rw_return(*copies)) {
+        red_pop_frame(S_i);
+        // The copies stay where they are, written as red_push_app_copies writes them.
+        std::fill(copies + 1, S_m.top + 1, AP_IN_FUNCTION);
+    } else {
+        S_m.top = copies;
+        push_stack(S_m, RETURN_MARK);
+        red_push_app_copies(apps);
+    }
+    if (!stack_room(S_i, nargs))
+        post_mortem("Inkarnationstackoverflow");
+    uint32_t *frame = S_i.top;
+    *++frame = BOTTOM;
+    uint32_t *a = S_a.top;
+    for (uint32_t i = 0; i < nargs; ++i) {
+        if (a <= S_a.base) {
+            S_a.top = a;
+            S_i.top = frame;
+            stack_error("stackmanager: Stackunderflow on Stack", S_a.name);
+        }
+        *++frame = *a--;
+    }
+    S_a.top = a;
+    S_i.top = frame;
+}
+
 // A SUB met on E: applied when the arguments are there, else closed.
 Next apply_sub(uint32_t w)
 {
@@ -124,20 +211,10 @@ Next apply_sub(uint32_t w)
         return Next::Close;
     }
     _argsneeded = static_cast<int32_t>(nargs);
-    beta_collect();
+    collect(true);
     if (_argsneeded > 0)
         return close_over_given(w, nargs);
-    uint32_t apps = red_pop_app_copies();
-    if (rw_return(read_stack(S_m)))
-        red_pop_frame(S_i);
-    else
-        push_stack(S_m, RETURN_MARK);
-    red_push_app_copies(apps);
-    if (!stack_room(S_i, nargs))
-        post_mortem("Inkarnationstackoverflow");
-    push_stack(S_i, BOTTOM);
-    for (uint32_t i = 0; i < nargs; ++i)
-        push_stack(S_i, pop_stack(S_a));
+    open_argument_frame(nargs);
     load_expr(sub_body(w));
     ref_release(w);
     return Next::Take;
@@ -340,7 +417,7 @@ Next take_primitive(uint32_t w)
     }
     push_stack(S_e, w);
     _argsneeded = arity;
-    delta_collect();
+    collect(false);
     if (_argsneeded > 0) {
         if (_argsneeded == arity) {
             push_stack(S_a, pop_stack(S_e));
@@ -357,6 +434,7 @@ Next take_primitive(uint32_t w)
 
 Next take_constructor(uint32_t w)
 {
+    // The constructors listed in taken_apart are the cases of this switch.
     switch (con_code(w)) {
     case SNAP:
         open_tilde_frame(w);
@@ -376,10 +454,9 @@ Next take_constructor(uint32_t w)
     return open_constructor(w);
 }
 
-// Activity 1: take one word from E.
-Next take_word()
+// Activity 1 for a word already taken from E.
+Next take(uint32_t w)
 {
-    uint32_t w = pop_stack(S_e);
     if (_redcnt == 0)
         return exhausted(w);
     if (rw_desc(w))
@@ -391,6 +468,9 @@ Next take_word()
     push_stack(S_a, w);
     return Next::Close;
 }
+
+// Activity 1: take one word from E.
+Next take_word() { return take(pop_stack(S_e)); }
 
 // A completed application or list on A becomes one descriptor while steps are left.
 void store_completed(uint32_t c)
@@ -462,36 +542,6 @@ bool close_constructors()
         pop_stack(S_m);
         red_pop_frame(S_tilde);
     }
-}
-
-// Shared by beta_collect and delta_collect.
-void collect(bool count_steps)
-{
-    int32_t n = _argsneeded;
-    while (in_function_position()) {
-        uint32_t app = read_stack(S_m1);
-        if (count_steps && (app & 1) == 0) {
-            if (_redcnt == 0)
-                break;
-            --_redcnt;
-        }
-        int32_t supplied = static_cast<int32_t>(con_arity(app)) - 1;
-        if (supplied == n) {
-            pop_stack(S_m);
-            pop_stack(S_m1);
-            n = 0;
-            break;
-        }
-        if (supplied > n) {
-            write_stack(S_m1, con_set_arity(app, static_cast<uint32_t>(supplied - n + 1)));
-            n = -n;
-            break;
-        }
-        pop_stack(S_m);
-        pop_stack(S_m1);
-        n -= supplied;
-    }
-    _argsneeded = n;
 }
 
 } // namespace
@@ -575,22 +625,105 @@ int red_apply_case(uint32_t f)
 void beta_collect() { collect(true); }
 void delta_collect() { collect(false); }
 
+// The tops of E, A, M and M1 while ear runs the common words in locals; they go back to the
+// stack records before any call that may read or push the stacks.
+struct EngineTops {
+    uint32_t *e, *a, *m, *m1;
+};
+
+EngineTops load_tops() { return {S_e.top, S_a.top, S_m.top, S_m1.top}; }
+
+void store_tops(const EngineTops &t)
+{
+    S_e.top = t.e;
+    S_a.top = t.a;
+    S_m.top = t.m;
+    S_m1.top = t.m1;
+}
+
+// What activity 1 does with a word whatever the budget, where ear can do it in its locals.
+enum class Common { ToA, Open, Other };
+
+Common common_kind(uint32_t w)
+{
+    if (rw_pointer(w))
+        // A descriptor that is not an expression is a value.
+        return w == 0 || desc_class(w) != C_EXPRESSION ? Common::ToA : Common::Other;
+    if (rw_constructor(w)) {
+        if (taken_apart(w))
+            return Common::Other;
+        return con_arity(w) == 0 ? Common::ToA : Common::Open;
+    }
+    return rw_func(w) ? Common::Other : Common::ToA;
+}
+
+// A primitive of at least one argument in function position of an application that supplies
+// exactly its arguments.
+bool takes_whole_application(uint32_t w, const EngineTops &t)
+{
+    uint32_t arity = rw_func_arity(w);
+    return arity != 0 && t.m > S_m.base && is_app_copy(*t.m) && t.m1 > S_m1.base &&
+           con_arity(*t.m1) == arity + 1;
+}
+
 void ear()
 {
     push_stack(S_m, BOTTOM);
-    Next next = Next::Take;
+    EngineTops t = load_tops();
+    bool taking = true;
     uint32_t until_poll = 1;
     for (;;) {
-        if (--until_poll == 0) {
-            until_poll = POLL_INTERVAL;
-            red_poll("reduce: Interrupt received");
+        if (taking) {
+            if (--until_poll == 0) {
+                until_poll = POLL_INTERVAL;
+                if (red_sigint || _interrupt) {
+                    store_tops(t);
+                    red_answer_signal("reduce: Interrupt received");
+                }
+            }
+            if (t.e > S_e.base) {
+                uint32_t w = *t.e;
+                Common kind = common_kind(w);
+                if (kind == Common::ToA && t.a < S_a.limit) {
+                    --t.e;
+                    *++t.a = w;
+                    taking = false;
+                    continue;
+                }
+                if (kind == Common::Open && t.m < S_m.limit && t.m1 < S_m1.limit) {
+                    --t.e;
+                    *++t.m = w;
+                    *++t.m1 = w;
+                    continue;
+                }
+                if (rw_func(w) && _redcnt != 0 && takes_whole_application(w, t)) {
+                    // As take_primitive with delta_collect: the application is used up and
+                    // the primitive, still on E, applied.
+                    --t.m;
+                    --t.m1;
+                    _argsneeded = 0;
+                    store_tops(t);
+                    taking = red_prims.red_apply_primitive() == 2;
+                    t = load_tops();
+                    continue;
+                }
+            }
+            store_tops(t);
+            taking = take_word() == Next::Take;
+            t = load_tops();
+            continue;
         }
-        if (next == Next::Take) {
-            next = take_word();
-        } else {
-            if (close_constructors())
-                return;
-            next = Next::Take;
+        // A constructor of the application family still waiting for subexpressions counts one
+        // down; a marker of the matching machine is never of that family.
+        uint32_t top = t.m > S_m.base ? *t.m : 0;
+        taking = true;
+        if ((top & 0xE) == 0x8 && con_arity(top) >= 2) {
+            *t.m = top - ARITY_ONE;
+            continue;
         }
+        store_tops(t);
+        if (close_constructors())
+            return;
+        t = load_tops();
     }
 }

@@ -28,18 +28,21 @@ void push_vector(uint32_t vec, bool frames)
     // Nothing here allocates or moves E, so the vector and the top stay in registers; the top
     // goes back to E before a bad frame index stops the reduction.
     uint32_t *top = S_e.top;
-    for (uint32_t i = n; i > 0; --i) {
-        uint32_t w = words[i];
-        // Variables share their low four bits with constants, which need nothing.
-        if (frames && (w & 0xF) == 0x3 && (rw_numvar(w) || rw_tildevar(w))) {
+    for (const uint32_t *next = words + n; next > words; --next) {
+        uint32_t w = *next;
+        if (rw_pointer(w)) {
+            if (w != 0)
+                ref_inc(w);
+        } else if (frames && (w & 0xF) == 0x3 && (rw_numvar(w) || rw_tildevar(w))) {
+            // Variables share their low four bits with constants, which need nothing.
             const StackRecord &frame = rw_numvar(w) ? S_i : S_tilde;
             if (rw_var_index(w) >= size_of_stack(frame)) {
                 S_e.top = top;
                 stack_error("stackmanager: Index out of range on Stack", frame.name);
             }
             w = *(frame.top - rw_var_index(w));
+            ref_inc_word(w);
         }
-        ref_inc_word(w);
         *++top = w;
     }
     S_e.top = top;

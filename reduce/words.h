@@ -320,11 +320,13 @@ extern const DeallocFn dealloc_tab[10];  // release function by class (0 and 5: 
 constexpr uint32_t REF_ONE = 0x10000;
 constexpr uint32_t REF_STUCK = 0xFFFF;
 
-// Takes one more reference to descriptor p.
+// Takes one more reference to descriptor p. The count is the header's upper half, so the
+// header compares with a count directly.
 inline void ref_inc(uint32_t p)
 {
-    if (ref_count(p) != REF_STUCK)
-        desc_at(p).header += REF_ONE;
+    uint32_t &header = desc_at(p).header;
+    if (header < (REF_STUCK << 16))
+        header += REF_ONE;
 }
 // Takes a reference if w is a descriptor pointer.
 inline void ref_inc_word(uint32_t w)
@@ -335,17 +337,18 @@ inline void ref_inc_word(uint32_t w)
 // Gives one reference up without releasing (the caller knows it is not the last).
 inline void ref_dec(uint32_t p)
 {
-    if (ref_count(p) != REF_STUCK)
-        desc_at(p).header -= REF_ONE;
+    uint32_t &header = desc_at(p).header;
+    if (header < (REF_STUCK << 16))
+        header -= REF_ONE;
 }
 // The release of the last reference (or of a stuck or stale one) for ref_release.
 void ref_release_last(uint32_t p);
 // Gives one reference to p up; the last one releases p through dealloc_tab.
 inline void ref_release(uint32_t p)
 {
-    uint32_t count = ref_count(p);
-    if (count > 1 && count != REF_STUCK)
-        desc_at(p).header -= REF_ONE;
+    uint32_t &header = desc_at(p).header;
+    if (header - 2 * REF_ONE < ((REF_STUCK - 2) << 16))  // a count from 2 to REF_STUCK - 1
+        header -= REF_ONE;
     else
         ref_release_last(p);
 }

@@ -385,6 +385,24 @@ TEST_F(SmallUnit, ExpressionClassReleases)
     EXPECT_EQ(compheap(), 0);  // every block was freed with its owner
 }
 
+TEST_F(SmallUnit, CountsNextToTheStuckOneStillMove)
+{
+    uint32_t s = make_int(1);
+    desc_at(s).header = make_header(0xFFFE, C_SCALAR, TY_INTEGER);
+    ref_release(s);
+    EXPECT_EQ(ref_count(s), 0xFFFDu);
+    ref_dec(s);
+    EXPECT_EQ(ref_count(s), 0xFFFCu);
+    desc_at(s).header = make_header(0xFFFF, C_SCALAR, TY_INTEGER);
+    ref_dec(s);
+    EXPECT_EQ(ref_count(s), 0xFFFFu);
+    desc_at(s).header = make_header(2, C_SCALAR, TY_INTEGER);
+    ref_release(s);
+    EXPECT_EQ(ref_count(s), 1u);
+    ref_release(s);
+    EXPECT_EQ(heap_live_descs(), 0);
+}
+
 TEST_F(SmallUnit, IllegalTypeIsFatalAndCountsStick)
 {
     uint32_t d = new_desc_with(make_header(1, C_EXPRESSION, 99));
