@@ -506,6 +506,21 @@ uint32_t new_desc_with(uint32_t header)
     return d;
 }
 
+uint32_t new_desc_with_small_block(uint32_t header)
+{
+    if (!heap_state.laid_out || deslist == 0 || heap_state.small_count == 0 ||
+        heap_test.fail_countdown > 0 || heap_test.compact_always)
+        return 0;
+    uint32_t d = deslist;
+    deslist = desc_at(d).w3;
+    ++descnt;
+    uint32_t b = heap_state.small_free[--heap_state.small_count];
+    std::memset(heap_at(b + 8), 0, SMALL_BLOCK - 8);
+    blk_owner(b) = area_offset(&desc_at(d).w3);
+    desc_at(d) = Descriptor{header, 0, 0, b + 8};
+    return d;
+}
+
 void freedesc(uint32_t d)
 {
     if (d == 0)
