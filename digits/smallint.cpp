@@ -9,10 +9,10 @@ namespace {
 
 // Writes magnitude m (below the base squared, not zero) with its sign into x, whose block
 // holds two digits.
-void store_small(uint32_t x, uint64_t m, bool neg)
+void store_small(uint32_t x, uint32_t m, bool neg)
 {
     const uint32_t base = uint32_t(_base);
-    const uint32_t low = uint32_t(m % base), high = uint32_t(m / base);
+    const uint32_t low = m % base, high = m / base;
     uint32_t *digit = heap_at(dig_data(x));
     const uint32_t n = high != 0 && low != 0 ? 2 : 1;
     desc_at(x).w1 = pack16(neg ? 1 : 0, n);
@@ -40,12 +40,13 @@ uint32_t digit_quick_number(int64_t v, uint32_t a, uint32_t b)
     const bool neg = v < 0;
     const uint64_t m = uint64_t(neg ? -v : v);
     const uint64_t base = uint64_t(_base);
+    // Below the base squared, at most 2^32: a 32-bit division is quicker than a 64-bit one.
     if (m >= base * base)
         return 0;
     if (_digit_recycling == 1) {
         for (uint32_t x : {a, b}) {
             if (small_reusable(x)) {
-                store_small(x, m, neg);
+                store_small(x, uint32_t(m), neg);
                 ref_inc(x);
                 return x;
             }
@@ -53,7 +54,7 @@ uint32_t digit_quick_number(int64_t v, uint32_t a, uint32_t b)
     }
     const uint32_t x = new_desc_with_small_block(make_header(1, C_DIGIT, TY_DIGIT));
     if (x != 0)
-        store_small(x, m, neg);
+        store_small(x, uint32_t(m), neg);
     return x;
 }
 
