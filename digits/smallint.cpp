@@ -1,9 +1,11 @@
 // Small integers made as machine words: the answer of an integer value to an operation on two
-// numbers, written into an operand only the caller holds, or into a new descriptor and small
-// block taken straight from the heap's free lists, or else made the ordinary way.
+// numbers, the cached descriptor of its value, or written into an operand only the caller
+// holds or into a new descriptor and small block taken straight from the heap's free lists
+// (and then cached when in range), or else made the ordinary way.
 #include "digits/smallint.h"
 #include "digits/number.h"
 #include "reduce/heap.h"
+#include "reduce/smallcache.h"
 
 namespace {
 
@@ -29,6 +31,21 @@ bool small_reusable(uint32_t x)
     return ref_count(x) == 1 && (n == 1 || n == 2);
 }
 
+// The descriptor the answer goes into, with the answer's reference: an operand only the
+// caller holds, or a new one from the free lists; 0 when neither is at hand.
+uint32_t small_answer_place(uint32_t a, uint32_t b)
+{
+    if (_digit_recycling == 1) {
+        for (uint32_t x : {a, b}) {
+            if (small_reusable(x)) {
+                ref_inc(x);
+                return x;
+            }
+        }
+    }
+    return new_desc_with_small_block(make_header(1, C_DIGIT, TY_DIGIT));
+}
+
 } // namespace
 
 uint32_t digit_quick_number(int64_t v, uint32_t a, uint32_t b)
@@ -37,29 +54,34 @@ uint32_t digit_quick_number(int64_t v, uint32_t a, uint32_t b)
         ref_inc(_dig0);
         return _dig0;
     }
+    const bool cached = small_cache_holds(v);
+    if (cached) {
+        if (const uint32_t d = small_cache_entry(v); d != 0) {
+            ref_inc(d);
+            return d;
+        }
+    }
     const bool neg = v < 0;
     const uint64_t m = uint64_t(neg ? -v : v);
     const uint64_t base = uint64_t(_base);
     // Below the base squared, at most 2^32: a 32-bit division is quicker than a 64-bit one.
     if (m >= base * base)
         return 0;
-    if (_digit_recycling == 1) {
-        for (uint32_t x : {a, b}) {
-            if (small_reusable(x)) {
-                store_small(x, uint32_t(m), neg);
-                ref_inc(x);
-                return x;
-            }
-        }
-    }
-    const uint32_t x = new_desc_with_small_block(make_header(1, C_DIGIT, TY_DIGIT));
-    if (x != 0)
-        store_small(x, uint32_t(m), neg);
+    const uint32_t x = small_answer_place(a, b);
+    if (x == 0)
+        return 0;
+    store_small(x, uint32_t(m), neg);
+    if (cached)
+        small_cache_keep(v, x);
     return x;
 }
 
 uint32_t digit_small_number(int64_t v, uint32_t a, uint32_t b)
 {
-    const uint32_t x = digit_quick_number(v, a, b);
-    return x != 0 ? x : digit_make_integer(uint64_t(v < 0 ? -v : v), v < 0);
+    if (const uint32_t x = digit_quick_number(v, a, b); x != 0)
+        return x;
+    const uint32_t x = digit_make_integer(uint64_t(v < 0 ? -v : v), v < 0);
+    if (x != 0 && small_cache_holds(v))
+        small_cache_keep(v, x);
+    return x;
 }

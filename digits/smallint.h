@@ -23,10 +23,10 @@ inline bool digit_small_value(uint32_t d, int64_t *value)
 }
 
 // The answer of value v to an operation on a and b, in normal form, when it comes at once:
-// `_dig0` for zero, an operand of one or two digits rewritten in place when only the caller
-// holds it and recycling is on, or a new number from the heap's free lists. 0, with nothing
-// changed, when v has more than two digits or the free lists cannot give it. Each answer
-// carries a reference of its own; the operands keep theirs.
+// `_dig0` for zero, the cached number of v, an operand of one or two digits rewritten in place
+// when only the caller holds it and recycling is on, or a new number from the heap's free
+// lists. 0, with nothing changed, when v has more than two digits or none of these is at hand.
+// Each answer carries a reference of its own; the operands keep theirs.
 uint32_t digit_quick_number(int64_t v, uint32_t a, uint32_t b);
 // The same for |v| below the base to the power 4, made the ordinary way when it does not come
 // at once; 0 when the heap is exhausted.
