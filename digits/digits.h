@@ -42,13 +42,7 @@ uint32_t digit_signed_add(uint32_t a, uint32_t b);
 uint32_t digit_signed_sub(uint32_t a, uint32_t b);
 uint32_t digit_div(uint32_t a, uint32_t b);   // a / b, cut per _prec; null when b is zero
 uint32_t digit_mod(uint32_t a, uint32_t b);   // a - trunc(a/b) x b, sign of a; null when b is zero
-// The value of an integer whose digits lie at positions 0 and 1 (zero included; the sign of a
-// zero means nothing), or false for any other number.
-bool digit_small_value(uint32_t d, int64_t *value);
-// a + b (subtract false) or a - b of two nonzero integers whose digits lie at positions 0 and
-// 1, as digit_signed_add and digit_signed_sub answer it (recycling a one-digit operand); 0 for
-// other operands or when the heap is exhausted.
-uint32_t digit_small_sum(uint32_t a, uint32_t b, bool subtract);
+// Small integers as machine words: digits/smallint.h.
 
 // Comparisons: 1 or 0.
 int digit_eq(uint32_t a, uint32_t b);

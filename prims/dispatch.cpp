@@ -28,13 +28,10 @@ void count_delta_step()
         --_redcnt;
 }
 
-} // namespace
-
-int red_call_handler(uint32_t fword, const uint32_t args[4])
+// The handler's answer, an interrupt inside it counting as a refusal.
+int call_handler(uint32_t fword, const uint32_t args[4])
 {
     _desc = 0;
-    if (prim_quick_answer(fword, args[0], args[1]) == 1)
-        return 1;
     try {
         return handler_of(fword)(args[0], args[1], args[2], args[3]);
     } catch (const RedInterrupt &) {
@@ -48,17 +45,47 @@ int red_call_handler(uint32_t fword, const uint32_t args[4])
     }
 }
 
+// The application of a two-argument function word answered before its arguments are popped:
+// the result replaces them on A and the word leaves E.
+bool applied_quickly(uint32_t fword)
+{
+    if (size_of_stack(S_a) < 2)
+        return false;
+    const uint32_t result = prim_quick_result(fword, mid_stack(S_a, 0), mid_stack(S_a, 1));
+    if (result == 0)
+        return false;
+    _desc = result;
+    drop_stack(S_a, 1);
+    write_stack(S_a, result);
+    pop_stack(S_e);
+    count_delta_step();
+    return true;
+}
+
+} // namespace
+
+int red_call_handler(uint32_t fword, const uint32_t args[4])
+{
+    _desc = 0;
+    if (prim_quick_answer(fword, args[0], args[1]) == 1)
+        return 1;
+    return call_handler(fword, args);
+}
+
 int red_apply_primitive()
 {
     uint32_t fword = read_stack(S_e);
     int arity = static_cast<int>(rw_func_arity(fword));
     if (arity < 1 || arity > 4)
         post_mortem("failure: count out of range");
+    if (arity == 2 && applied_quickly(fword))
+        return 1;
     uint32_t args[4] = {0, 0, 0, 0};
     for (int i = 0; i < arity - 1; ++i)
         args[i] = pop_stack(S_a);
     args[arity - 1] = read_stack(S_a);
-    int answer = red_call_handler(fword, args);
+    // A two-argument word has had its quick answer already.
+    int answer = arity == 2 ? call_handler(fword, args) : red_call_handler(fword, args);
     _interrupt = 0;
     if (answer == 1) {
         pop_stack(S_e);

@@ -23,9 +23,11 @@ int red_dummy(uint32_t arg1, uint32_t arg2, uint32_t arg3, uint32_t arg4);
 // counts as a refusal: _desc is released and 0 answered.
 int red_call_handler(uint32_t fword, const uint32_t args[4]);
 
-// The answer of fword on the operands a and b when it is plus or minus on two small integers or
-// a comparison of two digit numbers and no interrupt is pending: 1 with the result in _desc and
+// The result of fword on the operands a and b when it is plus, minus, mult or mod on two small
+// integers or a comparison, max or min of two digit numbers and no interrupt is pending, with
 // both operands released, as its handler answers; 0 (nothing changed) otherwise.
+uint32_t prim_quick_result(uint32_t fword, uint32_t a, uint32_t b);
+// The same as a handler's answer: 1 with the result in _desc, or 0.
 int prim_quick_answer(uint32_t fword, uint32_t a, uint32_t b);
 
 // Applies the primitive function word on top of E to the arguments on A (first argument on top),

@@ -152,7 +152,10 @@ void ref_release_last(uint32_t p)
     desc_at(p).header -= REF_ONE;
     if (ref_count(p) != 0)
         return;
-    if (draining)
+    // A digit number owns no descriptors: it is freed at once, without the worklist.
+    if (desc_class(p) == C_DIGIT && !draining)
+        dealloc_di(p);
+    else if (draining)
         pending.push_back(p);
     else if (desc_class(p) == C_SCALAR || desc_class(p) == C_DIGIT)
         run_dealloc(p);  // a number owns no descriptor, so nothing comes back to drain

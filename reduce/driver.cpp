@@ -15,6 +15,7 @@
 #include "reduce/heap.h"
 #include "reduce/loadstore.h"
 #include "reduce/notices.h"
+#include "reduce/smallcache.h"
 #include "reduce/stacks.h"
 #include "reduce/words.h"
 
@@ -327,6 +328,8 @@ void reduce(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
             answer_fatal(Bottom, Counter, parms, command);
     }
     red_restore_signals();
+    // Nothing of the request stays behind for the next: the cache's references are given up.
+    small_cache_drop();
     if (state != nullptr)
         restore_state(state);
     else

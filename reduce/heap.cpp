@@ -20,6 +20,7 @@
 #include "reduce/heapcheck.h"
 #include "reduce/heapint.h"
 #include "reduce/reduce.h"
+#include "reduce/smallcache.h"
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
@@ -304,6 +305,7 @@ void forget_statics()
 // Clears what outlives a request and would point into the discarded heap.
 void forget_requests()
 {
+    small_cache_forget();
     _old_expr_p = 0;
     PRE_LIST = 0;
     anz_PRE = 0;
@@ -324,6 +326,7 @@ void clear_counters()
 int lay_out(unsigned char *area, uint32_t size, uint32_t reserve, int32_t ndesc)
 {
     heap_state.laid_out = false;
+    small_cache_forget();
     auto shift = static_cast<uint32_t>((16 - reinterpret_cast<uintptr_t>(area) % 16) % 16);
     _heap_base = area + shift;
     if (ndesc < 11)
@@ -488,6 +491,9 @@ uint32_t newdesc()
         say("newdesc: heap out of space\n");
         return 0;
     }
+    // What only the cache of small integers holds is given up before the descriptors grow.
+    if (deslist == 0)
+        small_cache_drop();
     if (deslist == 0 && !grow_descriptors()) {
         say("newdesc: heap out of space\n");
         return 0;
@@ -503,6 +509,21 @@ uint32_t new_desc_with(uint32_t header)
     uint32_t d = newdesc();
     if (d != 0)
         desc_at(d) = Descriptor{header, 0, 0, 0};
+    return d;
+}
+
+uint32_t new_desc_with_small_block(uint32_t header)
+{
+    if (!heap_state.laid_out || deslist == 0 || heap_state.small_count == 0 ||
+        heap_test.fail_countdown > 0 || heap_test.compact_always)
+        return 0;
+    uint32_t d = deslist;
+    deslist = desc_at(d).w3;
+    ++descnt;
+    uint32_t b = heap_state.small_free[--heap_state.small_count];
+    std::memset(heap_at(b + 8), 0, SMALL_BLOCK - 8);
+    blk_owner(b) = area_offset(&desc_at(d).w3);
+    desc_at(d) = Descriptor{header, 0, 0, b + 8};
     return d;
 }
 
@@ -591,6 +612,8 @@ int compheap()
     if (!heap_state.laid_out)
         return 0;
     ++heap_compactions;
+    // What only the cache of small integers holds becomes garbage this compaction collects.
+    small_cache_drop();
     heap_state.small_count = 0;
     int moved = 0;
     uint32_t f = heap_state.first;

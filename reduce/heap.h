@@ -54,6 +54,11 @@ uint32_t inq_desmax();
 // A new descriptor with the given header (e.g. make_header(1, C_LIST, TY_NIL)), words 1-3 zero,
 // or 0 when none is left.
 uint32_t new_desc_with(uint32_t header);
+// The same with w3 owning a new block of one or two words (zeroed), for the quick paths that
+// make small numbers: taken straight from the free descriptors and the short list of freed
+// small blocks, or 0 (nothing taken, nothing printed) when either is empty or a test switch of
+// the allocator is on; the caller then goes the ordinary way.
+uint32_t new_desc_with_small_block(uint32_t header);
 
 // Heap blocks of n 32-bit words. newheap stores the data offset into *field (a word inside the
 // area, normally a descriptor field, which compaction keeps up to date) and answers 1, or stores

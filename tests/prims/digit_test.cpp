@@ -156,6 +156,11 @@ TEST(DigitArithmetic, PrecisionsAndTruncationComeFromTheParameterRecord)
         // [1 2345 6789] x [9 8765 4321] -> 12 | 1931 | 9347 (exact: 12 1932 6311 1263 5269).
         {5, 8, 5, app("$mult", "123456789", "987654321"), "121931934700000000"},
         {5, -1, 5, app("$mult", "123456789", "987654321"), "121932631112635269"},
+        // Small integers: a product of two digits is whole at 1 base digit of precision (4
+        // decimals); one of four digits keeps its top 3.
+        {5, 4, 5, app("$mult", "1234", "5678"), "7006652"},
+        {5, 4, 5, app("$mult", "~12345", "678"), "~8369910"},
+        {5, 8, 5, app("$mult", "12345678", "87654321"), "1082152022370000"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.expr + " precision " + std::to_string(c.div_precision) + "/" +

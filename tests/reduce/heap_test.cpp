@@ -155,6 +155,41 @@ TEST_F(SmallUnit, SmallBlocksAreReusedUntilASearchMergesThem)
     freeheap(guard);
 }
 
+// A descriptor with a small block comes from the free lists alone: none while no small block
+// is listed or a test switch is on, else a freed block, zeroed and owned by the descriptor, so
+// that compaction moves it like any other.
+TEST_F(SmallUnit, DescriptorsWithASmallBlockComeOnlyFromTheFreeLists)
+{
+    const uint32_t header = make_header(1, C_DIGIT, TY_DIGIT);
+    heap_state.small_count = 0;
+    const int32_t used = descnt;
+    EXPECT_EQ(new_desc_with_small_block(header), 0u);
+    EXPECT_EQ(descnt, used);
+    uint32_t hole = newbuff(2);
+    uint32_t b = newbuff(1);
+    heap_at(b)[0] = heap_at(b)[1] = 0xABCD;
+    freeheap(b);
+    for (auto [countdown, compact] : {std::pair{5, false}, std::pair{0, true}}) {
+        heap_test.fail_countdown = countdown;
+        heap_test.compact_always = compact;
+        EXPECT_EQ(new_desc_with_small_block(header), 0u);
+    }
+    heap_test.fail_countdown = 0;
+    heap_test.compact_always = false;
+    uint32_t d = new_desc_with_small_block(header);
+    ASSERT_NE(d, 0u);
+    EXPECT_EQ(descnt, used + 1);
+    EXPECT_EQ(desc_at(d).header, header);
+    EXPECT_EQ(desc_at(d).w3, b);
+    EXPECT_EQ(heap_at(b)[0] + heap_at(b)[1], 0u);
+    EXPECT_EQ(heap_check(), "");
+    freeheap(hole);
+    compheap();
+    EXPECT_LT(desc_at(d).w3, b);
+    EXPECT_EQ(heap_check(), "");
+    ref_release(d);
+}
+
 TEST_F(SmallUnit, NewBlocksAreZeroedAndCutheapReturnsTheSurplus)
 {
     uint32_t b = newbuff(20);
