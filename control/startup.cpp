@@ -165,7 +165,7 @@ int reduce_mode(char **files, int k, const StartOptions &opt)
     if (batch_initred() < 0)
         return -1;
     Changes = 1;
-    bool refused = reduce_request(def_redcnt, opt.preload ? 2115 : 71) < 0;
+    bool refused = redc(def_redcnt, opt.preload ? RS_PRELOAD : RS_NORMAL) < 0;
     if (refused && msg[0] == '\0')     // a refusal with a text has already written it
         message(MSG_ROW, TEXT_COL, "error in reduce");
     if (refused || Parms.errorflag || refusal_on_stderr(exednm))

@@ -55,7 +55,7 @@ int budget_reduce(int budget)
     batch = 1;
     protocoll = 0;
     Changes = 1;
-    int answer = reduce_request(budget, RS_NORMAL);
+    int answer = redc(budget, RS_NORMAL);
     std::fflush(stdout);
     dup2(screen, STDOUT_FILENO);
     close(screen);

@@ -13,11 +13,6 @@
 
 namespace {
 
-constexpr int STEPS_CALL = 65;          // prepare and number format: the main loop reduces
-constexpr int STEPS_SAVEGRAPH = 1;      // prepare only
-constexpr int STEPS_PRELOAD = 2115;     // send and fetch back without reducing
-constexpr int STEPS_TRANSL = 67;        // prepare, number format, fetch: translation only
-
 void illegal(char c)
 {
     char text[32];
@@ -80,7 +75,7 @@ int cmd_reduction(CmdCode code, const char *par)
     switch (code) {
     case EC_CALL:
         {
-            int r = redc(count, 0, 0, 1, 0, STEPS_CALL);
+            int r = redc(count, RS_CALL);
             return r == 0 ? REQ_REDUCE : reduction_answer(r);
         }
     case EC_SAVEGRAPH:
@@ -90,25 +85,26 @@ int cmd_reduction(CmdCode code, const char *par)
                 return -1;
             }
             Changes = 1;
-            int r = redc(count, 0, 0, 1, 0, STEPS_SAVEGRAPH);
+            int r = redc(count, RS_SAVEGRAPH);
             return r == 0 ? REQ_SAVEGRAPH : reduction_answer(r);
         }
-    case EC_PRELOAD: return reduction_answer(redc(count, 0, 0, 1, 0, STEPS_PRELOAD));
-    default: return reduction_answer(redc(count, 0, 0, 1, 0, RS_NORMAL));
+    case EC_PRELOAD: return reduction_answer(redc(count, RS_PRELOAD));
+    default: return reduction_answer(redc(count, RS_NORMAL));
     }
 }
 
 int cmd_special(const char *par)
 {
-    int v[5] = {1, 1, 0, 0, 0};         // count, edition, trace, display, ftrace
-    for (int &x : v)
-        if (!param_number(&par, &x))
+    int count = 1;
+    RedOptions options;
+    for (int *x : {&count, &options.edition, &options.trace, &options.display, &options.ftrace})
+        if (!param_number(&par, x))
             break;
     if (*par != '\0') {
         illegal(*par);
         return -1;
     }
-    return reduction_answer(redc(v[0], v[2], v[3], v[1], v[4], RS_NORMAL));
+    return reduction_answer(redc(count, RS_NORMAL, options));
 }
 
 int cmd_transl(const char *par)
@@ -117,7 +113,7 @@ int cmd_transl(const char *par)
         illegal(*par);
         return -1;
     }
-    int r = redc(-1, 0, 0, 1, 0, STEPS_TRANSL);
+    int r = redc(-1, RS_TRANSL);
     if (r < 0)
         return reduction_answer(r);
     vers_msg();

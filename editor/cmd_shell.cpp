@@ -72,7 +72,7 @@ int cmd_screenswitch()
 
 int cmd_environment()
 {
-    redc(-1, 0, 0, 1, 0, RS_ENVIRONMENT);
+    redc(-1, RS_ENVIRONMENT);
     return cmd_screenswitch();
 }
 

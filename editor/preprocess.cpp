@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int STEPS_PREPROCESS = 73;    // prepare, number format, preprocess into the file
 constexpr int32_t NO_FILE = -1;         // prepfile between requests: no file to write to
 
 }  // namespace
@@ -28,7 +27,7 @@ int preprocess_into(const char *path)
     // The unit cannot write the expression it holds from an earlier request, so the
     // unchanged-expression word is never sent: what is at the cursor is what is written.
     Changes = 1;
-    int answer = redc(def_redcnt, 0, 0, 1, 0, STEPS_PREPROCESS);
+    int answer = redc(def_redcnt, RS_PREPROCESS_INTO);
     Parms.prepfile = NO_FILE;
     release_request();
     if (answer != 0) {

@@ -39,9 +39,7 @@ constexpr edword WHOLE_TYPE_MARK = 0x1E00;     // expression type 30 of the whol
 
 // What one request keeps between its steps.
 struct Request {
-    int display;        // display level: listings from 3 on, a redraw at any non-zero level
-    int edition;        // recorded only
-    int ftrace;         // recorded only
+    RedOptions options; // trace and display level; edition and ftrace are recorded only
     edword savtype;     // type bits of the expression sent, for the result
     int steps;          // the step set of the request
     bool held;          // the expression at the cursor is off E, its copy on S0
@@ -310,13 +308,13 @@ void put_back()
 
 void listings()
 {
-    if (req.display == 0 || !interactive())
+    if (req.options.display == 0 || !interactive())
         return;
-    if (req.display >= 3)
+    if (req.options.display >= 3)
         dsplstack(&E, "reduziert", 1, 0);
-    if (req.display >= 5)
+    if (req.options.display >= 5)
         dsplstack(&R, "R von velmor (moved)", 1, 0);
-    if (req.display >= 6)
+    if (req.options.display >= 6)
         dsplstack(&U, "U1 von velmor ", 1, 0);
     initscreen();
 }
@@ -405,7 +403,7 @@ int redfetch()
         mesg2(MSG_ROW, TEXT_COL, Parms.errmes, " (Hit <return>) ");
         getswallow();           // the step report follows and waits for a key of its own
     }
-    if (rca >= 0 && !isempty(&R) && clearmarks(topof(&R)) != UNCHANGED_EXPR)
+    if (rca >= 0 && !isempty(&R) && clearmarks(topof(&R)) != NO_RESULT)
         place_result();
     else
         put_back();
@@ -428,13 +426,11 @@ int redfetch()
     return answer;
 }
 
-int redc(int count, int trace_on, int display, int edition, int ftrace, int steps)
+int redc(int count, int steps, const RedOptions &options)
 {
     rca = rc = count;
-    trace = trace_on;
-    req.display = display;
-    req.edition = edition;
-    req.ftrace = ftrace;
+    trace = options.trace;
+    req.options = options;
     lastred = 0;
     Parms.errorflag = 0;
     msg[0] = '\0';
@@ -548,5 +544,3 @@ void release_request()
 
 // The entries the program control calls.
 int batch_initred() { return b_initred(); }
-
-int reduce_request(int count, int steps) { return redc(count, 0, 0, 1, 0, steps); }

@@ -1,7 +1,7 @@
 // Primitive dispatch: the engine's call of a handler with its answer protocol, primitive
 // closures and the undoing of a refused application. A refused application goes back onto the
 // stacks exactly as it stood before its arguments were collected, with every argument keeping
-// its reference; only answers 1 and 2 count a step.
+// its reference; only the answers HANDLED_VALUE and HANDLED_EXPR count a step.
 #include "prims/prims.h"
 #include "reduce/fatal.h"
 #include "reduce/globals.h"
@@ -30,11 +30,11 @@ void count_delta_step()
 
 } // namespace
 
-int red_call_handler(uint32_t fword, const uint32_t args[4])
+Handled red_call_handler(uint32_t fword, const uint32_t args[4])
 {
     _desc = 0;
-    if (prim_quick_answer(fword, args[0], args[1]) == 1)
-        return 1;
+    if (prim_quick_answer(fword, args[0], args[1]) == HANDLED_VALUE)
+        return HANDLED_VALUE;
     try {
         return handler_of(fword)(args[0], args[1], args[2], args[3]);
     } catch (const RedInterrupt &) {
@@ -44,11 +44,11 @@ int red_call_handler(uint32_t fword, const uint32_t args[4])
         _desc = 0;
         _interrupt = 0;
         _digit_recycling = 1;
-        return 0;
+        return HANDLED_NO;
     }
 }
 
-int red_apply_primitive()
+Handled red_apply_primitive()
 {
     uint32_t fword = read_stack(S_e);
     int arity = static_cast<int>(rw_func_arity(fword));
@@ -58,18 +58,18 @@ int red_apply_primitive()
     for (int i = 0; i < arity - 1; ++i)
         args[i] = pop_stack(S_a);
     args[arity - 1] = read_stack(S_a);
-    int answer = red_call_handler(fword, args);
+    Handled answer = red_call_handler(fword, args);
     _interrupt = 0;
-    if (answer == 1) {
+    if (answer == HANDLED_VALUE) {
         pop_stack(S_e);
         write_stack(S_a, _desc);
-    } else if (answer == 2) {
+    } else if (answer == HANDLED_EXPR) {
         // The handler consumed its arguments: the expression replaces the application.
         pop_stack(S_a);
         write_stack(S_e, _desc);
     } else {
         failure(arity, args[0], args[1], args[2], args[3]);
-        return 0;
+        return HANDLED_NO;
     }
     count_delta_step();
     return answer;

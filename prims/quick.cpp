@@ -16,21 +16,21 @@ enum QuickCode : uint32_t {
 
 bool digit_operand(uint32_t w) { return rw_desc(w) && desc_class(w) == C_DIGIT; }
 
-int answer(uint32_t result, uint32_t a, uint32_t b)
+Handled answer(uint32_t result, uint32_t a, uint32_t b)
 {
     _desc = result;
     ref_release(a);
     ref_release(b);
-    return 1;
+    return HANDLED_VALUE;
 }
 
-int sum(uint32_t a, uint32_t b, bool subtract)
+Handled sum(uint32_t a, uint32_t b, bool subtract)
 {
     const uint32_t result = digit_small_sum(a, b, subtract);
-    return result == 0 ? 0 : answer(result, a, b);
+    return result == 0 ? HANDLED_NO : answer(result, a, b);
 }
 
-int truth(bool v, uint32_t a, uint32_t b) { return answer(v ? TRUE_W : FALSE_W, a, b); }
+Handled truth(bool v, uint32_t a, uint32_t b) { return answer(v ? TRUE_W : FALSE_W, a, b); }
 
 // a < b (strict) or a <= b, as machine words when both are small integers.
 bool before(uint32_t a, uint32_t b, bool strict)
@@ -43,10 +43,10 @@ bool before(uint32_t a, uint32_t b, bool strict)
 
 } // namespace
 
-int prim_quick_answer(uint32_t fword, uint32_t a, uint32_t b)
+Handled prim_quick_answer(uint32_t fword, uint32_t a, uint32_t b)
 {
     if (_interrupt || rw_func_interacts(fword) || !digit_operand(a) || !digit_operand(b))
-        return 0;
+        return HANDLED_NO;
     switch (rw_func_code(fword)) {
     case CODE_PLUS:
         return sum(a, b, false);
@@ -65,6 +65,6 @@ int prim_quick_answer(uint32_t fword, uint32_t a, uint32_t b)
     case CODE_GE:
         return truth(before(b, a, false), a, b);
     default:
-        return 0;
+        return HANDLED_NO;
     }
 }

@@ -352,7 +352,7 @@ Next take_primitive(uint32_t w)
         push_stack(S_a, clos);
         return Next::Close;
     }
-    return red_prims.red_apply_primitive() == 2 ? Next::Take : Next::Close;
+    return red_prims.red_apply_primitive() == HANDLED_EXPR ? Next::Take : Next::Close;
 }
 
 Next take_constructor(uint32_t w)

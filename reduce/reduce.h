@@ -72,5 +72,11 @@ enum RedCommand : int32_t {
     CMD_ENVIRONMENT = 16384,    // list the unit's environment on standard output
 };
 
+// Words of the transfer buffer that stand for a whole expression. Both have the value of the
+// unit's traversal bottom, which no expression holds.
+constexpr uint32_t UNCHANGED_EXPR = 0x04000003;  // going in: reduce on from the last result
+constexpr uint32_t NO_RESULT = 0x04000003;       // coming back: the request failed, errmes says
+                                                 // why; the editor keeps its own expression
+
 // Performs the command in parms->redcmd; results are in Bottom, *Counter and *parms.
 void reduce(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms);
