@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int LINE_MARGIN = 11;         // columns of the screen the input line does not use
-
 // The answer of the file-name dialogue: the name and what followed it on the line.
 struct NameAnswer {
     char line[EDITFIL_SIZE];            // the line as typed

@@ -34,7 +34,7 @@ constexpr int FKEY_PROMPT_COL = 59;     // "- Function Key -" on the message lin
 int fkey_by_number()
 {
     message(MSG_ROW, FKEY_PROMPT_COL, "- Function Key -");
-    int w = co - 11;
+    int w = co - LINE_MARGIN;
     std::vector<char> line(static_cast<size_t>(w) + 2, '\0');
     line[0] = 'F';
     lpos = lmxpos = 1;

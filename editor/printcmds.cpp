@@ -13,9 +13,6 @@
 
 namespace {
 
-// Bits of `protocoll` (the print flags of the protocol listing share the low ones).
-constexpr int PROT_ASCII = 8, PROT_SEPARATOR = 4, PROT_BEFORE = 64, PROT_AFTER = 128;
-
 void show(const char *text) { message(MSG_ROW, TEXT_COL, text); }
 
 // The file name at *p into name; false when it is longer than PP_NAME_MAX characters.

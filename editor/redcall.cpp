@@ -32,9 +32,6 @@ int compile_only = 0;
 
 namespace {
 
-// Protocol flags.
-constexpr int PROT_BEFORE = 64, PROT_AFTER = 128, PROT_ASCII = 8;
-
 constexpr edword WHOLE_TYPE_MARK = 0x1E00;     // expression type 30 of the whole expression
 
 // What one request keeps between its steps.

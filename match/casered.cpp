@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr uint32_t WHEN_FIRST = 65535;  // clause index of a lone when's NOMAT made when applied
-constexpr uint32_t WHEN_GUARD = 65534;  // the same after its guard was evaluated
 
 // NOMAT kinds.
 constexpr uint32_t NO_CLAUSE = 1;       // no clause matched, or a lone when did not

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr uint32_t WHEN_GUARD = 65534;
 constexpr uint32_t OTHERWISE_ONE = 0x000100DC;  // PM_OTHERWISE of arity 1
 
 uint32_t clause_of(uint32_t sw, uint32_t i) { return heap_at(sw_vec(sw))[i]; }

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr uint32_t AP_IN_FUNCTION = 0x00010008;  // counting copy of an AP whose function runs
-
 // The handler of a function word; interactions and codes outside the tables are refused.
 RedHandler handler_of(uint32_t fword)
 {

@@ -15,9 +15,9 @@ constexpr uint32_t CLASS_MATRIX = 0x05020003;
 constexpr uint32_t CLASS_VECTOR = 0x03020003;
 constexpr uint32_t CLASS_TVECTOR = 0x04020003;
 // Type constants.
-constexpr uint32_t TYPE_NUMBER = 0x04030003;
-constexpr uint32_t TYPE_BOOL = 0x01030003;
-constexpr uint32_t TYPE_STRING = 0x05030003;
+constexpr uint32_t TYPE_NUMBER = ELT_NUMBER;
+constexpr uint32_t TYPE_BOOL = ELT_BOOL;
+constexpr uint32_t TYPE_STRING = ELT_STRING;
 constexpr uint32_t TYPE_USERFUNC = 0x0B030003;
 constexpr uint32_t TYPE_PRIMFUNC = 0x08030003;
 constexpr int TY_FUNCTION = 9;  // the other type of a user function

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr uint32_t TILDE_MARK = 0x00000018;  // an open Tilde frame
-
 // Words of the newest frame of s (above its bottom marker).
 uint32_t open_frame_size(const StackRecord &s)
 {

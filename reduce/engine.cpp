@@ -14,9 +14,7 @@
 
 namespace {
 
-constexpr uint32_t AP_IN_FUNCTION = 0x00010008;  // counting copy of an AP whose function runs
 constexpr uint32_t AP_ONE_ARG = 0x00020008;      // an AP with one argument
-constexpr uint32_t TILDE_MARK = 0x00000018;      // an open Tilde frame
 
 enum class Next { Take, Close };
 

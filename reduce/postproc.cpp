@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr uint32_t TILDE_MARK = 0x00000018;   // an open TLIST block
-constexpr uint32_t PROTECT_ONE = 0x0001001C;  // one protection bar
 constexpr uint32_t SUB_BODY_LEFT = 0x00010038;  // counting copy of a SUB whose body is still to come
 
 // ILIST: what number variables stand for, one block per rebuilt function (words[k] is number

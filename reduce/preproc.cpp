@@ -72,8 +72,6 @@ std::vector<Scope> scopes;
 // On M: guard and body of a clause still to do. A SUBMARK with an edit field of its own, since
 // the unit takes no SUBMARK from outside while other codes, 0x0D among them, may come in.
 constexpr uint32_t CLAUSE_EDIT = 0xFF;
-constexpr uint32_t WILDCARD = 0x06050003;         // the pattern that matches anything
-constexpr uint32_t PROTECT_ONE = 0x0001001C;     // one protection bar
 
 bool is_binding(const VarNode &n) { return is_name(n.key); }
 bool is_block(const VarNode &n) { return n.key == BOTTOM; }
