@@ -306,7 +306,10 @@ void reduce(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
         report_notices(parms);
     }
     // Initialisation replaces the stacks themselves, so there is no Hilf base to keep around it.
+    // The state is saved before _errmes points at this request's message; a failure to save it
+    // is reported inside the try, so that it ends as every other fatal error does.
     StateRecord *state = command == CMD_INIT ? nullptr : save_state();
+    bool state_unsaved = command != CMD_INIT && state == nullptr;
     char *saved_errmes = _errmes;
     _prec10 = parms->div_precision;
     _prec10_mult = parms->mult_precision;
@@ -315,6 +318,8 @@ void reduce(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
     red_install_signals();
     try {
         try {
+            if (state_unsaved)
+                post_mortem("save_state: unable to alloc space for a state");
             run_command(Bottom, Counter, parms);
         } catch (const RedInterrupt &) {
             _interrupt = 0;

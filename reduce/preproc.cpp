@@ -73,6 +73,10 @@ std::vector<Scope> scopes;
 // the unit takes no SUBMARK from outside while other codes, 0x0D among them, may come in.
 constexpr uint32_t CLAUSE_EDIT = 0xFF;
 
+// The messages of a word the passes over E cannot place.
+constexpr const char *EA_CREATE_NO_MATCH = "ea_create: No match successful on main_e";
+constexpr const char *LRECFUNC_NO_MATCH = "lrecfunc: No match successful on main_e";
+
 bool is_binding(const VarNode &n) { return is_name(n.key); }
 bool is_block(const VarNode &n) { return n.key == BOTTOM; }
 
@@ -204,7 +208,7 @@ void test_var()
     }
     uint32_t name = pop_stack(S_e);
     if (!is_name(name))
-        post_mortem("ea_create: No match successful on main_e");
+        post_mortem(EA_CREATE_NO_MATCH);
     int c0 = bindings_in_block(name);
     int call = bindings_total(name);
     if (bars < c0) {
@@ -285,7 +289,7 @@ void test_fv(GroupScan &scan, uint32_t name, int32_t bars)
 uint32_t word_at(const uint32_t *p)
 {
     if (p <= S_e.base)
-        post_mortem("ea_create: No match successful on main_e");
+        post_mortem(EA_CREATE_NO_MATCH);
     return *p;
 }
 
@@ -477,7 +481,7 @@ void lrecfunc(uint32_t w, bool inner, int context)
 {
     uint32_t names_list = read_stack(S_e);
     if (!rw_constructor(names_list) || con_family(names_list) != LIST)
-        post_mortem("lrecfunc: No match successful on main_e");
+        post_mortem(LRECFUNC_NO_MATCH);
     std::vector<GroupFree> free;
     if (context == 2 && !arg_list.empty())
         free = arg_list.back().free;
@@ -486,7 +490,7 @@ void lrecfunc(uint32_t w, bool inner, int context)
     pop_stack(S_e);
     uint32_t n = con_arity(names_list);
     if (n == 0)
-        post_mortem("lrecfunc: No match successful on main_e");
+        post_mortem(LRECFUNC_NO_MATCH);
     uint32_t lrec = new_desc_with(make_header(1, C_EXPRESSION, TY_LREC));
     if (lrec == 0)
         post_mortem("lrecfunc: Heap out of space");
@@ -498,7 +502,7 @@ void lrecfunc(uint32_t w, bool inner, int context)
         post_mortem("lrecfunc: Heap out of space");
     heap_at(lrec_names(lrec))[0] = n;
     for (uint32_t i = 1; i <= n; ++i)
-        heap_at(lrec_names(lrec))[i] = pop_name("lrecfunc: No match successful on main_e");
+        heap_at(lrec_names(lrec))[i] = pop_name(LRECFUNC_NO_MATCH);
     Scope scope{ScopeKind::LrecBodies, lrec, inner, true, {}};
     for (uint32_t i = 1; i <= n; ++i) {
         uint32_t ind = new_desc_with(make_header(1, C_EXPRESSION, TY_LREC_IND));
@@ -519,7 +523,7 @@ void lrecfunc(uint32_t w, bool inner, int context)
         element_FV(f.name, f.bars);
     uint32_t bodies = pop_stack(S_e);
     if (!rw_constructor(bodies) || con_family(bodies) != LIST || con_arity(bodies) != n)
-        post_mortem("lrecfunc: No match successful on main_e");
+        post_mortem(LRECFUNC_NO_MATCH);
     push_stack(S_m, con_make(LREC_BODIES_MARK, n));
     scopes.push_back(std::move(scope));
 }
@@ -705,7 +709,7 @@ void next_clause()
         return;
     }
     if (!rw_const_eq(clause, END_W))
-        post_mortem("ea_create: No match successful on main_e");
+        post_mortem(EA_CREATE_NO_MATCH);
     scope.inds.push_back(0);
     next_clause();
 }
@@ -830,7 +834,7 @@ void complete(uint32_t c)
 bool close_constructors()
 {
     for (;;) {
-        uint32_t top = closing_top("ea_create: No match successful on main_e");
+        uint32_t top = closing_top(EA_CREATE_NO_MATCH);
         if (top == 0)
             return true;
         if ((top & 0xFFFF) == SUBMARK) {
@@ -880,7 +884,7 @@ bool take_word()
         return true;
     }
     if (w == 0)
-        post_mortem("ea_create: No match successful on main_e");
+        post_mortem(EA_CREATE_NO_MATCH);
     pop_stack(S_e);
     if (!rw_constructor(w)) {
         push_stack(S_a, w);
