@@ -341,7 +341,7 @@ int print_steps(FILE *out, const RunOptions &opt, int budget)
 // -p: the program preprocessed into the file; nothing goes to standard output.
 int preprocess(const std::string &file, bool verbose)
 {
-    if (preprocess_into(file.c_str()) != 0) {
+    if (preprocess_into(file.c_str()) != RED_OK) {
         const char *why = Parms.errorflag ? Parms.errmes :
                           msg[0] ? msg : "the program was not preprocessed";
         report_concerned(why);

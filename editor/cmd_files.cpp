@@ -77,7 +77,7 @@ int cmd_get(const char *par)
     const char *path = load_params(par, "Please enter Inputfilename", FK_IO, &count);
     if (!path)
         return -1;
-    int code = loadexpr(&U, path, count, FK_IO);
+    LoadCode code = loadexpr(&U, path, count, FK_IO);
     res_read(code, count, editfil[FK_IO], &U, &U2, 0);
     clearstack(&U);
     clearstack(&U2);
@@ -110,8 +110,8 @@ int cmd_load(const char *par)
     const char *path = load_params(par, "Please enter Reductionfilename", FK_RED, &count);
     if (!path)
         return -1;
-    int code = loadexpr(&U, path, count, FK_RED);
-    if (code == LOAD_OK || code == LOAD_OTHER_VERSION) {
+    LoadCode code = loadexpr(&U, path, count, FK_RED);
+    if (loaded(code)) {
         rtransp(&U, &U2);
         clearstack(&U);
         std::string contradiction = fromred(&U2, &U, 0);

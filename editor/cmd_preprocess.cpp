@@ -101,14 +101,14 @@ int cmd_preprocess(const char *par)
     std::string path = completed;
     if (!may_overwrite(path.c_str()))
         return 1;
-    int answer = preprocess_into(path.c_str());
-    std::string reference = answer == 0 ? reference_to(path) : "";
+    RedAnswer answer = preprocess_into(path.c_str());
+    std::string reference = answer == RED_OK ? reference_to(path) : "";
     if (!reference.empty()) {
         put_reference(reference);
         Changes = 1;
     }
     clear_and_redraw();
-    if (answer < 0) {
+    if (answer != RED_OK) {
         if (msg[0] != '\0')
             message(MSG_ROW, TEXT_COL, msg);
         return answer;

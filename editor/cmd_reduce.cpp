@@ -43,9 +43,9 @@ bool reduction_numbers(const char *par, int *count)
 }
 
 // A failed reduction whose message redc has not left on the screen.
-int reduction_answer(int r)
+int reduction_answer(RedAnswer r)
 {
-    if (r == -1)
+    if (r == RED_FAILED)
         message(MSG_ROW, TEXT_COL, msg[0] ? msg : "error in reduce");
     return r;
 }
@@ -75,8 +75,8 @@ int cmd_reduction(CmdCode code, const char *par)
     switch (code) {
     case EC_CALL:
         {
-            int r = redc(count, RS_CALL);
-            return r == 0 ? REQ_REDUCE : reduction_answer(r);
+            RedAnswer r = redc(count, RS_CALL);
+            return r == RED_OK ? REQ_REDUCE : reduction_answer(r);
         }
     case EC_SAVEGRAPH:
         {
@@ -85,8 +85,8 @@ int cmd_reduction(CmdCode code, const char *par)
                 return -1;
             }
             Changes = 1;
-            int r = redc(count, RS_SAVEGRAPH);
-            return r == 0 ? REQ_SAVEGRAPH : reduction_answer(r);
+            RedAnswer r = redc(count, RS_SAVEGRAPH);
+            return r == RED_OK ? REQ_SAVEGRAPH : reduction_answer(r);
         }
     case EC_PRELOAD: return reduction_answer(redc(count, RS_PRELOAD));
     default: return reduction_answer(redc(count, RS_NORMAL));
@@ -113,8 +113,8 @@ int cmd_transl(const char *par)
         illegal(*par);
         return -1;
     }
-    int r = redc(-1, RS_TRANSL);
-    if (r < 0)
+    RedAnswer r = redc(-1, RS_TRANSL);
+    if (r != RED_OK)
         return reduction_answer(r);
     vers_msg();
     return 0;

@@ -86,7 +86,7 @@ void infile()
     char text[EDITFIL_SIZE + 16];
     std::snprintf(text, sizeof text, "Reading \"%s\"", path);
     message(MSG_ROW, TEXT_COL, text);
-    int code = loadexpr(&U, path, 1, FK_IO);
+    LoadCode code = loadexpr(&U, path, 1, FK_IO);
     res_read(code, 1, editfil[FK_IO], &U, &U2, 0);
     clearstack(&U);
     finish();

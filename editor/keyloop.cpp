@@ -55,7 +55,7 @@ void no_function()
 
 void reduce_key(int count)
 {
-    if (redc(count, RS_NORMAL) < 0) {
+    if (redc(count, RS_NORMAL) != RED_OK) {
         message(MSG_ROW, TEXT_COL, msg[0] ? msg : "error in reduce");
         getunget();
         clrmsg(MSG_ROW, TEXT_COL);

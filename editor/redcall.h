@@ -36,14 +36,20 @@ extern char *ia_instream;           // -x source of interactions, or null
 extern char *ia_outstream;          // -y target of interactions, or null
 extern int compile_only;            // 1 after option -C
 
-// Runs the steps (a set of RS_ bits) with count reduction steps: 0 success, -1 a reported
-// failure, -2 the expression at the cursor is not reducible.
-int redc(int count, int steps, const RedOptions &options = {});
+// The answers of a request and its steps.
+enum RedAnswer : int {
+    RED_OK = 0,
+    RED_FAILED = -1,            // a reported failure, msg holding its text
+    RED_NOT_REDUCIBLE = -2,     // the expression at the cursor is not reducible
+};
+
+// Runs the steps (a set of RS_ bits) with count reduction steps.
+RedAnswer redc(int count, int steps, const RedOptions &options = {});
 // The expression at the cursor can be reduced; a call whose function name holds the cursor is
 // first closed, so that the cursor is on the whole call.
 bool reducible_at_cursor();
-int redprep(int steps);             // the prepare step: 0, -1 or -2
-int redfetch();                     // the fetch step: 0 or -1
+RedAnswer redprep(int steps);       // the prepare step
+RedAnswer redfetch();               // the fetch step: RED_OK or RED_FAILED
 int initred();                      // command 1, interactive: 0 or -1
 int b_initred();                    // command 1, batch (standard output): 0 or -1
 int init2();                        // command 16: 0, or -1 after showing the error
@@ -52,6 +58,6 @@ int stopred();                      // command 8192: 0, or -1 after writing errm
 void release_request();
 int batch_initred();                // initialise the reduction unit in batch mode
 // Preprocesses the expression at the cursor into the file path (used as given; preprocess.cpp).
-// 0 written; -1 or -2 as redc answers, msg then holding the reason (empty when the
+// RED_OK written; otherwise a redc answer, msg then holding the reason (empty when the
 // translation's own message was shown), and nothing written. The expression stays at the cursor.
-int preprocess_into(const char *path);
+RedAnswer preprocess_into(const char *path);
