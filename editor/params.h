@@ -23,7 +23,10 @@ extern long lastdate;                   // news date stamp of the init file
 extern char initfile[256];              // init file name
 extern char protfil[EDITFIL_SIZE];      // protocol file name; empty: no protocol
 extern int protocoll;                   // protocol flags, the PROT_ bits
-extern int lastred;                     // last run: 0 none, 1 reduction, 2 preload, 4 preprocessing
+extern int lastred;                     // the last run, for the timing report: a LastRun
+
+// What the last run was.
+enum LastRun : int { LAST_NONE = 0, LAST_REDUCTION = 1, LAST_PRELOAD = 2, LAST_PREPROCESSING = 4 };
 
 // Bits of `protocoll` (the print flags of the protocol listing share the low ones).
 constexpr int PROT_SEPARATOR = 4;       // the separator line (a print flag)

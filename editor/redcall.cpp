@@ -187,7 +187,7 @@ void run_reduce()
     Parms.errmes[len] = '\0';
     Parms.errmes[len + 1] = static_cast<char>(compile_only);
     reduce(Bottom, &Counter, &Parms);
-    lastred = 1;
+    lastred = LAST_REDUCTION;
 }
 
 RedAnswer run_preprocess()
@@ -196,7 +196,7 @@ RedAnswer run_preprocess()
     Parms.redcmd = CMD_PREPROCESS;
     Parms.errorflag = 0;
     reduce(Bottom, &Counter, &Parms);
-    lastred = 4;
+    lastred = LAST_PREPROCESSING;
     editmode();
     initscreen();
     if (!Parms.errorflag)
@@ -379,7 +379,7 @@ RedAnswer redprep(int steps)
         result = fill_buffer();
         editmode();
     }
-    Changes = Parms.add_par1 & 2;
+    Changes = Parms.add_par1 & ALWAYS_CHANGED;
     return result;
 }
 
@@ -428,14 +428,14 @@ RedAnswer redc(int count, int steps, const RedOptions &options)
     rca = rc = count;
     trace = options.trace;
     req.options = options;
-    lastred = 0;
+    lastred = LAST_NONE;
     Parms.errorflag = 0;
     msg[0] = '\0';
     Parms.no_interact = (!istop() && !interact_in_subexpr) ? 1 : 0;
     Parms.start_dir = start_directory;
     Parms.ia_instream = ia_instream;
     Parms.ia_outstream = ia_outstream;
-    Changes |= Parms.add_par1 & 2;
+    Changes |= Parms.add_par1 & ALWAYS_CHANGED;
     RedAnswer result = RED_OK;
     if (steps & RS_PREPARE) {
         bool stopped = (Parms.debug_info & DEBUG_STOP_OCCURRED) && (Parms.debug_info & DEBUG_STOP_AT_STOP);
