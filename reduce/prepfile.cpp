@@ -1088,6 +1088,12 @@ bool nomat_sound(uint32_t d)
     return sound && single_word(v[v[0]]);
 }
 
+// The words of the vector v from index first to its last (v[0]) stand for one value each.
+bool single_words_from(const uint32_t *v, uint32_t first)
+{
+    return std::all_of(v + first, v + v[0] + 1, single_word);
+}
+
 // A closure is over a function the engine closes over: an abstraction, a conditional, or a case.
 bool closure_sound(uint32_t d)
 {
@@ -1097,10 +1103,7 @@ bool closure_sound(uint32_t d)
         !(is(x.w3, C_EXPRESSION, TY_SUB) || is(x.w3, C_EXPRESSION, TY_COND) || is(x.w3, C_EXPRESSION, TY_NOMAT) ||
           is(x.w3, C_EXPRESSION, TY_SWITCH) || is(x.w3, C_EXPRESSION, TY_MATCH)))
         return false;
-    for (uint32_t i = clos_missing(d) + 1; i <= v[0]; ++i)
-        if (!single_word(v[i]))
-            return false;
-    return true;
+    return single_words_from(v, clos_missing(d) + 1);
 }
 
 // A primitive closure holds its function word and the arguments it has.
@@ -1111,10 +1114,7 @@ bool pclos_sound(uint32_t d)
     if (v[0] == 0 || !rw_func(v[1]) || rw_func_arity(v[1]) != v[0] || pclos_missing(d) > v[0] ||
         rw_func_code(v[1]) != x.w2)
         return false;
-    for (uint32_t i = pclos_missing(d) + 1; i <= v[0]; ++i)
-        if (!single_word(v[i]))
-            return false;
-    return true;
+    return single_words_from(v, pclos_missing(d) + 1);
 }
 
 // A descriptor of the expression class, by its type. In the expression vectors (a body, the
