@@ -167,7 +167,7 @@ int reduce_mode(char **files, int k, const StartOptions &opt)
     Changes = 1;
     bool refused = redc(def_redcnt, opt.preload ? RS_PRELOAD : RS_NORMAL) != RED_OK;
     if (refused && msg[0] == '\0')     // a refusal with a text has already written it
-        message(MSG_ROW, TEXT_COL, "error in reduce");
+        message(MSG_ROW, TEXT_COL, REDUCE_FAILED);
     if (refused || Parms.errorflag || refusal_on_stderr(exednm))
         exit_status = EXIT_REDUCTION_FAILED;
     if (opt.time || opt.preload)

@@ -70,7 +70,7 @@ int budget_reduce(int budget)
     }
     if (answer != RED_OK) {
         if (msg[0] == '\0')
-            std::snprintf(msg, sizeof msg, "%s", "error in reduce");
+            std::snprintf(msg, sizeof msg, "%s", REDUCE_FAILED);
         return -1;
     }
     return budget - Parms.redcount;

@@ -157,7 +157,7 @@ int cmd_help(const char *par)
     char word[HELP_KEYWORD_SIZE];
     int n = param_word(&par, word, HELP_KEYWORD_SIZE - 1);
     if (n < 0) {
-        message(MSG_ROW, TEXT_COL, "Invalid Parameter");
+        message(MSG_ROW, TEXT_COL, INVALID_PARAMETER);
         return -1;
     }
     help(n > 0 ? word : "help", 1);

@@ -29,7 +29,7 @@ const char *file_param(const char **par, const char *prompt, int kind)
         return nullptr;
     const char *path = n > 0 ? chkfilname(name, kind) : nullptr;
     if (!path)
-        message(MSG_ROW, TEXT_COL, "Invalid Parameter");
+        message(MSG_ROW, TEXT_COL, INVALID_PARAMETER);
     return path;
 }
 
@@ -41,7 +41,7 @@ bool count_param(const char *par, int *count)
         return true;
     if (param_number(&par, count) && *par == '\0' && *count >= 1)
         return true;
-    message(MSG_ROW, TEXT_COL, "Invalid Parameters");
+    message(MSG_ROW, TEXT_COL, INVALID_PARAMETERS);
     return false;
 }
 
@@ -156,7 +156,7 @@ int cmd_lib_or_ext(CmdCode code, const char *par)
         n = ask_word(prompt, field, value, max);
     }
     if (n < 0 || *par != '\0') {
-        message(MSG_ROW, TEXT_COL, "Invalid Parameter");
+        message(MSG_ROW, TEXT_COL, INVALID_PARAMETER);
         return -1;
     }
     if (n > 0)
@@ -175,7 +175,7 @@ int cmd_initfile(const char *par)
     if (n == 0)
         n = ask_word("Please enter Initfilename", initfile, name, sizeof initfile - 1);
     if (n < 0 || *par != '\0') {
-        message(MSG_ROW, TEXT_COL, "Invalid Parameter");
+        message(MSG_ROW, TEXT_COL, INVALID_PARAMETER);
         return -1;
     }
     if (n > 0)

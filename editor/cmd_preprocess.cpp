@@ -95,7 +95,7 @@ int cmd_preprocess(const char *par)
     }
     const char *completed = n > 0 && *par == '\0' ? chkfilname(name, FK_PREP) : nullptr;
     if (!completed) {
-        message(MSG_ROW, TEXT_COL, "Invalid Parameters");
+        message(MSG_ROW, TEXT_COL, INVALID_PARAMETERS);
         return -1;
     }
     std::string path = completed;

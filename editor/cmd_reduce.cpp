@@ -34,7 +34,7 @@ bool reduction_numbers(const char *par, int *count)
         ok = false;
     }
     if (*par != '\0' || !ok) {
-        message(MSG_ROW, TEXT_COL, "Invalid Parameters");
+        message(MSG_ROW, TEXT_COL, INVALID_PARAMETERS);
         return false;
     }
     Parms.div_precision = precision;
@@ -46,7 +46,7 @@ bool reduction_numbers(const char *par, int *count)
 int reduction_answer(RedAnswer r)
 {
     if (r == RED_FAILED)
-        message(MSG_ROW, TEXT_COL, msg[0] ? msg : "error in reduce");
+        message(MSG_ROW, TEXT_COL, msg[0] ? msg : REDUCE_FAILED);
     return r;
 }
 

@@ -101,7 +101,7 @@ int cmd_cat(const char *par)
 {
     char name[EDITFIL_SIZE];
     if (param_word(&par, name, EDITFIL_SIZE - 1) < 0) {
-        message(MSG_ROW, TEXT_COL, "Invalid Parameter");
+        message(MSG_ROW, TEXT_COL, INVALID_PARAMETER);
         return -1;
     }
     clearscreen();
@@ -127,7 +127,7 @@ int cmd_doc(const char *par)
     char name[EDITFIL_SIZE];
     int n = param_word(&par, name, EDITFIL_SIZE - 1);
     if (n < 0 || (n > 0 && !chkfilname(name, FK_DOC))) {
-        message(MSG_ROW, TEXT_COL, "Invalid Parameter");
+        message(MSG_ROW, TEXT_COL, INVALID_PARAMETER);
         return -1;
     }
     const char *editor = std::getenv("EDITOR");

@@ -56,7 +56,7 @@ void no_function()
 void reduce_key(int count)
 {
     if (redc(count, RS_NORMAL) != RED_OK) {
-        message(MSG_ROW, TEXT_COL, msg[0] ? msg : "error in reduce");
+        message(MSG_ROW, TEXT_COL, msg[0] ? msg : REDUCE_FAILED);
         getunget();
         clrmsg(MSG_ROW, TEXT_COL);
     }

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "editor/commands.h"
 #include "editor/params.h"
 #include "editor/prettyprint.h"
 #include "syntax/printexpr.h"
@@ -24,7 +25,7 @@ bool name_word(const char **p, char (&name)[PP_NAME_MAX + 1])
     int n = scanword(p, name, PP_NAME_MAX);
     unsigned char next = static_cast<unsigned char>(start[n]);
     if (next != '\0' && !std::isspace(next)) {
-        show("Invalid Parameter");
+        show(INVALID_PARAMETER);
         return false;
     }
     return true;

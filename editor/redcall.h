@@ -43,6 +43,9 @@ enum RedAnswer : int {
     RED_NOT_REDUCIBLE = -2,     // the expression at the cursor is not reducible
 };
 
+// What a failed reduction shows when it left no message of its own in msg.
+inline constexpr const char *REDUCE_FAILED = "error in reduce";
+
 // Runs the steps (a set of RS_ bits) with count reduction steps.
 RedAnswer redc(int count, int steps, const RedOptions &options = {});
 // The expression at the cursor can be reduced; a call whose function name holds the cursor is

@@ -23,6 +23,7 @@ TransferFn read_n_ints = r_n_ints;
 
 namespace {
 
+constexpr const char *NO_SPACE_FOR_DATA = "ERROR : no space in heap for the data !";  // reader
 constexpr uint32_t NEW_ITEM = 0xFFFFFFFFu;     // item word of a descriptor written here first
 constexpr uint32_t STATICS = 9;                // table positions 0..8
 constexpr uint32_t READER_TABLE = 500;         // the reader's first table size
@@ -50,6 +51,12 @@ struct TransferError {};  // the message is printed; the transfer answers -1
                    static_cast<int8_t>((header >> 8) & 0xFF), static_cast<int8_t>(header & 0xFF));
 }
 
+// A compiled pattern vector that contradicts itself at word position.
+[[noreturn]] void code_inconsistent(uint32_t position)
+{
+    transfer_error("ERROR : code-vector inconsistent at position %d !", position);
+}
+
 uint32_t *table_words(uint32_t table) { return heap_at(list_data(table)); }
 
 // The positions of the descriptor operands of a compiled pattern vector (v, c words), after
@@ -57,13 +64,13 @@ uint32_t *table_words(uint32_t table) { return heap_at(list_data(table)); }
 std::vector<std::pair<uint32_t, int>> code_operands(const uint32_t *v, uint32_t c)
 {
     if (c < 6 || v[0] != c)
-        transfer_error("ERROR : code-vector inconsistent at position %d !", 0);
+        code_inconsistent(0);
     // The patterns of a clause are as many as a when's arity can count.
     if (v[1] == 0 || v[1] > 0xFFFF)
-        transfer_error("ERROR : code-vector inconsistent at position %d !", 1);
+        code_inconsistent(1);
     uint32_t m = v[4], k = v[2];
     if (m == 0 || m >= c || k != 5 + m || k >= c || v[k] != c - k - 1)
-        transfer_error("ERROR : code-vector inconsistent at position %d !", 2);
+        code_inconsistent(2);
     uint32_t end = 5 + m;
     std::vector<char> boundary(end + 1, 0);
     std::vector<std::pair<uint32_t, uint32_t>> jumps;
@@ -77,7 +84,7 @@ std::vector<std::pair<uint32_t, int>> code_operands(const uint32_t *v, uint32_t 
             transfer_error("ERROR : unknown matchcode (%8.8x) at position %d !", v[p], p);
         if ((s.after_in_test && !after_in_test) || p + s.operands >= end ||
             (s.distance && (v[p + 2] == 0 || v[p + 2] > end)) || (s.slice != 0 && in_slice != (s.slice < 0)))
-            transfer_error("ERROR : code-vector inconsistent at position %d !", p);
+            code_inconsistent(p);
         if (s.slice != 0)
             in_slice = s.slice > 0;
         boundary[p] = 1;
@@ -92,10 +99,10 @@ std::vector<std::pair<uint32_t, int>> code_operands(const uint32_t *v, uint32_t 
         p += 1u + s.operands;
     }
     if (p != end || !red_match.pm_instr(v[last]).is_end || in_slice)
-        transfer_error("ERROR : code-vector inconsistent at position %d !", last);
+        code_inconsistent(last);
     for (auto [from, to] : jumps)
         if (to >= end || !boundary[to])
-            transfer_error("ERROR : code-vector inconsistent at position %d !", from);
+            code_inconsistent(from);
     return operands;
 }
 
@@ -682,7 +689,7 @@ void read_digit(Reader &r, uint32_t d, const Descriptor &x)
         inconsistent(x.header);
     y.w1 = x.w1;
     y.w2 = x.w2;
-    read_elements(r, d, n, n, "ERROR : no space in heap for the data !", false, false);
+    read_elements(r, d, n, n, NO_SPACE_FOR_DATA, false, false);
     const uint32_t *digits = heap_at(dig_data(d));
     if (std::any_of(digits, digits + n, [](uint32_t digit) { return digit >= static_cast<uint32_t>(_base); }) ||
         (n > 1 && (digits[0] == 0 || digits[n - 1] == 0)))
@@ -717,7 +724,7 @@ void read_mvt(Reader &r, uint32_t d, const Descriptor &x, const ReadTask &check)
     Descriptor &y = desc_at(d);
     uint32_t rows = hi16(x.w1), cols = lo16(x.w1), n = rows * cols;
     if (n >= r.word_limit / 2)
-        transfer_error("ERROR : no space in heap for the data !");
+        transfer_error(NO_SPACE_FOR_DATA);
     if ((cls == C_VECTOR && n != 0 && rows != 1) || (cls == C_TVECTOR && n != 0 && cols != 1) ||
         (ty == TY_NIL && (n != 0 || x.w2 != 0)))
         inconsistent(x.header);
@@ -734,7 +741,7 @@ void read_mvt(Reader &r, uint32_t d, const Descriptor &x, const ReadTask &check)
         inconsistent(x.header);
     if (n > 0) {
         r.tasks.push_back(check);
-        read_elements(r, d, n, ty == TY_REAL ? 2 * n : n, "ERROR : no space in heap for the data !",
+        read_elements(r, d, n, ty == TY_REAL ? 2 * n : n, NO_SPACE_FOR_DATA,
                       owns_elements(ty), true);
     }
 }
@@ -970,7 +977,7 @@ void read_code(Reader &r, const ReadTask &t)
     const char *message = "ERROR : no space in heap for the code-vector !";
     uint32_t c = get_word(r);
     if (c < 6)
-        transfer_error("ERROR : code-vector inconsistent at position %d !", 0);
+        code_inconsistent(0);
     std::vector<uint32_t> v = read_buffer(r, c, message);
     auto operands = code_operands(v.data(), c);
     uint32_t header = desc_at(t.owner).header;

@@ -76,6 +76,8 @@ constexpr uint32_t CLAUSE_EDIT = 0xFF;
 // The messages of a word the passes over E cannot place.
 constexpr const char *EA_CREATE_NO_MATCH = "ea_create: No match successful on main_e";
 constexpr const char *LRECFUNC_NO_MATCH = "lrecfunc: No match successful on main_e";
+constexpr const char *SUBFUNC_NO_SPACE = "subfunc: Heap out of space";
+constexpr const char *CASEFUNC_NO_SPACE = "casefunc:Heap out of space";
 
 bool is_binding(const VarNode &n) { return is_name(n.key); }
 bool is_block(const VarNode &n) { return n.key == BOTTOM; }
@@ -419,11 +421,11 @@ void subfunc(uint32_t w, bool inner, bool own_fv)
     bool merged = arities.size() > 1;
     uint32_t d = new_desc_with(make_header(1, C_EXPRESSION, TY_SUB));
     if (d == 0)
-        post_mortem("subfunc: Heap out of space");
+        post_mortem(SUBFUNC_NO_SPACE);
     desc_at(d).w1 = pack16(con_edit(w), nargs);
     uint32_t size = 2 + nargs + (merged ? static_cast<uint32_t>(arities.size()) : 0);
     if (!newheap(size, &sub_names(d)))
-        post_mortem("subfunc: Heap out of space");
+        post_mortem(SUBFUNC_NO_SPACE);
     uint32_t *v = heap_at(sub_names(d));
     v[0] = size - 1;
     v[1] = merged ? nargs + 2 : 0;
@@ -470,7 +472,7 @@ void finish_sub()
     scopes.pop_back();
     trav_a_hilf();
     if (!mvheap(&sub_body(scope.desc)))
-        post_mortem("subfunc: Heap out of space");
+        post_mortem(SUBFUNC_NO_SPACE);
     pop_stack(S_m);
     push_stack(S_e, pop_stack(S_a));
     leave_scope(scope);
@@ -589,7 +591,7 @@ uint32_t new_match()
 {
     uint32_t match = new_desc_with(make_header(1, C_EXPRESSION, TY_MATCH));
     if (match == 0)
-        post_mortem("casefunc:Heap out of space");
+        post_mortem(CASEFUNC_NO_SPACE);
     return match;
 }
 
@@ -751,10 +753,10 @@ void casefunc(uint32_t w, bool inner, uint32_t merged_sub, const std::vector<uin
     }
     uint32_t sw = new_desc_with(make_header(1, C_EXPRESSION, TY_SWITCH));
     if (sw == 0)
-        post_mortem("casefunc:Heap out of space");
+        post_mortem(CASEFUNC_NO_SPACE);
     uint32_t clauses = con_arity(w);
     if (con_code(w) == CASEREC && clauses > 0) {
-        scope.case_name = pop_name("casefunc:Heap out of space");
+        scope.case_name = pop_name(CASEFUNC_NO_SPACE);
         --clauses;
         // Free variables of the whole case, so that its recursive calls from inner functions
         // can be closed over them as for a recursive definition.
