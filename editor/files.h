@@ -64,7 +64,8 @@ bool write_new_file(const char *path, const std::vector<edword> &words);
 LoadCode loadexpr(edstack *target, const char *name, int count, int kind);
 // The message for a load code; when loaded, inserts source's expression at the cursor first
 // (redrawn unless quiet). 1 when read and inserted without a warning, else 0.
-int res_read(LoadCode code, int count, const char *name, edstack *source, edstack *scratch, int quiet);
+int res_read(LoadCode code, int count, const char *name, edstack *source, edstack *scratch,
+             int quiet);
 // Puts the expression(s) on source at the cursor; 1, or 0 on a type conflict (nothing changed).
 // Several expressions go only where list elements go.
 int insert(edstack *source, edstack *scratch, int redraw);

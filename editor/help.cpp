@@ -110,7 +110,8 @@ void show_byte(int c)
     putch(control ? '?' : c);
 }
 
-// The text of the found section, li - PAGE_FREE_ROWS lines a page, until its end or the user breaks off.
+// The text of the found section, li - PAGE_FREE_ROWS lines a page, until its end or the user
+// breaks off.
 void show_section(HelpReader &r)
 {
     int c;

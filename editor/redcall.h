@@ -16,7 +16,7 @@ constexpr int RS_ENVIRONMENT = 16384;   // alone: show the reduction unit's envi
 
 // The step sets of the callers.
 constexpr int RS_NORMAL = RS_PREPARE | RS_FORMAT | RS_REDUCE | RS_FETCH;       // 71: a reduction
-constexpr int RS_PRELOAD = RS_PREPARE | RS_FORMAT | RS_FETCH | RS_NO_EFFECT;   // 2115: send, fetch back
+constexpr int RS_PRELOAD = RS_PREPARE | RS_FORMAT | RS_FETCH | RS_NO_EFFECT;   // 2115: no reducing
 constexpr int RS_CALL = RS_PREPARE | RS_FORMAT;     // 65: the main loop reduces
 constexpr int RS_SAVEGRAPH = RS_PREPARE;            // 1: prepare only
 constexpr int RS_TRANSL = RS_PREPARE | RS_FORMAT | RS_FETCH;   // 67: translation only

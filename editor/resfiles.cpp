@@ -62,7 +62,8 @@ void res_save(int code, int count, const char *name)
         }
 }
 
-int res_read(LoadCode code, int count, const char *name, edstack *source, edstack *scratch, int quiet)
+int res_read(LoadCode code, int count, const char *name, edstack *source, edstack *scratch,
+             int quiet)
 {
     char text[REPORT_SIZE];
     if (loaded(code)) {

@@ -88,7 +88,7 @@ constexpr uint32_t ELT_MAT = 0x09030003;      // element type matrix
 constexpr uint32_t FALSE_W = 0x01050003;     // false
 constexpr uint32_t TRUE_W = 0x02050003;      // true
 constexpr uint32_t END_W = 0x05050003;       // the closing end of a case
-constexpr uint32_t WILDCARD = 0x06050003;    // the pattern . that matches any one element
+constexpr uint32_t WILDCARD = 0x06050003;    // the pattern . that matches anything in its place
 constexpr bool rw_bool(uint32_t w) { return (w & ~0x0300FFE0u) == 0x00050003; }
 constexpr bool rw_bottom(uint32_t w) { return rw_const_eq(w, BOTTOM); }
 
