@@ -4,6 +4,7 @@
 #include "tests/support/stack_ceiling.h"
 #include <cstdio>
 #include "terminal/session.h"
+#include "editor/commands.h"
 #include "editor/editstate.h"
 #include "editor/redcall.h"
 #include "transl/transl_fixture.h"
@@ -13,6 +14,7 @@
 #include <filesystem>
 
 #include "editor/params.h"
+#include "syntax/edit.h"
 
 namespace {
 
@@ -51,6 +53,26 @@ protected:
         return redc(steps, RS_NORMAL);
     }
 };
+
+// spECIAL's numbers are the count, the edition, the trace level, the display level and ftrace,
+// in that order; only the count and the trace level reach the request.
+TEST_F(Call, SpecialTakesCountEditionAndTraceInTheirOrder)
+{
+    struct Case {
+        const char *par;
+        int count;
+        int trace;
+    } cases[] = {{"", 1, 0}, {"5 3", 5, 0}, {"5 1 3", 5, 3}, {"9 1 2 0 4", 9, 2}};
+    for (const Case &c : cases) {
+        load("ap sub [ X, Y ] in ( X + Y ) to [ 1, 2 ]");
+        Changes = 1;
+        trace = -1;
+        cmd_special(c.par);
+        EXPECT_EQ(rc, c.count) << c.par;
+        EXPECT_EQ(trace, c.trace) << c.par;
+    }
+    trace = 0;
+}
 
 TEST_F(Call, TheResultReplacesTheExpressionAndTheStepsAreReported)
 {
