@@ -201,6 +201,57 @@ struct Content {
     void single(uint32_t word) { list.push_back({WriteTask::Inline, 0, 1, word}); }
 };
 
+// The content of a descriptor of the expression class, by its type.
+void send_expression_content(uint32_t d, Content &c)
+{
+    const Descriptor &x = desc_at(d);
+    switch (desc_type(d)) {
+    case TY_SUB:
+        c.counted(x.w2, x.header, sub_nargs(d) + 1);
+        c.counted(x.w3, x.header);
+        break;
+    case TY_COND:
+        c.counted(x.w2, x.header);
+        c.counted(x.w3, x.header);
+        break;
+    case TY_EXPR:
+    case TY_NAME:
+    case TY_SWITCH:
+    case TY_FNAME:
+        c.counted(x.w3, x.header);
+        break;
+    case TY_MATCH:
+        if (x.w1 != 0)
+            c.code(x.w1, x.header);
+        c.counted(x.w2, x.header);
+        c.counted(x.w3, x.header);
+        break;
+    case TY_NOMAT:
+        c.counted(x.w1, x.header);
+        c.item(x.w3);
+        break;
+    case TY_LREC:
+        c.counted(x.w2, x.header);
+        c.counted(x.w3, x.header);
+        break;
+    case TY_LREC_IND:
+        c.item(x.w2);
+        c.item(x.w3);
+        break;
+    case TY_CLOS:
+        c.counted(x.w2, x.header);
+        c.item(x.w3);
+        break;
+    case TY_PCLOS:
+        c.counted(x.w3, x.header);
+        break;
+    default:
+        break;
+    }
+}
+
+// The tasks that write the content of d after its four words: its blocks and the items they
+// and its fields refer to, in the order the reader reads them.
 void send_content(uint32_t d, Content &c)
 {
     const Descriptor &x = desc_at(d);
@@ -236,49 +287,7 @@ void send_content(uint32_t d, Content &c)
         }
         break;
     case C_EXPRESSION:
-        switch (ty) {
-        case TY_SUB:
-            c.counted(x.w2, x.header, sub_nargs(d) + 1);
-            c.counted(x.w3, x.header);
-            break;
-        case TY_COND:
-            c.counted(x.w2, x.header);
-            c.counted(x.w3, x.header);
-            break;
-        case TY_EXPR:
-        case TY_NAME:
-        case TY_SWITCH:
-        case TY_FNAME:
-            c.counted(x.w3, x.header);
-            break;
-        case TY_MATCH:
-            if (x.w1 != 0)
-                c.code(x.w1, x.header);
-            c.counted(x.w2, x.header);
-            c.counted(x.w3, x.header);
-            break;
-        case TY_NOMAT:
-            c.counted(x.w1, x.header);
-            c.item(x.w3);
-            break;
-        case TY_LREC:
-            c.counted(x.w2, x.header);
-            c.counted(x.w3, x.header);
-            break;
-        case TY_LREC_IND:
-            c.item(x.w2);
-            c.item(x.w3);
-            break;
-        case TY_CLOS:
-            c.counted(x.w2, x.header);
-            c.item(x.w3);
-            break;
-        case TY_PCLOS:
-            c.counted(x.w3, x.header);
-            break;
-        default:
-            break;
-        }
+        send_expression_content(d, c);
         break;
     case C_VARIABLE:
         if (ty == TY_VAR)
