@@ -211,6 +211,7 @@ void send_expression_content(uint32_t d, Content &c)
         c.counted(x.w3, x.header);
         break;
     case TY_COND:
+    case TY_LREC:
         c.counted(x.w2, x.header);
         c.counted(x.w3, x.header);
         break;
@@ -229,10 +230,6 @@ void send_expression_content(uint32_t d, Content &c)
     case TY_NOMAT:
         c.counted(x.w1, x.header);
         c.item(x.w3);
-        break;
-    case TY_LREC:
-        c.counted(x.w2, x.header);
-        c.counted(x.w3, x.header);
         break;
     case TY_LREC_IND:
         c.item(x.w2);
