@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int WIDTH_MIN = 21;
-
 struct SmallSwitch {
     CmdCode code;
     int bit;
@@ -66,7 +64,7 @@ int cmd_display(CmdCode code, const char *par)
     int n;
     bool given = param_number(&par, &n);
     if (code == EC_WIDTH) {
-        if (given && n >= WIDTH_MIN)
+        if (given && n > MIN_WIDTH)
             width = n;
         show_number("Width = %d", width);
         return 0;

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int NAME_MAX_LEN = EDITFIL_SIZE - 1;
-
 // The file name of a command, completed for kind: editfil[kind], or null after "Invalid
 // Parameter" or an empty answer to prompt. *par moves past the name.
 const char *file_param(const char **par, const char *prompt, int kind)

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int NAME_MAX_LEN = EDITFIL_SIZE - 1;
-
 // The file's base name: after the last slash, without its last extension.
 std::string base_of(const std::string &path)
 {

@@ -30,7 +30,7 @@ bool reduction_numbers(const char *par, int *count)
     if (param_number(&par, count) && param_number(&par, &precision))
         param_number(&par, &truncation);
     if (precision < 0) {
-        putch(7);
+        putch(BELL);
         ok = false;
     }
     if (*par != '\0' || !ok) {

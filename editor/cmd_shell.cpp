@@ -100,7 +100,7 @@ int cmd_cmd(const char *par)
 int cmd_cat(const char *par)
 {
     char name[EDITFIL_SIZE];
-    if (param_word(&par, name, EDITFIL_SIZE - 1) < 0) {
+    if (param_word(&par, name, NAME_MAX_LEN) < 0) {
         message(MSG_ROW, TEXT_COL, INVALID_PARAMETER);
         return -1;
     }
@@ -125,7 +125,7 @@ int cmd_cat(const char *par)
 int cmd_doc(const char *par)
 {
     char name[EDITFIL_SIZE];
-    int n = param_word(&par, name, EDITFIL_SIZE - 1);
+    int n = param_word(&par, name, NAME_MAX_LEN);
     if (n < 0 || (n > 0 && !chkfilname(name, FK_DOC))) {
         message(MSG_ROW, TEXT_COL, INVALID_PARAMETER);
         return -1;

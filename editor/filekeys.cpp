@@ -43,7 +43,7 @@ int ask_name(const char *prompt, NameAnswer &a)
     if (r < 0)
         return -1;
     a.rest = a.line;
-    return scanword(&a.rest, a.name, EDITFIL_SIZE - 1) > 0 ? 1 : 0;
+    return scanword(&a.rest, a.name, NAME_MAX_LEN) > 0 ? 1 : 0;
 }
 
 // The count typed after the file name: a positive number, cut to the largest int; anything else

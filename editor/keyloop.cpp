@@ -47,7 +47,7 @@ int fkey_by_number()
 
 void no_function()
 {
-    putch(7);
+    putch(BELL);
     message(MSG_ROW, TEXT_COL, "No Function for that Key !");
     getunget();
     clrmsg(MSG_ROW, TEXT_COL);
