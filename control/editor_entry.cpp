@@ -19,7 +19,7 @@ int editor_resume(editstate *st)
         std::fprintf(stderr, "%s: can't switch terminal\nStop\n", exednm);
         std::exit(8);
     }
-    if (!Bottom || reduce_request(rca, 2) < 0) {
+    if (!Bottom || redc(rca, RS_RESUME) != RED_OK) {
         std::printf("%s: Not enough space for stacks\n", exednm);
         return -1;
     }

@@ -160,14 +160,14 @@ int reduce_mode(char **files, int k, const StartOptions &opt)
         return -1;
     }
     push(&E, EMPTY_EXPRESSION);
-    if (cmdline_load(files[0]) & 0xF)
+    if (!loaded(cmdline_load(files[0])))
         return -1;
     if (batch_initred() < 0)
         return -1;
     Changes = 1;
-    bool refused = reduce_request(def_redcnt, opt.preload ? 2115 : 71) < 0;
+    bool refused = redc(def_redcnt, opt.preload ? RS_PRELOAD : RS_NORMAL) != RED_OK;
     if (refused && msg[0] == '\0')     // a refusal with a text has already written it
-        message(MSG_ROW, TEXT_COL, "error in reduce");
+        message(MSG_ROW, TEXT_COL, REDUCE_FAILED);
     if (refused || Parms.errorflag || refusal_on_stderr(exednm))
         exit_status = EXIT_REDUCTION_FAILED;
     if (opt.time || opt.preload)
@@ -179,7 +179,7 @@ int reduce_mode(char **files, int k, const StartOptions &opt)
     transport(&E, &U);
     transport(&U, &B);
     fresh_expression();
-    if (cmdline_load(files[1]) & 0xF)
+    if (!loaded(cmdline_load(files[1])))
         return -1;
     copywhole(&V);
     if (findp(&B, &V))
@@ -197,7 +197,7 @@ int print_mode(char **files, int k, const StartOptions &opt)
     int format = opt.paperprint ? 17 : 1;
     for (int f = 0; f < k; ++f) {
         fresh_expression();
-        if (cmdline_load(files[f]) & 0xF)
+        if (!loaded(cmdline_load(files[f])))
             return -1;
         if (print_file(files[f], format) < 0)
             std::printf("error in prettyprint %s\n", files[f]);
@@ -215,7 +215,7 @@ int interactive_mode(editstate *st, char **files, int k)
     if (k == 1)
         std::printf("Please wait\n");
     push(&E, EMPTY_EXPRESSION);
-    if (k == 1 && (cmdline_load(files[0]) & 0xF)) {
+    if (k == 1 && !loaded(cmdline_load(files[0]))) {
         std::string held = take_held_message();     // there is no screen to show it on
         if (!held.empty())
             std::printf("%s\n", held.c_str());

@@ -17,6 +17,7 @@
 #include "editor/redcall.h"
 #include "reduce/fatal.h"
 #include "reduce/reduce.h"
+#include "syntax/display.h"
 #include "syntax/graph.h"
 #include "syntax/parser.h"
 #include "syntax/printexpr.h"
@@ -39,7 +40,6 @@ namespace {
 
 constexpr const char *PROGRAM = "velmor-run";
 constexpr int DEFAULT_WIDTH = 80;
-constexpr int MIN_WIDTH = 21;           // the printer's narrowest page, as for wIDTH
 
 struct RunOptions {
     std::optional<std::string> text;    // -e
@@ -149,7 +149,7 @@ bool read_options(int argc, char **argv, RunOptions &opt)
             std::strcpy(initfile, arg);
             opt.own_init = true;
             continue;
-        case 'w': n = number(arg, MIN_WIDTH); break;
+        case 'w': n = number(arg, MIN_WIDTH + 1); break;
         case 's': n = number(arg, 1); break;
         default: n = number(arg, 0); break;
         }
@@ -341,7 +341,7 @@ int print_steps(FILE *out, const RunOptions &opt, int budget)
 // -p: the program preprocessed into the file; nothing goes to standard output.
 int preprocess(const std::string &file, bool verbose)
 {
-    if (preprocess_into(file.c_str()) != 0) {
+    if (preprocess_into(file.c_str()) != RED_OK) {
         const char *why = Parms.errorflag ? Parms.errmes :
                           msg[0] ? msg : "the program was not preprocessed";
         report_concerned(why);

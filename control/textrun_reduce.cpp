@@ -13,7 +13,7 @@ ProgramRun reduce_program(std::optional<int> budget)
     const int per_request = budget.value_or(std::numeric_limits<int32_t>::max());
     ProgramRun run{0, 0, false};
     for (;;) {
-        run.answer = reduce_request(per_request, RS_NORMAL);
+        run.answer = redc(per_request, RS_NORMAL);
         if (run.answer < 0 || Parms.errorflag)
             return run;
         run.steps += per_request - Parms.redcount;

@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr const char *WRONG_NUMBER_TEXT = "st_dec: wrong number text";
+
 // The decimal content of a number text: value = (-1)^neg x digits x 10^e10, digits beginning
 // with a non-zero digit (empty for zero); trailing zeros are kept as written.
 struct DecimalText {
@@ -173,17 +175,17 @@ uint32_t check_text(uint32_t k, bool exponent_allowed)
         && mid_stack(S_e, k + 1) == REAL_ZERO[2])
         return k + 2;
     if (!rw_constructor(w) || (sign != PLUS && sign != MINUS) || con_arity(w) != 1)
-        post_mortem("st_dec: wrong number text");
+        post_mortem(WRONG_NUMBER_TEXT);
     int digits = 0, points = 0;
     do {
         w = mid_stack(S_e, k++);
         const uint32_t c = rw_char_code(w);
         if (!rw_digit_char(w) || (c != '.' && (c < '0' || c > '9')))
-            post_mortem("st_dec: wrong number text");
+            post_mortem(WRONG_NUMBER_TEXT);
         (c == '.' ? points : digits) += 1;
     } while (rw_char_more(w));
     if (points != 1 || digits == 0)
-        post_mortem("st_dec: wrong number text");
+        post_mortem(WRONG_NUMBER_TEXT);
     return k;
 }
 

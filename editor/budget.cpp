@@ -55,7 +55,7 @@ int budget_reduce(int budget)
     batch = 1;
     protocoll = 0;
     Changes = 1;
-    int answer = reduce_request(budget, RS_NORMAL);
+    RedAnswer answer = redc(budget, RS_NORMAL);
     std::fflush(stdout);
     dup2(screen, STDOUT_FILENO);
     close(screen);
@@ -68,9 +68,9 @@ int budget_reduce(int budget)
         std::snprintf(msg, sizeof msg, "%s", Parms.errmes);
         return -1;
     }
-    if (answer < 0) {
+    if (answer != RED_OK) {
         if (msg[0] == '\0')
-            std::snprintf(msg, sizeof msg, "%s", "error in reduce");
+            std::snprintf(msg, sizeof msg, "%s", REDUCE_FAILED);
         return -1;
     }
     return budget - Parms.redcount;

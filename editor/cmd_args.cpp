@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int LINE_MARGIN = 11;         // columns of the screen the input line does not use
-
 bool isblankch(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int WIDTH_MIN = 21;
-
 struct SmallSwitch {
     CmdCode code;
     int bit;
@@ -66,7 +64,7 @@ int cmd_display(CmdCode code, const char *par)
     int n;
     bool given = param_number(&par, &n);
     if (code == EC_WIDTH) {
-        if (given && n >= WIDTH_MIN)
+        if (given && n > MIN_WIDTH)
             width = n;
         show_number("Width = %d", width);
         return 0;
@@ -157,7 +155,7 @@ int cmd_help(const char *par)
     char word[HELP_KEYWORD_SIZE];
     int n = param_word(&par, word, HELP_KEYWORD_SIZE - 1);
     if (n < 0) {
-        message(MSG_ROW, TEXT_COL, "Invalid Parameter");
+        message(MSG_ROW, TEXT_COL, INVALID_PARAMETER);
         return -1;
     }
     help(n > 0 ? word : "help", 1);

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int NAME_MAX_LEN = EDITFIL_SIZE - 1;
-
 // The file name of a command, completed for kind: editfil[kind], or null after "Invalid
 // Parameter" or an empty answer to prompt. *par moves past the name.
 const char *file_param(const char **par, const char *prompt, int kind)
@@ -29,7 +27,7 @@ const char *file_param(const char **par, const char *prompt, int kind)
         return nullptr;
     const char *path = n > 0 ? chkfilname(name, kind) : nullptr;
     if (!path)
-        message(MSG_ROW, TEXT_COL, "Invalid Parameter");
+        message(MSG_ROW, TEXT_COL, INVALID_PARAMETER);
     return path;
 }
 
@@ -41,7 +39,7 @@ bool count_param(const char *par, int *count)
         return true;
     if (param_number(&par, count) && *par == '\0' && *count >= 1)
         return true;
-    message(MSG_ROW, TEXT_COL, "Invalid Parameters");
+    message(MSG_ROW, TEXT_COL, INVALID_PARAMETERS);
     return false;
 }
 
@@ -77,7 +75,7 @@ int cmd_get(const char *par)
     const char *path = load_params(par, "Please enter Inputfilename", FK_IO, &count);
     if (!path)
         return -1;
-    int code = loadexpr(&U, path, count, FK_IO);
+    LoadCode code = loadexpr(&U, path, count, FK_IO);
     res_read(code, count, editfil[FK_IO], &U, &U2, 0);
     clearstack(&U);
     clearstack(&U2);
@@ -110,8 +108,8 @@ int cmd_load(const char *par)
     const char *path = load_params(par, "Please enter Reductionfilename", FK_RED, &count);
     if (!path)
         return -1;
-    int code = loadexpr(&U, path, count, FK_RED);
-    if (code == LOAD_OK || code == LOAD_OTHER_VERSION) {
+    LoadCode code = loadexpr(&U, path, count, FK_RED);
+    if (loaded(code)) {
         rtransp(&U, &U2);
         clearstack(&U);
         std::string contradiction = fromred(&U2, &U, 0);
@@ -156,7 +154,7 @@ int cmd_lib_or_ext(CmdCode code, const char *par)
         n = ask_word(prompt, field, value, max);
     }
     if (n < 0 || *par != '\0') {
-        message(MSG_ROW, TEXT_COL, "Invalid Parameter");
+        message(MSG_ROW, TEXT_COL, INVALID_PARAMETER);
         return -1;
     }
     if (n > 0)
@@ -175,7 +173,7 @@ int cmd_initfile(const char *par)
     if (n == 0)
         n = ask_word("Please enter Initfilename", initfile, name, sizeof initfile - 1);
     if (n < 0 || *par != '\0') {
-        message(MSG_ROW, TEXT_COL, "Invalid Parameter");
+        message(MSG_ROW, TEXT_COL, INVALID_PARAMETER);
         return -1;
     }
     if (n > 0)

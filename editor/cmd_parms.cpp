@@ -53,7 +53,7 @@ void set_number(const char *par, int *value, int lowest, int highest, bool bell)
     if (param_number(&par, &n) && *par == '\0' && n >= lowest && n <= highest)
         *value = n;
     else if (bell)
-        putch(7);
+        putch(BELL);
 }
 
 // An on/off switch: set when the text says on or off, then report its state.

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int NAME_MAX_LEN = EDITFIL_SIZE - 1;
-
 // The file's base name: after the last slash, without its last extension.
 std::string base_of(const std::string &path)
 {
@@ -95,20 +93,20 @@ int cmd_preprocess(const char *par)
     }
     const char *completed = n > 0 && *par == '\0' ? chkfilname(name, FK_PREP) : nullptr;
     if (!completed) {
-        message(MSG_ROW, TEXT_COL, "Invalid Parameters");
+        message(MSG_ROW, TEXT_COL, INVALID_PARAMETERS);
         return -1;
     }
     std::string path = completed;
     if (!may_overwrite(path.c_str()))
         return 1;
-    int answer = preprocess_into(path.c_str());
-    std::string reference = answer == 0 ? reference_to(path) : "";
+    RedAnswer answer = preprocess_into(path.c_str());
+    std::string reference = answer == RED_OK ? reference_to(path) : "";
     if (!reference.empty()) {
         put_reference(reference);
         Changes = 1;
     }
     clear_and_redraw();
-    if (answer < 0) {
+    if (answer != RED_OK) {
         if (msg[0] != '\0')
             message(MSG_ROW, TEXT_COL, msg);
         return answer;

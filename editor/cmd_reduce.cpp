@@ -13,11 +13,6 @@
 
 namespace {
 
-constexpr int STEPS_CALL = 65;          // prepare and number format: the main loop reduces
-constexpr int STEPS_SAVEGRAPH = 1;      // prepare only
-constexpr int STEPS_PRELOAD = 2115;     // send and fetch back without reducing
-constexpr int STEPS_TRANSL = 67;        // prepare, number format, fetch: translation only
-
 void illegal(char c)
 {
     char text[32];
@@ -35,11 +30,11 @@ bool reduction_numbers(const char *par, int *count)
     if (param_number(&par, count) && param_number(&par, &precision))
         param_number(&par, &truncation);
     if (precision < 0) {
-        putch(7);
+        putch(BELL);
         ok = false;
     }
     if (*par != '\0' || !ok) {
-        message(MSG_ROW, TEXT_COL, "Invalid Parameters");
+        message(MSG_ROW, TEXT_COL, INVALID_PARAMETERS);
         return false;
     }
     Parms.div_precision = precision;
@@ -48,10 +43,10 @@ bool reduction_numbers(const char *par, int *count)
 }
 
 // A failed reduction whose message redc has not left on the screen.
-int reduction_answer(int r)
+int reduction_answer(RedAnswer r)
 {
-    if (r == -1)
-        message(MSG_ROW, TEXT_COL, msg[0] ? msg : "error in reduce");
+    if (r == RED_FAILED)
+        message(MSG_ROW, TEXT_COL, msg[0] ? msg : REDUCE_FAILED);
     return r;
 }
 
@@ -80,8 +75,8 @@ int cmd_reduction(CmdCode code, const char *par)
     switch (code) {
     case EC_CALL:
         {
-            int r = redc(count, 0, 0, 1, 0, STEPS_CALL);
-            return r == 0 ? REQ_REDUCE : reduction_answer(r);
+            RedAnswer r = redc(count, RS_CALL);
+            return r == RED_OK ? REQ_REDUCE : reduction_answer(r);
         }
     case EC_SAVEGRAPH:
         {
@@ -90,25 +85,26 @@ int cmd_reduction(CmdCode code, const char *par)
                 return -1;
             }
             Changes = 1;
-            int r = redc(count, 0, 0, 1, 0, STEPS_SAVEGRAPH);
-            return r == 0 ? REQ_SAVEGRAPH : reduction_answer(r);
+            RedAnswer r = redc(count, RS_SAVEGRAPH);
+            return r == RED_OK ? REQ_SAVEGRAPH : reduction_answer(r);
         }
-    case EC_PRELOAD: return reduction_answer(redc(count, 0, 0, 1, 0, STEPS_PRELOAD));
-    default: return reduction_answer(redc(count, 0, 0, 1, 0, RS_NORMAL));
+    case EC_PRELOAD: return reduction_answer(redc(count, RS_PRELOAD));
+    default: return reduction_answer(redc(count, RS_NORMAL));
     }
 }
 
 int cmd_special(const char *par)
 {
-    int v[5] = {1, 1, 0, 0, 0};         // count, edition, trace, display, ftrace
-    for (int &x : v)
-        if (!param_number(&par, &x))
+    int count = 1;
+    RedOptions options;
+    for (int *x : {&count, &options.edition, &options.trace, &options.display, &options.ftrace})
+        if (!param_number(&par, x))
             break;
     if (*par != '\0') {
         illegal(*par);
         return -1;
     }
-    return reduction_answer(redc(v[0], v[2], v[3], v[1], v[4], RS_NORMAL));
+    return reduction_answer(redc(count, RS_NORMAL, options));
 }
 
 int cmd_transl(const char *par)
@@ -117,8 +113,8 @@ int cmd_transl(const char *par)
         illegal(*par);
         return -1;
     }
-    int r = redc(-1, 0, 0, 1, 0, STEPS_TRANSL);
-    if (r < 0)
+    RedAnswer r = redc(-1, RS_TRANSL);
+    if (r != RED_OK)
         return reduction_answer(r);
     vers_msg();
     return 0;

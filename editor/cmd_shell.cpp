@@ -72,7 +72,7 @@ int cmd_screenswitch()
 
 int cmd_environment()
 {
-    redc(-1, 0, 0, 1, 0, RS_ENVIRONMENT);
+    redc(-1, RS_ENVIRONMENT);
     return cmd_screenswitch();
 }
 
@@ -100,8 +100,8 @@ int cmd_cmd(const char *par)
 int cmd_cat(const char *par)
 {
     char name[EDITFIL_SIZE];
-    if (param_word(&par, name, EDITFIL_SIZE - 1) < 0) {
-        message(MSG_ROW, TEXT_COL, "Invalid Parameter");
+    if (param_word(&par, name, NAME_MAX_LEN) < 0) {
+        message(MSG_ROW, TEXT_COL, INVALID_PARAMETER);
         return -1;
     }
     clearscreen();
@@ -125,9 +125,9 @@ int cmd_cat(const char *par)
 int cmd_doc(const char *par)
 {
     char name[EDITFIL_SIZE];
-    int n = param_word(&par, name, EDITFIL_SIZE - 1);
+    int n = param_word(&par, name, NAME_MAX_LEN);
     if (n < 0 || (n > 0 && !chkfilname(name, FK_DOC))) {
-        message(MSG_ROW, TEXT_COL, "Invalid Parameter");
+        message(MSG_ROW, TEXT_COL, INVALID_PARAMETER);
         return -1;
     }
     const char *editor = std::getenv("EDITOR");

@@ -46,6 +46,9 @@ int cmdsearch(const char **text, const CmdRow *table, int rows);
 int getcmd(char *line, int size, long date);
 
 // ---- the parameter text (cmd_args.cpp) ----
+// The messages of a parameter text a command refuses: one parameter, or the set of them.
+inline constexpr const char *INVALID_PARAMETER = "Invalid Parameter";
+inline constexpr const char *INVALID_PARAMETERS = "Invalid Parameters";
 // " %d ": a number with blanks around it, *p moved past them. False (p unchanged) when the
 // text is no number or one beyond int.
 bool param_number(const char **p, int *value);

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int LINE_MARGIN = 11;         // columns of the screen the input line does not use
-
 // The answer of the file-name dialogue: the name and what followed it on the line.
 struct NameAnswer {
     char line[EDITFIL_SIZE];            // the line as typed
@@ -45,7 +43,7 @@ int ask_name(const char *prompt, NameAnswer &a)
     if (r < 0)
         return -1;
     a.rest = a.line;
-    return scanword(&a.rest, a.name, EDITFIL_SIZE - 1) > 0 ? 1 : 0;
+    return scanword(&a.rest, a.name, NAME_MAX_LEN) > 0 ? 1 : 0;
 }
 
 // The count typed after the file name: a positive number, cut to the largest int; anything else
@@ -88,7 +86,7 @@ void infile()
     char text[EDITFIL_SIZE + 16];
     std::snprintf(text, sizeof text, "Reading \"%s\"", path);
     message(MSG_ROW, TEXT_COL, text);
-    int code = loadexpr(&U, path, 1, FK_IO);
+    LoadCode code = loadexpr(&U, path, 1, FK_IO);
     res_read(code, 1, editfil[FK_IO], &U, &U2, 0);
     clearstack(&U);
     finish();

@@ -543,7 +543,7 @@ bool write_new_file(const char *path, const std::vector<edword> &words)
 
 // ---- loading ----
 
-int loadexpr(edstack *target, const char *name, int count, int kind)
+LoadCode loadexpr(edstack *target, const char *name, int count, int kind)
 {
     const char *path = chkfilname(name ? name : "", kind);
     File f(path ? std::fopen(path, "r") : nullptr);
@@ -674,17 +674,17 @@ int scanfile(const char *name)
     return answer;
 }
 
-int rdfile(const char *name)
+LoadCode rdfile(const char *name)
 {
-    int code = loadexpr(&U, name, 1, FK_IO);
+    LoadCode code = loadexpr(&U, name, 1, FK_IO);
     res_read(code, 1, editfil[FK_IO], &U, &U2, 1);
-    bool refused = (code == LOAD_OK || code == LOAD_OTHER_VERSION) && !isempty(&U);
+    bool refused = loaded(code) && !isempty(&U);
     clearstack(&U);
     clearstack(&U2);
     return refused ? LOAD_WRONG_EXPR : code;
 }
 
-int cmdline_load(const char *name) { return rdfile(name); }
+LoadCode cmdline_load(const char *name) { return rdfile(name); }
 
 bool save_result(const char *outfile)
 {
@@ -697,8 +697,7 @@ namespace {
 
 bool load_inclusion(edstack *target, const char *name, int kind)
 {
-    int code = loadexpr(target, name, 1, kind);
-    return code == LOAD_OK || code == LOAD_OTHER_VERSION;
+    return loaded(loadexpr(target, name, 1, kind));
 }
 
 }  // namespace

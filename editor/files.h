@@ -21,13 +21,17 @@ constexpr int SAVE_NOT_LIST = -4;       // a count above 1 for an expression out
 constexpr int SAVE_NO_NAME = -6;        // no file name
 constexpr int SAVE_KEPT = -7;           // the user kept the file that was there
 
-// Answers of loadexpr.
-constexpr int LOAD_OK = 0;              // read
-constexpr int LOAD_NO_FILE = 1;         // cannot open (a hole is left on the target)
-constexpr int LOAD_WRONG_EXPR = 2;      // the words are not the asked number of expressions
-constexpr int LOAD_NO_EDITION = 4;      // no edition number after the expressions
-constexpr int LOAD_NO_VERSION = -7;     // no version text after the edition
-constexpr int LOAD_OTHER_VERSION = 16;  // another version: the top word's type translated
+// Answers of loadexpr; only `loaded` tells a read from a failure.
+enum LoadCode : int {
+    LOAD_OK = 0,                // read
+    LOAD_NO_FILE = 1,           // cannot open (a hole is left on the target)
+    LOAD_WRONG_EXPR = 2,        // the words are not the asked number of expressions
+    LOAD_NO_EDITION = 4,        // no edition number after the expressions
+    LOAD_NO_VERSION = -7,       // no version text after the edition
+    LOAD_OTHER_VERSION = 16,    // another version: the top word's type translated
+};
+// The expression was read, in this version or translated from another.
+constexpr bool loaded(LoadCode code) { return code == LOAD_OK || code == LOAD_OTHER_VERSION; }
 
 // Completes name for kind (empty: the kind's current file; library directory, extension,
 // capital for Preprocessed files, leading ~ or ~user) and makes it the kind's current file.
@@ -57,10 +61,11 @@ bool write_new_file(const char *path, const std::vector<edword> &words);
 
 // Reads count expressions from the file name completed for kind onto target, mirrored as
 // transport leaves them; answers a load code. On failure target is as before (code 1: a hole).
-int loadexpr(edstack *target, const char *name, int count, int kind);
-// The message for a load code; for 0 and 16 inserts source's expression at the cursor first
+LoadCode loadexpr(edstack *target, const char *name, int count, int kind);
+// The message for a load code; when loaded, inserts source's expression at the cursor first
 // (redrawn unless quiet). 1 when read and inserted without a warning, else 0.
-int res_read(int code, int count, const char *name, edstack *source, edstack *scratch, int quiet);
+int res_read(LoadCode code, int count, const char *name, edstack *source, edstack *scratch,
+             int quiet);
 // Puts the expression(s) on source at the cursor; 1, or 0 on a type conflict (nothing changed).
 // Several expressions go only where list elements go.
 int insert(edstack *source, edstack *scratch, int redraw);
@@ -71,10 +76,10 @@ void writefile(edstack *st);            // SHIFT_F2: ask for a file name and a c
 // Parses the text file name (already completed) as an expression typed at the cursor.
 // 1 inserted, 0 not (message shown), -1 the file cannot be opened or buffered.
 int scanfile(const char *name);
-// Loads an Input/Output file for the command line into E; answers the load code (low four
-// bits set: failed, already reported; a type conflict answers LOAD_WRONG_EXPR).
-int rdfile(const char *name);
-int cmdline_load(const char *name);     // load an expression file into E (rdfile)
+// Loads an Input/Output file for the command line into E; answers the load code (a failure is
+// already reported; a type conflict answers LOAD_WRONG_EXPR).
+LoadCode rdfile(const char *name);
+LoadCode cmdline_load(const char *name);    // load an expression file into E (rdfile)
 bool save_result(const char *outfile);  // save E in the Input/Output format, report; false: not saved
 // Gives the translation's file inclusions this layer's loader; called at start-up.
 void files_install();

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int LINE_MARGIN = 11;         // columns of the screen the input line does not use
-
 int version_message()
 {
     vers_msg();

@@ -26,6 +26,7 @@ namespace {
 constexpr int MISSING_ROW = 10;         // where the missing-file message goes
 constexpr int PROMPT_COL = 47;          // the keyword prompt's answer starts here
 constexpr int PROMPT_WIDTH = 32;
+constexpr int PAGE_FREE_ROWS = 3;       // rows of the screen a page of a section leaves free
 
 // A path relative to the running program's directory, or "" when it is unknown.
 std::string beside_program(const char *relative)
@@ -109,13 +110,14 @@ void show_byte(int c)
     putch(control ? '?' : c);
 }
 
-// The text of the found section, li - 3 lines a page, until its end or the user breaks off.
+// The text of the found section, li - PAGE_FREE_ROWS lines a page, until its end or the user
+// breaks off.
 void show_section(HelpReader &r)
 {
     int c;
     while ((c = std::getc(r.file)) != EOF && c != '\n') {
     }
-    int page = li - 3 > 0 ? li - 3 : 1;
+    int page = std::max(li - PAGE_FREE_ROWS, 1);
     int lines = 0, col = 0;
     bool section;
     while ((c = r.next(&section)) != EOF && !section) {

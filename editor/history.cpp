@@ -108,7 +108,7 @@ void show_state(const EditState &s, const char *text)
 
 int nothing(const char *text)
 {
-    putch(7);
+    putch(BELL);
     message(MSG_ROW, TEXT_COL, text);
     return -1;
 }

@@ -34,7 +34,7 @@ constexpr int FKEY_PROMPT_COL = 59;     // "- Function Key -" on the message lin
 int fkey_by_number()
 {
     message(MSG_ROW, FKEY_PROMPT_COL, "- Function Key -");
-    int w = co - 11;
+    int w = co - LINE_MARGIN;
     std::vector<char> line(static_cast<size_t>(w) + 2, '\0');
     line[0] = 'F';
     lpos = lmxpos = 1;
@@ -47,7 +47,7 @@ int fkey_by_number()
 
 void no_function()
 {
-    putch(7);
+    putch(BELL);
     message(MSG_ROW, TEXT_COL, "No Function for that Key !");
     getunget();
     clrmsg(MSG_ROW, TEXT_COL);
@@ -55,8 +55,8 @@ void no_function()
 
 void reduce_key(int count)
 {
-    if (redc(count, 0, 0, 1, 0, RS_NORMAL) < 0) {
-        message(MSG_ROW, TEXT_COL, msg[0] ? msg : "error in reduce");
+    if (redc(count, RS_NORMAL) != RED_OK) {
+        message(MSG_ROW, TEXT_COL, msg[0] ? msg : REDUCE_FAILED);
         getunget();
         clrmsg(MSG_ROW, TEXT_COL);
     }

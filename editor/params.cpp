@@ -18,7 +18,7 @@ long lastdate = 0;
 char initfile[256] = "red.init";
 char protfil[EDITFIL_SIZE] = "";
 int protocoll = 132;
-int lastred = 0;
+int lastred = LAST_NONE;
 
 namespace {
 
@@ -350,19 +350,19 @@ void proc_time()
 {
     const ParmRecord &p = Parms;
     switch (lastred) {
-    case 1:
+    case LAST_REDUCTION:
         std::printf("Time used by last reduction:\r\n\n");
         std::printf("pre-processing-time : %4.2f\r\n", p.tpre);
         std::printf("processing-time     : %4.2f\r\n", p.tpro);
         std::printf("post-processing-time: %4.2f\r\n", p.tpos);
         std::printf("total-time          : %4.2f\r\n", p.tges);
         break;
-    case 2:
+    case LAST_PRELOAD:
         std::printf("Time used by last preload:\r\n\n");
         std::printf("pre-load-time : %4.2f\r\n", p.tpre);
         std::printf("waiting-time  : %4.2f\r\n", p.tpro);
         break;
-    case 4:
+    case LAST_PREPROCESSING:
         std::printf("Time used by last pre-processing:\r\n\n");
         std::printf("pre-processing-time : %4.2f\r\n", p.tpre);
         break;

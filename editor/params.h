@@ -22,8 +22,17 @@ extern int def_redcnt;                  // default step count of a reduction
 extern long lastdate;                   // news date stamp of the init file
 extern char initfile[256];              // init file name
 extern char protfil[EDITFIL_SIZE];      // protocol file name; empty: no protocol
-extern int protocoll;                   // protocol flags: 64 before, 128 after, 8 format 4, 4
-extern int lastred;                     // last run: 0 none, 1 reduction, 2 preload, 4 preprocessing
+extern int protocoll;                   // protocol flags, the PROT_ bits
+extern int lastred;                     // the last run, for the timing report: a LastRun
+
+// What the last run was.
+enum LastRun : int { LAST_NONE = 0, LAST_REDUCTION = 1, LAST_PRELOAD = 2, LAST_PREPROCESSING = 4 };
+
+// Bits of `protocoll` (the print flags of the protocol listing share the low ones).
+constexpr int PROT_SEPARATOR = 4;       // the separator line (a print flag)
+constexpr int PROT_ASCII = 8;           // format 4 instead of 3 (a print flag)
+constexpr int PROT_BEFORE = 64;         // write the expression before each reduction
+constexpr int PROT_AFTER = 128;         // write the result after it
 
 // Part 1 of the init file: mode 0 reads it (0, or -1), mode 1 writes it (1, or -1).
 int initredp(const char *path, int mode, ParmRecord *parms);

@@ -12,32 +12,31 @@
 
 namespace {
 
-constexpr int STEPS_PREPROCESS = 73;    // prepare, number format, preprocess into the file
 constexpr int32_t NO_FILE = -1;         // prepfile between requests: no file to write to
 
 }  // namespace
 
-int preprocess_into(const char *path)
+RedAnswer preprocess_into(const char *path)
 {
     NewFile file;
     if (!newfile_open(file, path)) {
         std::snprintf(msg, sizeof msg, "Can't open %s !", path);
-        return -1;
+        return RED_FAILED;
     }
     Parms.prepfile = file.fd;
     // The unit cannot write the expression it holds from an earlier request, so the
     // unchanged-expression word is never sent: what is at the cursor is what is written.
     Changes = 1;
-    int answer = redc(def_redcnt, 0, 0, 1, 0, STEPS_PREPROCESS);
+    RedAnswer answer = redc(def_redcnt, RS_PREPROCESS_INTO);
     Parms.prepfile = NO_FILE;
     release_request();
-    if (answer != 0) {
+    if (answer != RED_OK) {
         newfile_discard(file);
         return answer;
     }
     if (!newfile_commit(file)) {
         std::snprintf(msg, sizeof msg, "Can't write file %s", path);
-        return -1;
+        return RED_FAILED;
     }
-    return 0;
+    return RED_OK;
 }

@@ -6,15 +6,13 @@
 #include <cctype>
 #include <cstdio>
 
+#include "editor/commands.h"
 #include "editor/params.h"
 #include "editor/prettyprint.h"
 #include "syntax/printexpr.h"
 #include "terminal/terminal.h"
 
 namespace {
-
-// Bits of `protocoll` (the print flags of the protocol listing share the low ones).
-constexpr int PROT_ASCII = 8, PROT_SEPARATOR = 4, PROT_BEFORE = 64, PROT_AFTER = 128;
 
 void show(const char *text) { message(MSG_ROW, TEXT_COL, text); }
 
@@ -27,7 +25,7 @@ bool name_word(const char **p, char (&name)[PP_NAME_MAX + 1])
     int n = scanword(p, name, PP_NAME_MAX);
     unsigned char next = static_cast<unsigned char>(start[n]);
     if (next != '\0' && !std::isspace(next)) {
-        show("Invalid Parameter");
+        show(INVALID_PARAMETER);
         return false;
     }
     return true;

@@ -32,16 +32,11 @@ int compile_only = 0;
 
 namespace {
 
-// Protocol flags.
-constexpr int PROT_BEFORE = 64, PROT_AFTER = 128, PROT_ASCII = 8;
-
 constexpr edword WHOLE_TYPE_MARK = 0x1E00;     // expression type 30 of the whole expression
 
 // What one request keeps between its steps.
 struct Request {
-    int display;        // display level: listings from 3 on, a redraw at any non-zero level
-    int edition;        // recorded only
-    int ftrace;         // recorded only
+    RedOptions options; // trace and display level; edition and ftrace are recorded only
     edword savtype;     // type bits of the expression sent, for the result
     int steps;          // the step set of the request
     bool held;          // the expression at the cursor is off E, its copy on S0
@@ -138,7 +133,7 @@ int translate()
 }
 
 // Sending the translation: all of R into the transfer buffer (grown to hold it), top word first.
-int fill_buffer()
+RedAnswer fill_buffer()
 {
     Parms.redcmd = CMD_LOAD;
     Parms.redcount = rca;
@@ -147,7 +142,7 @@ int fill_buffer()
     if (static_cast<size_t>(n) >= expression_room(Parms.qstacksize, Parms.memceiling)) {
         prepare_report("Expression is too big for velmor (qstacksize) !");
         rca = -1;
-        return -1;
+        return RED_FAILED;
     }
     if (n > 1 || n > Parms.pagesize) {
         Parms.pagesize = static_cast<int32_t>(n);
@@ -159,12 +154,12 @@ int fill_buffer()
     if (!Bottom) {
         prepare_report("Severe : No more core available ! (redcall) ");
         rca = -1;
-        return -1;
+        return RED_FAILED;
     }
     for (long k = 0; k < n; ++k)
         Bottom[k] = pop(&R);
     Counter = static_cast<int32_t>(n);
-    return 0;
+    return RED_OK;
 }
 
 void prepare_failed(int code)
@@ -192,25 +187,25 @@ void run_reduce()
     Parms.errmes[len] = '\0';
     Parms.errmes[len + 1] = static_cast<char>(compile_only);
     reduce(Bottom, &Counter, &Parms);
-    lastred = 1;
+    lastred = LAST_REDUCTION;
 }
 
-int run_preprocess()
+RedAnswer run_preprocess()
 {
     normalmode();
     Parms.redcmd = CMD_PREPROCESS;
     Parms.errorflag = 0;
     reduce(Bottom, &Counter, &Parms);
-    lastred = 4;
+    lastred = LAST_PREPROCESSING;
     editmode();
     initscreen();
     if (!Parms.errorflag)
-        return 0;
+        return RED_OK;
     dispfa();
     std::snprintf(msg, sizeof msg, "%s", Parms.errmes);
     show(msg);
     setcursor();
-    return -1;
+    return RED_FAILED;
 }
 
 // The unit writes its listing on the terminal's normal screen, which the caller then shows.
@@ -254,13 +249,13 @@ void widen_page()
 }
 
 // The result pages onto U, then the whole result onto R, its first word on top.
-int collect()
+RedAnswer collect()
 {
     clearstack(&U);
     if (!Bottom) {
         report("Severe : No more core available ! (redcall) ");
         rca = -1;
-        return -1;
+        return RED_FAILED;
     }
     for (;;) {
         for (int32_t k = 0; k < Counter; ++k)
@@ -277,7 +272,7 @@ int collect()
     clearstack(&R);
     while (!isempty(&U))
         move(&U, &R);
-    return 0;
+    return RED_OK;
 }
 
 // The result replaces the expression at the cursor; the whole expression has type 30. A
@@ -310,13 +305,13 @@ void put_back()
 
 void listings()
 {
-    if (req.display == 0 || !interactive())
+    if (req.options.display == 0 || !interactive())
         return;
-    if (req.display >= 3)
+    if (req.options.display >= 3)
         dsplstack(&E, "reduziert", 1, 0);
-    if (req.display >= 5)
+    if (req.options.display >= 5)
         dsplstack(&R, "R von velmor (moved)", 1, 0);
-    if (req.display >= 6)
+    if (req.options.display >= 6)
         dsplstack(&U, "U1 von velmor ", 1, 0);
     initscreen();
 }
@@ -349,13 +344,13 @@ bool reducible_at_cursor()
     return t < NETYPES && (etptb[t].accepts[0] & CL_EXPR) != 0 && clearmarks(topof(&E)) != NOPAR;
 }
 
-int redprep(int steps)
+RedAnswer redprep(int steps)
 {
     req.steps = steps;
     if (!reducible_at_cursor()) {
         std::snprintf(msg, sizeof msg, "%s", "No reducible Expression !");
         show(msg);
-        return -2;
+        return RED_NOT_REDUCIBLE;
     }
     req.savtype = topof(&E) & ETYPE_MASK;
     clearstack(&R);
@@ -368,7 +363,7 @@ int redprep(int steps)
         Parms.errorflag = 0;
         editmode();
         rca = -1;
-        return -1;
+        return RED_FAILED;
     }
     bool unchanged = Changes == 0;
     int code = translate();
@@ -376,25 +371,25 @@ int redprep(int steps)
     // format would discard; the reduce command sets the format itself.
     if (code == 0 && (steps & RS_FORMAT) && !unchanged && init2() < 0)
         code = -1;
-    int result = 0;
+    RedAnswer result = RED_OK;
     if (code < 0) {
         prepare_failed(code);
-        result = -1;
+        result = RED_FAILED;
     } else {
         result = fill_buffer();
         editmode();
     }
-    Changes = Parms.add_par1 & 2;
+    Changes = Parms.add_par1 & ALWAYS_CHANGED;
     return result;
 }
 
-int redfetch()
+RedAnswer redfetch()
 {
     editmode();
-    int answer = rca < 0 ? -1 : 0;
+    RedAnswer answer = rca < 0 ? RED_FAILED : RED_OK;
     if (rca >= 0)
         answer = collect();
-    if (answer == 0 && too_deep(&R)) {
+    if (answer == RED_OK && too_deep(&R)) {
         // The translation back and the editor's walks recurse once per level of nesting.
         Parms.errorflag = 1;
         std::snprintf(Parms.errmes, ERRMES_SIZE, "%s", "fromred: result nested too deeply");
@@ -405,7 +400,7 @@ int redfetch()
         mesg2(MSG_ROW, TEXT_COL, Parms.errmes, " (Hit <return>) ");
         getswallow();           // the step report follows and waits for a key of its own
     }
-    if (rca >= 0 && !isempty(&R) && clearmarks(topof(&R)) != UNCHANGED_EXPR)
+    if (rca >= 0 && !isempty(&R) && clearmarks(topof(&R)) != NO_RESULT)
         place_result();
     else
         put_back();
@@ -414,7 +409,7 @@ int redfetch()
     protocol(PROT_AFTER);
     if (interactive())
         dispfa();
-    if (rca >= 0 && answer == 0)
+    if (rca >= 0 && answer == RED_OK)
         performed();
     else if (rca < 0 && msg[0] != '\0')
         show(msg);
@@ -428,22 +423,20 @@ int redfetch()
     return answer;
 }
 
-int redc(int count, int trace_on, int display, int edition, int ftrace, int steps)
+RedAnswer redc(int count, int steps, const RedOptions &options)
 {
     rca = rc = count;
-    trace = trace_on;
-    req.display = display;
-    req.edition = edition;
-    req.ftrace = ftrace;
-    lastred = 0;
+    trace = options.trace;
+    req.options = options;
+    lastred = LAST_NONE;
     Parms.errorflag = 0;
     msg[0] = '\0';
     Parms.no_interact = (!istop() && !interact_in_subexpr) ? 1 : 0;
     Parms.start_dir = start_directory;
     Parms.ia_instream = ia_instream;
     Parms.ia_outstream = ia_outstream;
-    Changes |= Parms.add_par1 & 2;
-    int result = 0;
+    Changes |= Parms.add_par1 & ALWAYS_CHANGED;
+    RedAnswer result = RED_OK;
     if (steps & RS_PREPARE) {
         bool stopped = (Parms.debug_info & DEBUG_STOP_OCCURRED) && (Parms.debug_info & DEBUG_STOP_AT_STOP);
         bool failed = (Parms.debug_info & DEBUG_ERROR_OCCURRED) &&
@@ -452,17 +445,17 @@ int redc(int count, int trace_on, int display, int edition, int ftrace, int step
             report(stopped ? "STOP occurred and no changes: -> No Reduction"
                            : "ERROR occurred and no changes: -> No Reduction");
             rca = -1;
-            result = -1;
+            result = RED_FAILED;
         } else {
             Parms.debug_info &= ~(DEBUG_STOP_OCCURRED | DEBUG_ERROR_OCCURRED);
             result = redprep(steps);
         }
     }
-    if ((steps & RS_REDUCE) && result == 0)
+    if ((steps & RS_REDUCE) && result == RED_OK)
         run_reduce();
-    if ((steps & RS_PREPROCESS) && result == 0)
+    if ((steps & RS_PREPROCESS) && result == RED_OK)
         result = run_preprocess();
-    if ((steps & RS_FETCH) && result != -2)
+    if ((steps & RS_FETCH) && result != RED_NOT_REDUCIBLE)
         result = redfetch();
     if (steps == RS_ENVIRONMENT)
         show_environment();
@@ -548,5 +541,3 @@ void release_request()
 
 // The entries the program control calls.
 int batch_initred() { return b_initred(); }
-
-int reduce_request(int count, int steps) { return redc(count, 0, 0, 1, 0, steps); }

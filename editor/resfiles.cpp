@@ -28,7 +28,7 @@ constexpr struct {
 };
 
 constexpr struct {
-    int code;
+    LoadCode code;
     const char *text;
 } load_msgtb[] = {
     {LOAD_NO_FILE, "Can't open file %s"},
@@ -62,10 +62,11 @@ void res_save(int code, int count, const char *name)
         }
 }
 
-int res_read(int code, int count, const char *name, edstack *source, edstack *scratch, int quiet)
+int res_read(LoadCode code, int count, const char *name, edstack *source, edstack *scratch,
+             int quiet)
 {
     char text[REPORT_SIZE];
-    if (code == LOAD_OK || code == LOAD_OTHER_VERSION) {
+    if (loaded(code)) {
         count = std::max(count, count_expressions(source));
         if (!insert(source, scratch, !quiet)) {
             show("Type conflict, cmd rejected !");

@@ -275,7 +275,7 @@ int cmd_replace(const char *par)
     char *out[3] = {search, replace, mode};
     for (int k = 0; k < given; ++k)
         if (!take_part(parts[k], lens[k], out[k])) {
-            message(MSG_ROW, TEXT_COL, "Invalid Parameters");
+            message(MSG_ROW, TEXT_COL, INVALID_PARAMETERS);
             return -1;
         }
     replexpr(given, search, replace, mode);

@@ -116,7 +116,7 @@ void redraw_view()
 
 void refuse(const std::string &why)
 {
-    putch(7);
+    putch(BELL);
     view.note = why;
 }
 
@@ -213,7 +213,7 @@ int run_view()
 int stepper()
 {
     if (!reducible_at_cursor()) {
-        putch(7);
+        putch(BELL);
         message(MSG_ROW, TEXT_COL, "No reducible Expression !");
         return -1;
     }

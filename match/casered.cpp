@@ -15,8 +15,7 @@
 
 namespace {
 
-constexpr uint32_t WHEN_FIRST = 65535;  // clause index of a lone when's NOMAT made when applied
-constexpr uint32_t WHEN_GUARD = 65534;  // the same after its guard was evaluated
+constexpr const char *PMREDSW_NO_SPACE = "pmredsw: Heap out of Space";  // no NOMAT can be made
 
 // NOMAT kinds.
 constexpr uint32_t NO_CLAUSE = 1;       // no clause matched, or a lone when did not
@@ -185,7 +184,7 @@ int guard_not_boolean(uint32_t index, uint32_t owner, uint32_t match)
     uint32_t body = stored_body(match);
     release_binding_frame();
     uint32_t arg = pop_stack(S_a);
-    return finish_into_nomat(new_nomat(kind, index, guard, body, arg, owner, "pmredsw: Heap out of Space"));
+    return finish_into_nomat(new_nomat(kind, index, guard, body, arg, owner, PMREDSW_NO_SPACE));
 }
 
 // A case applied in tail position of a function's frame: the frame is no longer needed (the
@@ -220,7 +219,7 @@ int pmredsw(uint32_t sw, uint32_t arg, int first)
         // Continued after a false guard with no step left: the rest of the case waits.
         pop_stack(S_e);
         uint32_t a = pop_stack(S_a);
-        return finish_into_nomat(new_nomat(NOT_DECIDED, i, 0, 0, a, sw, "pmredsw: Heap out of Space"));
+        return finish_into_nomat(new_nomat(NOT_DECIDED, i, 0, 0, a, sw, PMREDSW_NO_SPACE));
     }
     bool counted = _redcnt > 0;
     take_step();
@@ -245,7 +244,7 @@ int pmredsw(uint32_t sw, uint32_t arg, int first)
             give_step_back();
         uint32_t a = pop_stack(S_a);
         release_binding_frame();
-        return finish_into_nomat(new_nomat(NOT_DECIDED, i, 0, 0, a, sw, "pmredsw: Heap out of Space"));
+        return finish_into_nomat(new_nomat(NOT_DECIDED, i, 0, 0, a, sw, PMREDSW_NO_SPACE));
     }
     pop_stack(S_e);
     uint32_t otherwise = n == sw_nclauses(sw) ? clause_of(sw, n) : 0;
@@ -307,7 +306,7 @@ int pmredwhen(uint32_t match, uint32_t arg)
         give_step_back();
     uint32_t a = pop_stack(S_a);
     uint32_t kind = code == FAILURE ? NO_CLAUSE : NOT_DECIDED;
-    return finish_into_nomat(new_nomat(kind, WHEN_FIRST, 0, 0, a, match, "pmredsw: Heap out of Space"));
+    return finish_into_nomat(new_nomat(kind, WHEN_FIRST, 0, 0, a, match, PMREDSW_NO_SPACE));
 }
 
 int pmwhenmat_2()
@@ -329,7 +328,7 @@ int pmwhenmat_2()
         pop_stack(S_a);
         release_binding_frame();
         uint32_t a = pop_stack(S_a);
-        return finish_into_nomat(new_nomat(NO_CLAUSE, WHEN_FIRST, 0, 0, a, match, "pmredsw: Heap out of Space"));
+        return finish_into_nomat(new_nomat(NO_CLAUSE, WHEN_FIRST, 0, 0, a, match, PMREDSW_NO_SPACE));
     }
     return guard_not_boolean(WHEN_GUARD, match, match);
 }
@@ -370,7 +369,7 @@ int resume_guard(uint32_t nomat, uint32_t index)
     ref_inc_word(body);
     ref_inc(owner);
     ref_release(nomat);
-    return finish_into_nomat(new_nomat(kind, index, guard, body, arg, owner, "pmredsw: Heap out of Space"));
+    return finish_into_nomat(new_nomat(kind, index, guard, body, arg, owner, PMREDSW_NO_SPACE));
 }
 
 } // namespace
@@ -400,5 +399,5 @@ int pm_nomat_when()
     ref_inc(match);
     ref_release(nomat);
     uint32_t a = pop_stack(S_a);
-    return finish_into_nomat(new_nomat(NO_CLAUSE, WHEN_FIRST, 0, 0, a, match, "pmredsw: Heap out of Space"));
+    return finish_into_nomat(new_nomat(NO_CLAUSE, WHEN_FIRST, 0, 0, a, match, PMREDSW_NO_SPACE));
 }

@@ -3,6 +3,7 @@
 // the files of match/ include this header; the rest of the unit reaches them through match.h.
 #pragma once
 #include <cstdint>
+#include "reduce/words.h"
 
 // Instruction words. Bit 4 set (the A_ forms): the instruction works on the whole argument,
 // clear: on the current element of the list being matched. Operands follow the word inline.
@@ -93,9 +94,13 @@ constexpr uint32_t PM_GUARD = 14525;        // matched: the guard is on E for ev
 // The trace name of a program word ("%-8.8x " for any other word).
 const char *pm_translate(uint32_t word);
 
+// Clause indexes of a lone when's NOMAT.
+constexpr uint32_t WHEN_FIRST = 65535;  // made when the when was applied
+constexpr uint32_t WHEN_GUARD = 65534;  // the same after its guard was evaluated
+
 // The skip constants and the constructors of the pattern forms.
 constexpr uint32_t PM_SKIP_MASK = 0xFFFF001F;
-constexpr uint32_t PM_SKIP_ONE = 0x06050003;    // .
+constexpr uint32_t PM_SKIP_ONE = WILDCARD;      // .
 constexpr uint32_t PM_SKIP_ANY = 0x07050003;    // ...
 constexpr uint32_t PM_SKIP_TO = 0x08050003;     // $
 constexpr uint32_t PM_SKIP_PLUS = 0x0D050003;   // .+

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr uint32_t WHEN_GUARD = 65534;
 constexpr uint32_t OTHERWISE_ONE = 0x000100DC;  // PM_OTHERWISE of arity 1
 
 uint32_t clause_of(uint32_t sw, uint32_t i) { return heap_at(sw_vec(sw))[i]; }
@@ -112,7 +111,7 @@ uint32_t patterns_of(uint32_t match)
 void switch_post(uint32_t sw)
 {
     if (!rw_desc(sw) || desc_type(sw) != TY_SWITCH)
-        post_mortem("ea_retrieve: No match successful on main_e");
+        post_mortem(EA_RETRIEVE_NO_MATCH);
     if (con_code(sw_constructor(sw)) != CASEREC || !test_CASE(sw))
         push_case(sw, 1, nullptr);
     ref_release(sw);

@@ -31,7 +31,7 @@ constexpr StructureRule DIV_RULE = {5, 6, 5, never, prim_digit_one};
 constexpr StructureRule MOD_RULE = {7, 8, 7, never, never};
 
 // Every case with a structure operand; 0 for operand kinds that fit none.
-int with_structure(uint32_t a, uint32_t b, Operand ka, Operand kb, const StructureRule &rule)
+Handled with_structure(uint32_t a, uint32_t b, Operand ka, Operand kb, const StructureRule &rule)
 {
     bool xa = ka == Operand::structure;
     bool xb = kb == Operand::structure;
@@ -51,7 +51,7 @@ int with_structure(uint32_t a, uint32_t b, Operand ka, Operand kb, const Structu
             return answer_keep(0, a, b);
         return answer_structure(digit_mvt_op(b, a, rule.x_first), a, b);
     }
-    return 0;
+    return HANDLED_NO;
 }
 
 bool both_integers(uint32_t a, uint32_t b)
@@ -62,7 +62,7 @@ bool both_integers(uint32_t a, uint32_t b)
 int32_t wrap(uint32_t v) { return static_cast<int32_t>(v); }
 uint32_t bits(uint32_t d) { return static_cast<uint32_t>(scal_int(d)); }
 
-int plus_scalars(uint32_t a, uint32_t b)
+Handled plus_scalars(uint32_t a, uint32_t b)
 {
     if (prim_scalar_is(a, 0))
         return answer_keep(1, a, b);
@@ -73,7 +73,7 @@ int plus_scalars(uint32_t a, uint32_t b)
     return answer_new(prim_new_real(prim_value(a) + prim_value(b)), a, b);
 }
 
-int minus_scalars(uint32_t a, uint32_t b)
+Handled minus_scalars(uint32_t a, uint32_t b)
 {
     if (prim_scalar_is(b, 0))
         return answer_keep(0, a, b);
@@ -82,7 +82,7 @@ int minus_scalars(uint32_t a, uint32_t b)
     return answer_new(prim_new_real(prim_value(a) - prim_value(b)), a, b);
 }
 
-int mult_scalars(uint32_t a, uint32_t b)
+Handled mult_scalars(uint32_t a, uint32_t b)
 {
     if (prim_scalar_is(a, 0))
         return answer_keep(0, a, b);
@@ -97,10 +97,10 @@ int mult_scalars(uint32_t a, uint32_t b)
     return answer_new(prim_new_real(prim_value(a) * prim_value(b)), a, b);
 }
 
-int div_scalars(uint32_t a, uint32_t b)
+Handled div_scalars(uint32_t a, uint32_t b)
 {
     if (prim_scalar_is(b, 0))
-        return 0;
+        return HANDLED_NO;
     if (prim_scalar_is(b, 1))
         return answer_keep(0, a, b);
     if (desc_type(a) != TY_INTEGER && desc_type(b) == TY_INTEGER)
@@ -109,10 +109,10 @@ int div_scalars(uint32_t a, uint32_t b)
 }
 
 // A real divisor 0.0 is refused as in div: its quotient is not finite.
-int mod_scalars(uint32_t a, uint32_t b)
+Handled mod_scalars(uint32_t a, uint32_t b)
 {
     if (prim_scalar_is(b, 0))
-        return 0;
+        return HANDLED_NO;
     if (both_integers(a, b)) {
         int32_t y = scal_int(b);
         // The remainder by -1 is 0; computing it would trap on the smallest integer.
@@ -127,32 +127,32 @@ int mod_scalars(uint32_t a, uint32_t b)
     return answer_new(prim_new_real(r), a, b);
 }
 
-int plus_digits(uint32_t a, uint32_t b) { return answer_new(prim_digit_sum(a, b), a, b); }
+Handled plus_digits(uint32_t a, uint32_t b) { return answer_new(prim_digit_sum(a, b), a, b); }
 
-int minus_digits(uint32_t a, uint32_t b) { return answer_new(prim_digit_difference(a, b), a, b); }
+Handled minus_digits(uint32_t a, uint32_t b) { return answer_new(prim_digit_difference(a, b), a, b); }
 
-int mult_digits(uint32_t a, uint32_t b) { return answer_new(prim_digit(digit_mul(a, b)), a, b); }
+Handled mult_digits(uint32_t a, uint32_t b) { return answer_new(prim_digit(digit_mul(a, b)), a, b); }
 
-int div_digits(uint32_t a, uint32_t b)
+Handled div_digits(uint32_t a, uint32_t b)
 {
     if (prim_digit_zero(b))
-        return 0;
+        return HANDLED_NO;
     return answer_new(prim_digit(digit_div(a, b)), a, b);
 }
 
-int mod_digits(uint32_t a, uint32_t b)
+Handled mod_digits(uint32_t a, uint32_t b)
 {
     if (prim_digit_zero(b))
-        return 0;
+        return HANDLED_NO;
     return answer_new(prim_digit(digit_mod(a, b)), a, b);
 }
 
 // The case analysis every two-operand arithmetic handler shares.
-int arith(uint32_t a, uint32_t b, int (*scalars)(uint32_t, uint32_t), int (*digits)(uint32_t, uint32_t),
+Handled arith(uint32_t a, uint32_t b, Handled (*scalars)(uint32_t, uint32_t), Handled (*digits)(uint32_t, uint32_t),
           const StructureRule &rule)
 {
     if (!rw_desc(a) || !rw_desc(b))
-        return 0;
+        return HANDLED_NO;
     Operand ka = prim_kind(a);
     Operand kb = prim_kind(b);
     if (prim_scalar(ka) && prim_scalar(kb))
@@ -164,27 +164,27 @@ int arith(uint32_t a, uint32_t b, int (*scalars)(uint32_t, uint32_t), int (*digi
 
 } // namespace
 
-int red_plus(uint32_t a, uint32_t b, uint32_t, uint32_t)
+Handled red_plus(uint32_t a, uint32_t b, uint32_t, uint32_t)
 {
     return arith(a, b, plus_scalars, plus_digits, PLUS_RULE);
 }
 
-int red_minus(uint32_t a, uint32_t b, uint32_t, uint32_t)
+Handled red_minus(uint32_t a, uint32_t b, uint32_t, uint32_t)
 {
     return arith(a, b, minus_scalars, minus_digits, MINUS_RULE);
 }
 
-int red_mult(uint32_t a, uint32_t b, uint32_t, uint32_t)
+Handled red_mult(uint32_t a, uint32_t b, uint32_t, uint32_t)
 {
     return arith(a, b, mult_scalars, mult_digits, MULT_RULE);
 }
 
-int red_div(uint32_t a, uint32_t b, uint32_t, uint32_t)
+Handled red_div(uint32_t a, uint32_t b, uint32_t, uint32_t)
 {
     return arith(a, b, div_scalars, div_digits, DIV_RULE);
 }
 
-int red_mod(uint32_t a, uint32_t b, uint32_t, uint32_t)
+Handled red_mod(uint32_t a, uint32_t b, uint32_t, uint32_t)
 {
     return arith(a, b, mod_scalars, mod_digits, MOD_RULE);
 }

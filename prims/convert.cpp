@@ -34,11 +34,11 @@ int single_type(uint32_t x)
 
 // The 1 x 1 structure of class cls holding x: a digit number or string passes its reference
 // into it, a scalar is released. 0 when x is no single value.
-int single(int cls, uint32_t x)
+Handled single(int cls, uint32_t x)
 {
     const int type = single_type(x);
     if (type == TY_UNDEF)
-        return 0;
+        return HANDLED_NO;
     const uint32_t m = new_mvt(cls, type, 1, 1);
     store_value(m, 0, x);
     return answer_value(m, x);
@@ -46,7 +46,7 @@ int single(int cls, uint32_t x)
 
 // A structure of class cls sharing x's elements (x released), or the empty one of cls when x
 // has no rows.
-int shared(int cls, uint32_t x)
+Handled shared(int cls, uint32_t x)
 {
     if (mvt_rows(x) == 0)
         return answer_value(empty_mvt(cls), x);
@@ -121,7 +121,7 @@ template <class Element> int field_type(uint32_t n, bool matrix, Element element
 }
 
 // Fills the new structure r from the n values element(0 .. n-1) and answers it, x released.
-template <class Element> int filled(uint32_t r, uint32_t n, uint32_t x, Element element)
+template <class Element> Handled filled(uint32_t r, uint32_t n, uint32_t x, Element element)
 {
     for (uint32_t k = 0; k < n; ++k)
         store_value(r, k, element(k));
@@ -130,40 +130,40 @@ template <class Element> int filled(uint32_t r, uint32_t n, uint32_t x, Element 
 
 // to_field of a list whose first element is a general list: a matrix of its rows, all general
 // lists of the first one's length.
-int field_matrix(uint32_t x)
+Handled field_matrix(uint32_t x)
 {
     const uint32_t n = list_dim(x);
     const uint32_t m = list_dim(list_words(x)[0]);
     if (m == 0)
-        return n == 1 ? answer_value(empty_mvt(C_MATRIX), x) : 0;
+        return n == 1 ? answer_value(empty_mvt(C_MATRIX), x) : HANDLED_NO;
     for (uint32_t r = 0; r < n; ++r) {
         const uint32_t row = list_words(x)[r];
         if (!is_general_list(row) || list_dim(row) != m)
-            return 0;
+            return HANDLED_NO;
     }
     const auto element = [x, m](uint32_t k) { return list_words(list_words(x)[k / m])[k % m]; };
     const int type = field_type(n * m, true, element);
     if (type == TY_UNDEF)
-        return 0;
+        return HANDLED_NO;
     return filled(new_mvt(C_MATRIX, type, n, m), n * m, x, element);
 }
 
 } // namespace
 
-int red_to_scal(uint32_t x, uint32_t, uint32_t, uint32_t)
+Handled red_to_scal(uint32_t x, uint32_t, uint32_t, uint32_t)
 {
     const Operand kind = prim_kind(x);
     if (kind == Operand::boolean || prim_scalar(kind) || kind == Operand::digit)
         return answer_value(x, 0);
     if (kind != Operand::structure || desc_at(x).w1 != 0x00010001)
-        return 0;
+        return HANDLED_NO;
     const int type = desc_type(x);
     if (type != TY_INTEGER && type != TY_REAL && type != TY_BOOL && type != TY_DIGIT)
-        return 0;
+        return HANDLED_NO;
     return answer_value(element_value(x, 0), x);
 }
 
-int red_to_vect(uint32_t x, uint32_t, uint32_t, uint32_t)
+Handled red_to_vect(uint32_t x, uint32_t, uint32_t, uint32_t)
 {
     if (!is_structure(x))
         return single(C_VECTOR, x);
@@ -172,27 +172,27 @@ int red_to_vect(uint32_t x, uint32_t, uint32_t, uint32_t)
         return answer_value(x, 0);
     case C_MATRIX:
         if (mvt_rows(x) > 1 || desc_type(x) == TY_MATRIX)
-            return 0;
+            return HANDLED_NO;
         return shared(C_VECTOR, x);
     default:
-        return mvt_rows(x) > 1 ? 0 : shared(C_VECTOR, x);
+        return mvt_rows(x) > 1 ? HANDLED_NO : shared(C_VECTOR, x);
     }
 }
 
-int red_to_tvect(uint32_t x, uint32_t, uint32_t, uint32_t)
+Handled red_to_tvect(uint32_t x, uint32_t, uint32_t, uint32_t)
 {
     if (!is_structure(x))
         return single(C_TVECTOR, x);
     if (desc_class(x) == C_TVECTOR)
         return answer_value(x, 0);
     if (mvt_cols(x) > 1 || (desc_class(x) == C_MATRIX && desc_type(x) == TY_MATRIX))
-        return 0;
+        return HANDLED_NO;
     if (mvt_cols(x) == 0)
         return answer_value(empty_mvt(C_TVECTOR), x);
     return answer_value(shared_mvt(C_TVECTOR, x), x);
 }
 
-int red_to_mat(uint32_t x, uint32_t, uint32_t, uint32_t)
+Handled red_to_mat(uint32_t x, uint32_t, uint32_t, uint32_t)
 {
     if (!is_structure(x))
         return single(C_MATRIX, x);
@@ -201,10 +201,10 @@ int red_to_mat(uint32_t x, uint32_t, uint32_t, uint32_t)
     return shared(C_MATRIX, x);
 }
 
-int red_to_list(uint32_t x, uint32_t, uint32_t, uint32_t)
+Handled red_to_list(uint32_t x, uint32_t, uint32_t, uint32_t)
 {
     if (!is_structure(x))
-        return 0;
+        return HANDLED_NO;
     const uint32_t rows = mvt_rows(x), cols = mvt_cols(x);
     if (rows == 0 || cols == 0)
         return answer_value(NIL, x);
@@ -218,10 +218,10 @@ int red_to_list(uint32_t x, uint32_t, uint32_t, uint32_t)
     }
 }
 
-int red_to_field(uint32_t x, uint32_t, uint32_t, uint32_t)
+Handled red_to_field(uint32_t x, uint32_t, uint32_t, uint32_t)
 {
     if (!is_general_list(x))
-        return 0;
+        return HANDLED_NO;
     const uint32_t n = list_dim(x);
     if (n == 0)
         return answer_value(empty_mvt(C_VECTOR), x);
@@ -230,14 +230,14 @@ int red_to_field(uint32_t x, uint32_t, uint32_t, uint32_t)
     const auto element = [x](uint32_t k) { return list_words(x)[k]; };
     const int type = field_type(n, false, element);
     if (type == TY_UNDEF)
-        return 0;
+        return HANDLED_NO;
     return filled(new_mvt(C_VECTOR, type, 1, n), n, x, element);
 }
 
-int red_mk_string(uint32_t x, uint32_t, uint32_t, uint32_t)
+Handled red_mk_string(uint32_t x, uint32_t, uint32_t, uint32_t)
 {
     if (prim_kind(x) != Operand::string)
-        return 0;
+        return HANDLED_NO;
     const uint32_t s = new_list(TY_STRING, list_edit_of(x), 1);
     list_words(s)[0] = x;
     return answer_value(s, 0);

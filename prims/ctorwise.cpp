@@ -209,35 +209,35 @@ int result_type(int type, Op op) { return type == TY_INTEGER && op == Op::div ? 
 
 } // namespace
 
-int red_vc(uint32_t v, uint32_t, uint32_t, uint32_t)
+Handled red_vc(uint32_t v, uint32_t, uint32_t, uint32_t)
 {
     const Op op = operation(VC_MAX);
     if (!is_vector(v))
-        return 0;
+        return HANDLED_NO;
     const uint32_t k = desc_class(v) == C_VECTOR ? mvt_cols(v) : mvt_rows(v);
     if (k == 0)
         return answer_value(keep_arg(_dig0), v);
     if (!supports(desc_type(v), op))
-        return 0;
+        return HANDLED_NO;
     return answer_value(combined_value(Sequence{v, 0, 1, k}, op), v);
 }
 
-int red_c(uint32_t d, uint32_t m, uint32_t, uint32_t)
+Handled red_c(uint32_t d, uint32_t m, uint32_t, uint32_t)
 {
     const Op op = operation(C_MAX);
     int32_t direction = 0;
     if (!whole_number(d, &direction) || (direction != 1 && direction != 2) || !of_class(m, C_MATRIX))
-        return 0;
+        return HANDLED_NO;
     const int type = desc_type(m);
     const uint32_t rows = mvt_rows(m), cols = mvt_cols(m);
     const bool by_columns = direction == 1;
     if (by_columns ? rows == 1 : cols == 1) {
         if (type == TY_MATRIX)
-            return 0;
+            return HANDLED_NO;
         return answer_value(shared_mvt(by_columns ? C_VECTOR : C_TVECTOR, m), d, m);
     }
     if (!supports(type, op) || rows == 0 || cols == 0)
-        return 0;
+        return HANDLED_NO;
     const uint32_t n = by_columns ? cols : rows;
     const uint32_t r = by_columns ? new_mvt(C_VECTOR, result_type(type, op), 1, n)
                                   : new_mvt(C_TVECTOR, result_type(type, op), n, 1);

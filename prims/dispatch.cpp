@@ -1,7 +1,7 @@
 // Primitive dispatch: the engine's call of a handler with its answer protocol, primitive
 // closures and the undoing of a refused application. A refused application goes back onto the
 // stacks exactly as it stood before its arguments were collected, with every argument keeping
-// its reference; only answers 1 and 2 count a step.
+// its reference; only the answers HANDLED_VALUE and HANDLED_EXPR count a step.
 #include "prims/prims.h"
 #include "reduce/fatal.h"
 #include "reduce/globals.h"
@@ -10,8 +10,6 @@
 #include "reduce/words.h"
 
 namespace {
-
-constexpr uint32_t AP_IN_FUNCTION = 0x00010008;  // counting copy of an AP whose function runs
 
 // The handler of a function word; interactions and codes outside the tables are refused.
 RedHandler handler_of(uint32_t fword)
@@ -29,7 +27,7 @@ void count_delta_step()
 }
 
 // The handler's answer, an interrupt inside it counting as a refusal.
-int call_handler(uint32_t fword, const uint32_t args[4])
+Handled call_handler(uint32_t fword, const uint32_t args[4])
 {
     _desc = 0;
     try {
@@ -41,7 +39,7 @@ int call_handler(uint32_t fword, const uint32_t args[4])
         _desc = 0;
         _interrupt = 0;
         _digit_recycling = 1;
-        return 0;
+        return HANDLED_NO;
     }
 }
 
@@ -64,39 +62,39 @@ bool applied_quickly(uint32_t fword)
 
 } // namespace
 
-int red_call_handler(uint32_t fword, const uint32_t args[4])
+Handled red_call_handler(uint32_t fword, const uint32_t args[4])
 {
     _desc = 0;
-    if (prim_quick_answer(fword, args[0], args[1]) == 1)
-        return 1;
+    if (prim_quick_answer(fword, args[0], args[1]) == HANDLED_VALUE)
+        return HANDLED_VALUE;
     return call_handler(fword, args);
 }
 
-int red_apply_primitive()
+Handled red_apply_primitive()
 {
     uint32_t fword = read_stack(S_e);
     int arity = static_cast<int>(rw_func_arity(fword));
     if (arity < 1 || arity > 4)
         post_mortem("failure: count out of range");
     if (arity == 2 && applied_quickly(fword))
-        return 1;
+        return HANDLED_VALUE;
     uint32_t args[4] = {0, 0, 0, 0};
     for (int i = 0; i < arity - 1; ++i)
         args[i] = pop_stack(S_a);
     args[arity - 1] = read_stack(S_a);
     // A two-argument word has had its quick answer already.
-    int answer = arity == 2 ? call_handler(fword, args) : red_call_handler(fword, args);
+    Handled answer = arity == 2 ? call_handler(fword, args) : red_call_handler(fword, args);
     _interrupt = 0;
-    if (answer == 1) {
+    if (answer == HANDLED_VALUE) {
         pop_stack(S_e);
         write_stack(S_a, _desc);
-    } else if (answer == 2) {
+    } else if (answer == HANDLED_EXPR) {
         // The handler consumed its arguments: the expression replaces the application.
         pop_stack(S_a);
         write_stack(S_e, _desc);
     } else {
         failure(arity, args[0], args[1], args[2], args[3]);
-        return 0;
+        return HANDLED_NO;
     }
     count_delta_step();
     return answer;

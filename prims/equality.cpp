@@ -133,16 +133,16 @@ Verdict compare(uint32_t a, uint32_t b, const EqMessages &messages)
     }
 }
 
-int equality(uint32_t a, uint32_t b, bool inverted, const EqMessages &messages)
+Handled equality(uint32_t a, uint32_t b, bool inverted, const EqMessages &messages)
 {
     Verdict v = compare(a, b, messages);
     if (v == Verdict::refused)
-        return 0;
+        return HANDLED_NO;
     bool equal = v == Verdict::equal;
     return answer_word(equal != inverted ? TRUE_W : FALSE_W, a, b);
 }
 
 } // namespace
 
-int red_eq(uint32_t a, uint32_t b, uint32_t, uint32_t) { return equality(a, b, false, EQ_MESSAGES); }
-int red_neq(uint32_t a, uint32_t b, uint32_t, uint32_t) { return equality(a, b, true, NEQ_MESSAGES); }
+Handled red_eq(uint32_t a, uint32_t b, uint32_t, uint32_t) { return equality(a, b, false, EQ_MESSAGES); }
+Handled red_neq(uint32_t a, uint32_t b, uint32_t, uint32_t) { return equality(a, b, true, NEQ_MESSAGES); }

@@ -35,20 +35,20 @@ bool same_element(uint32_t a, uint32_t b, int ta, int tb, uint32_t k)
     return x == y;
 }
 
-int field_equality(uint32_t a, uint32_t b, bool inverted, const char *unknown_type)
+Handled field_equality(uint32_t a, uint32_t b, bool inverted, const char *unknown_type)
 {
     if (prim_kind(a) != Operand::structure || prim_kind(b) != Operand::structure)
-        return 0;
+        return HANDLED_NO;
     if (desc_class(a) != desc_class(b) || mvt_rows(a) != mvt_rows(b) || mvt_cols(a) != mvt_cols(b))
-        return 0;
+        return HANDLED_NO;
     int ta = desc_type(a);
     int tb = desc_type(b);
     if (ta == TY_NIL)
         return answer_keep(0, a, b);
     if (ta == TY_MATRIX || tb == TY_MATRIX)
-        return 0;
+        return HANDLED_NO;
     if (ta != tb && !(numeric(ta) && numeric(tb)))
-        return 0;
+        return HANDLED_NO;
     if (ta == tb && !numeric(ta) && ta != TY_BOOL && ta != TY_STRING && ta != TY_DIGIT)
         post_mortem(unknown_type);
     uint32_t n = mvt_rows(a) * mvt_cols(a);
@@ -66,12 +66,12 @@ int field_equality(uint32_t a, uint32_t b, bool inverted, const char *unknown_ty
 
 } // namespace
 
-int red_f_eq(uint32_t a, uint32_t b, uint32_t, uint32_t)
+Handled red_f_eq(uint32_t a, uint32_t b, uint32_t, uint32_t)
 {
     return field_equality(a, b, false, "red_f_eq: unknown mvt - type");
 }
 
-int red_f_ne(uint32_t a, uint32_t b, uint32_t, uint32_t)
+Handled red_f_ne(uint32_t a, uint32_t b, uint32_t, uint32_t)
 {
     return field_equality(a, b, true, "red_f_ne: unknown mvt - type");
 }

@@ -147,12 +147,12 @@ bool numeric(int t) { return t == TY_INTEGER || t == TY_REAL; }
 
 } // namespace
 
-int red_ip(uint32_t a, uint32_t b, uint32_t, uint32_t)
+Handled red_ip(uint32_t a, uint32_t b, uint32_t, uint32_t)
 {
     if (prim_kind(a) != Operand::structure || prim_kind(b) != Operand::structure)
-        return 0;
+        return HANDLED_NO;
     if (mvt_cols(a) != mvt_rows(b))
-        return 0;
+        return HANDLED_NO;
     int cls = result_class(a, b);
     // A scalar result is element (0, 0) alone.
     Shape s = {mvt_rows(a), mvt_cols(b), mvt_cols(a), mvt_cols(b)};
@@ -168,6 +168,6 @@ int red_ip(uint32_t a, uint32_t b, uint32_t, uint32_t)
     else if (ta == TY_DIGIT && tb == TY_DIGIT)
         result = digit_product(a, b, cls, s);
     else
-        return 0;
+        return HANDLED_NO;
     return answer_new(result, a, b);
 }

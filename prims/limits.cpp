@@ -4,10 +4,10 @@
 #include "reduce/notices.h"
 #include <cstdio>
 
-int refuse_over_limit_of(const char *primitive, uint32_t limit)
+Handled refuse_over_limit_of(const char *primitive, uint32_t limit)
 {
     char text[ERRMES_SIZE];
     std::snprintf(text, sizeof text, "%s: result over %u elements", primitive, limit);
     refuse_over_limit(text);
-    return 0;
+    return HANDLED_NO;
 }

@@ -24,11 +24,11 @@ void put_rotated(uint32_t *dst, const uint32_t *src, uint32_t n, uint32_t r)
 
 } // namespace
 
-int red_lselect(uint32_t i, uint32_t list, uint32_t, uint32_t)
+Handled red_lselect(uint32_t i, uint32_t list, uint32_t, uint32_t)
 {
     int32_t k;
     if (!whole_number(i, &k) || !is_list(list) || k < 1 || static_cast<uint32_t>(k) > list_dim(list))
-        return 0;
+        return HANDLED_NO;
     uint32_t e = list_words(list)[k - 1];
     uint32_t at = static_cast<uint32_t>(k);
     // A character of a string is handed out as a string of one character.
@@ -36,34 +36,34 @@ int red_lselect(uint32_t i, uint32_t list, uint32_t, uint32_t)
     return answer_expression(result, i, list);
 }
 
-int red_substr(uint32_t i, uint32_t n, uint32_t list, uint32_t)
+Handled red_substr(uint32_t i, uint32_t n, uint32_t list, uint32_t)
 {
     int32_t from, count;
     if (!whole_number(i, &from) || !whole_number(n, &count) || !is_list(list))
-        return 0;
+        return HANDLED_NO;
     int64_t len = list_dim(list);
     if (from < 1 || count < 0 || from > len || int64_t{from} + count - 1 > len)
-        return 0;
+        return HANDLED_NO;
     uint32_t f = static_cast<uint32_t>(from);
     uint32_t result = count == 0 ? empty_list(desc_type(list)) : sub_list(f, f + static_cast<uint32_t>(count) - 1, list);
     return answer_value(result, i, n, list);
 }
 
-int red_lcut(uint32_t k, uint32_t list, uint32_t, uint32_t)
+Handled red_lcut(uint32_t k, uint32_t list, uint32_t, uint32_t)
 {
     int32_t cut;
     uint32_t first, n;
     if (!whole_number(k, &cut) || !is_list(list) || !cut_run(cut, list_dim(list), &first, &n))
-        return 0;
+        return HANDLED_NO;
     uint32_t result = n == 0 ? empty_list(desc_type(list)) : sub_list(first + 1, first + n, list);
     return answer_value(result, k, list);
 }
 
-int red_lrotate(uint32_t k, uint32_t list, uint32_t, uint32_t)
+Handled red_lrotate(uint32_t k, uint32_t list, uint32_t, uint32_t)
 {
     int32_t by;
     if (!whole_number(k, &by) || !is_list(list))
-        return 0;
+        return HANDLED_NO;
     uint32_t n = list_dim(list);
     int type = desc_type(list);
     if (n == 0)
@@ -76,10 +76,10 @@ int red_lrotate(uint32_t k, uint32_t list, uint32_t, uint32_t)
     return answer_value(result, k, list);
 }
 
-int red_lunite(uint32_t a, uint32_t b, uint32_t, uint32_t)
+Handled red_lunite(uint32_t a, uint32_t b, uint32_t, uint32_t)
 {
     if (!is_list(a) || !is_list(b) || desc_type(a) != desc_type(b))
-        return 0;
+        return HANDLED_NO;
     uint32_t na = list_dim(a);
     uint32_t nb = list_dim(b);
     if (na + nb == 0)
@@ -89,10 +89,10 @@ int red_lunite(uint32_t a, uint32_t b, uint32_t, uint32_t)
     return answer_value(united_with_room(a, b), a, b);
 }
 
-int red_reverse(uint32_t list, uint32_t, uint32_t, uint32_t)
+Handled red_reverse(uint32_t list, uint32_t, uint32_t, uint32_t)
 {
     if (!is_list(list))
-        return 0;
+        return HANDLED_NO;
     uint32_t n = list_dim(list);
     int type = desc_type(list);
     if (n == 0)
@@ -103,20 +103,20 @@ int red_reverse(uint32_t list, uint32_t, uint32_t, uint32_t)
     return answer_value(result, list);
 }
 
-int red_lreplace(uint32_t i, uint32_t x, uint32_t list, uint32_t)
+Handled red_lreplace(uint32_t i, uint32_t x, uint32_t list, uint32_t)
 {
     int32_t at;
     if (!whole_number(i, &at) || !is_list(list) || rw_constructor(x))
-        return 0;
+        return HANDLED_NO;
     uint32_t n = list_dim(list);
     if (at < 1 || static_cast<uint32_t>(at) > n)
-        return 0;
+        return HANDLED_NO;
     int type = desc_type(list);
     uint32_t element = x;
     if (type == TY_STRING) {
         // Into a string goes a string of at most one element: its element, or itself when empty.
         if (prim_kind(x) != Operand::string || list_dim(x) > 1)
-            return 0;
+            return HANDLED_NO;
         if (list_dim(x) == 1)
             element = list_words(x)[0];
     }
@@ -130,15 +130,15 @@ int red_lreplace(uint32_t i, uint32_t x, uint32_t list, uint32_t)
     return answer_value(result, i, x, list);
 }
 
-int red_repstr(uint32_t i, uint32_t k, uint32_t r, uint32_t list)
+Handled red_repstr(uint32_t i, uint32_t k, uint32_t r, uint32_t list)
 {
     int32_t from, count;
     if (!whole_number(i, &from) || !whole_number(k, &count) || !is_list(list) || !is_list(r))
-        return 0;
+        return HANDLED_NO;
     int type = desc_type(list);
     int64_t len = list_dim(list);
     if (desc_type(r) != type || from < 1 || count < 0 || int64_t{from} + count > len + 1)
-        return 0;
+        return HANDLED_NO;
     int64_t total = len - count + list_dim(r);
     if (total > MAX_DIM)
         return refuse_over_limit_of("repstr", MAX_DIM);
@@ -195,19 +195,19 @@ int common_element_type(const uint32_t *w, uint32_t n)
 
 } // namespace
 
-int red_ltransform(uint32_t rows, uint32_t cols, uint32_t list, uint32_t)
+Handled red_ltransform(uint32_t rows, uint32_t cols, uint32_t list, uint32_t)
 {
     int32_t nr, nc;
     if (!whole_number(rows, &nr) || !whole_number(cols, &nc) || !is_list(list) || desc_type(list) != TY_NIL)
-        return 0;
+        return HANDLED_NO;
     uint32_t n = list_dim(list);
     if (nr == 0 && nc == 0 && n == 0)
         return answer_value(empty_mvt(C_MATRIX), rows, cols, list);
     if (nr < 1 || nc < 1 || int64_t{nr} * nc != n)
-        return 0;
+        return HANDLED_NO;
     int type = common_element_type(list_words(list), n);
     if (type == TY_UNDEF)
-        return 0;
+        return HANDLED_NO;
     uint32_t m = new_mvt(C_MATRIX, type, static_cast<uint32_t>(nr), static_cast<uint32_t>(nc));
     for (uint32_t k = 0; k < n; ++k)
         store_value(m, k, list_words(list)[k]);

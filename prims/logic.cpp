@@ -35,7 +35,7 @@ constexpr LogicRule AND_RULE = {and_value, true, 11, 13};
 constexpr LogicRule XOR_RULE = {xor_value, false, 9, 14};
 
 // A boolean constant c in place `cplace` with the boolean structure x.
-int constant_with_structure(uint32_t c, uint32_t x, int cplace, const LogicRule &rule, uint32_t a,
+Handled constant_with_structure(uint32_t c, uint32_t x, int cplace, const LogicRule &rule, uint32_t a,
                             uint32_t b)
 {
     if (is_true(c) == rule.neutral)
@@ -43,7 +43,7 @@ int constant_with_structure(uint32_t c, uint32_t x, int cplace, const LogicRule 
     return answer_structure(boolmvt_bop(x, rule.absorbing_code), a, b);
 }
 
-int logic(uint32_t a, uint32_t b, const LogicRule &rule)
+Handled logic(uint32_t a, uint32_t b, const LogicRule &rule)
 {
     bool ba = rw_bool(a);
     bool bb = rw_bool(b);
@@ -55,20 +55,20 @@ int logic(uint32_t a, uint32_t b, const LogicRule &rule)
         return constant_with_structure(b, a, 1, rule, a, b);
     if (bool_structure(a) && bool_structure(b))
         return answer_structure(bmvt_bmvt_bop(a, b, rule.both_code), a, b);
-    return 0;
+    return HANDLED_NO;
 }
 
 } // namespace
 
-int red_not(uint32_t a, uint32_t, uint32_t, uint32_t)
+Handled red_not(uint32_t a, uint32_t, uint32_t, uint32_t)
 {
     if (rw_bool(a))
         return answer_word(word_of(!is_true(a)), a);
     if (bool_structure(a))
         return answer_structure(boolmvt_bop(a, 9), a);
-    return 0;
+    return HANDLED_NO;
 }
 
-int red_or(uint32_t a, uint32_t b, uint32_t, uint32_t) { return logic(a, b, OR_RULE); }
-int red_and(uint32_t a, uint32_t b, uint32_t, uint32_t) { return logic(a, b, AND_RULE); }
-int red_xor(uint32_t a, uint32_t b, uint32_t, uint32_t) { return logic(a, b, XOR_RULE); }
+Handled red_or(uint32_t a, uint32_t b, uint32_t, uint32_t) { return logic(a, b, OR_RULE); }
+Handled red_and(uint32_t a, uint32_t b, uint32_t, uint32_t) { return logic(a, b, AND_RULE); }
+Handled red_xor(uint32_t a, uint32_t b, uint32_t, uint32_t) { return logic(a, b, XOR_RULE); }

@@ -71,18 +71,18 @@ uint32_t line_replaced(uint32_t m, uint32_t place, uint32_t line, bool by_row)
 
 // mreplace_r (by_row: row i becomes the vector line) and mreplace_c (column i becomes the
 // transposed vector line) of a matrix m that holds no matrices.
-int line_replacement(uint32_t i, uint32_t line, uint32_t m, bool by_row)
+Handled line_replacement(uint32_t i, uint32_t line, uint32_t m, bool by_row)
 {
     if (!is_matrix(m) || desc_type(m) == TY_MATRIX)
-        return 0;
+        return HANDLED_NO;
     uint32_t place;
     bool fits = by_row ? of_class(line, C_VECTOR) && mvt_cols(line) == mvt_cols(m)
                        : of_class(line, C_TVECTOR) && mvt_rows(line) == mvt_rows(m);
     if (!fits || !place_in(i, by_row ? mvt_rows(m) : mvt_cols(m), &place))
-        return 0;
+        return HANDLED_NO;
     uint32_t result = line_replaced(m, place, line, by_row);
     if (result == 0)
-        return 0;
+        return HANDLED_NO;
     return answer_value(result, i, line, m);
 }
 
@@ -107,13 +107,13 @@ uint32_t rotated(uint32_t m, uint32_t kr, uint32_t kc)
 
 } // namespace
 
-int red_mcut(uint32_t r, uint32_t c, uint32_t m, uint32_t)
+Handled red_mcut(uint32_t r, uint32_t c, uint32_t m, uint32_t)
 {
     int32_t dr, dc;
     uint32_t first_row, rows, first_col, cols;
     if (!whole_number(r, &dr) || !whole_number(c, &dc) || !is_matrix(m) ||
         !cut_run(dr, mvt_rows(m), &first_row, &rows) || !cut_run(dc, mvt_cols(m), &first_col, &cols))
-        return 0;
+        return HANDLED_NO;
     if (rows * cols == 0)
         return answer_value(empty_mvt(C_MATRIX), r, c, m);
     uint32_t width = mvt_cols(m);
@@ -124,22 +124,22 @@ int red_mcut(uint32_t r, uint32_t c, uint32_t m, uint32_t)
     return answer_value(result, r, c, m);
 }
 
-int red_mselect(uint32_t r, uint32_t c, uint32_t m, uint32_t)
+Handled red_mselect(uint32_t r, uint32_t c, uint32_t m, uint32_t)
 {
     int32_t row, col;
     if (!whole_number(r, &row) || !whole_number(c, &col) || !is_matrix(m))
-        return 0;
+        return HANDLED_NO;
     uint32_t rows = mvt_rows(m);
     uint32_t cols = mvt_cols(m);
     if (row < 0 || col < 0 || static_cast<uint32_t>(row) > rows || static_cast<uint32_t>(col) > cols)
-        return 0;
+        return HANDLED_NO;
     if (row == 0 && col == 0)
-        return 0;
+        return HANDLED_NO;
     uint32_t result;
     if (row > 0 && col > 0) {
         result = element_value(m, static_cast<uint32_t>(row - 1) * cols + static_cast<uint32_t>(col - 1));
     } else if (desc_type(m) == TY_MATRIX) {
-        return 0;
+        return HANDLED_NO;
     } else if (col == 0) {
         result = rows == 1 ? shared_mvt(C_VECTOR, m) : line_copy(m, static_cast<uint32_t>(row - 1), true);
     } else {
@@ -148,25 +148,25 @@ int red_mselect(uint32_t r, uint32_t c, uint32_t m, uint32_t)
     return answer_value(result, r, c, m);
 }
 
-int red_mreplace(uint32_t r, uint32_t c, uint32_t x, uint32_t m)
+Handled red_mreplace(uint32_t r, uint32_t c, uint32_t x, uint32_t m)
 {
     uint32_t row, col;
     if (!is_matrix(m) || !place_in(r, mvt_rows(m), &row) || !place_in(c, mvt_cols(m), &col))
-        return 0;
+        return HANDLED_NO;
     uint32_t result = replaced_copy(m, row * mvt_cols(m) + col, x, true);
     if (result == 0)
-        return 0;
+        return HANDLED_NO;
     return answer_value(result, r, c, x, m);
 }
 
-int red_mre_c(uint32_t c, uint32_t t, uint32_t m, uint32_t) { return line_replacement(c, t, m, false); }
-int red_mre_r(uint32_t r, uint32_t v, uint32_t m, uint32_t) { return line_replacement(r, v, m, true); }
+Handled red_mre_c(uint32_t c, uint32_t t, uint32_t m, uint32_t) { return line_replacement(c, t, m, false); }
+Handled red_mre_r(uint32_t r, uint32_t v, uint32_t m, uint32_t) { return line_replacement(r, v, m, true); }
 
-int red_mrotate(uint32_t r, uint32_t c, uint32_t m, uint32_t)
+Handled red_mrotate(uint32_t r, uint32_t c, uint32_t m, uint32_t)
 {
     int32_t kr, kc = 0;
     if (!is_matrix(m) || !whole_number(r, &kr))
-        return 0;
+        return HANDLED_NO;
     uint32_t rows = mvt_rows(m);
     uint32_t cols = mvt_cols(m);
     if (rows == 0 || desc_type(m) == TY_NIL)
@@ -176,7 +176,7 @@ int red_mrotate(uint32_t r, uint32_t c, uint32_t m, uint32_t)
         by_rows = rotation(kr, rows);
     } else {
         if (!whole_number(c, &kc))
-            return 0;
+            return HANDLED_NO;
         by_rows = rows == 1 ? 0 : rotation(kr, rows);
         by_cols = rotation(kc, cols);
     }
@@ -185,11 +185,11 @@ int red_mrotate(uint32_t r, uint32_t c, uint32_t m, uint32_t)
     return answer_value(rotated(m, by_rows, by_cols), r, c, m);
 }
 
-int red_munite(uint32_t d, uint32_t a, uint32_t b, uint32_t)
+Handled red_munite(uint32_t d, uint32_t a, uint32_t b, uint32_t)
 {
     int32_t dir;
     if (!whole_number(d, &dir) || (dir != 1 && dir != 2) || !is_structure(a) || !is_structure(b))
-        return 0;
+        return HANDLED_NO;
     bool a_empty = desc_type(a) == TY_NIL;
     bool b_empty = desc_type(b) == TY_NIL;
     if (a_empty && b_empty)
@@ -200,7 +200,7 @@ int red_munite(uint32_t d, uint32_t a, uint32_t b, uint32_t)
     uint32_t rb = mvt_rows(b), cb = mvt_cols(b);
     int type = merged_type(desc_type(a), desc_type(b));
     if (type == TY_UNDEF || (dir == 1 ? ca != cb : ra != rb))
-        return 0;
+        return HANDLED_NO;
     uint32_t rows = dir == 1 ? ra + rb : ra;
     uint32_t cols = dir == 1 ? ca : ca + cb;
     if (rows > MAX_DIM || cols > MAX_DIM)

@@ -77,7 +77,7 @@ void prim_check_signal()
         throw RedInterrupt{};
 }
 
-int answer_new(uint32_t result, uint32_t a, uint32_t b)
+Handled answer_new(uint32_t result, uint32_t a, uint32_t b)
 {
     _desc = result;
     // An operand changed in place can no longer be put back: the application is complete.
@@ -85,29 +85,29 @@ int answer_new(uint32_t result, uint32_t a, uint32_t b)
         prim_check_signal();
     ref_release_word(a);
     ref_release_word(b);
-    return 1;
+    return HANDLED_VALUE;
 }
 
-int answer_word(uint32_t word, uint32_t a, uint32_t b)
+Handled answer_word(uint32_t word, uint32_t a, uint32_t b)
 {
     prim_check_signal();
     _desc = word;
     ref_release_word(a);
     ref_release_word(b);
-    return 1;
+    return HANDLED_VALUE;
 }
 
-int answer_keep(int keep, uint32_t a, uint32_t b)
+Handled answer_keep(int keep, uint32_t a, uint32_t b)
 {
     prim_check_signal();
     _desc = keep == 0 ? a : b;
     ref_release_word(keep == 0 ? b : a);
-    return 1;
+    return HANDLED_VALUE;
 }
 
-int answer_structure(uint32_t result, uint32_t a, uint32_t b)
+Handled answer_structure(uint32_t result, uint32_t a, uint32_t b)
 {
     if (result == 0)
-        return 0;
+        return HANDLED_NO;
     return answer_new(result, a, b);
 }

@@ -48,13 +48,13 @@ uint32_t against_structure(Operand k, uint32_t s, uint32_t x, int code)
 }
 
 // Cases with a structure: code with the other operand first, mirrored when the structure is.
-int with_structure(uint32_t a, uint32_t b, Operand ka, Operand kb, int code, int mirrored)
+Handled with_structure(uint32_t a, uint32_t b, Operand ka, Operand kb, int code, int mirrored)
 {
     if (kb == Operand::structure)
         return answer_structure(against_structure(ka, a, b, code), a, b);
     if (ka == Operand::structure)
         return answer_structure(against_structure(kb, b, a, mirrored), a, b);
-    return 0;
+    return HANDLED_NO;
 }
 
 // One relation: whether it is the strict one, whether the operands are swapped (gt, ge), and
@@ -79,7 +79,7 @@ uint32_t bool_relation(uint32_t a, uint32_t b, const Relation &r)
     return r.strict ? (is_true(b) ? FALSE_W : a) : (is_true(b) ? a : TRUE_W);
 }
 
-int relation(uint32_t a, uint32_t b, const Relation &r)
+Handled relation(uint32_t a, uint32_t b, const Relation &r)
 {
     Operand ka = prim_kind(a);
     Operand kb = prim_kind(b);
@@ -94,7 +94,7 @@ int relation(uint32_t a, uint32_t b, const Relation &r)
     if (ka == Operand::boolean && kb == Operand::boolean)
         return answer_word(bool_relation(a, b, r), a, b);
     if (ka == Operand::list || kb == Operand::list)
-        return 0;
+        return HANDLED_NO;
     return with_structure(a, b, ka, kb, r.code, r.mirrored);
 }
 
@@ -114,7 +114,7 @@ int selected(uint32_t a, uint32_t b, Operand ka, Operand kb, bool is_max)
     return -1;
 }
 
-int selection(uint32_t a, uint32_t b, bool is_max)
+Handled selection(uint32_t a, uint32_t b, bool is_max)
 {
     Operand ka = prim_kind(a);
     Operand kb = prim_kind(b);
@@ -122,16 +122,16 @@ int selection(uint32_t a, uint32_t b, bool is_max)
     if (place >= 0)
         return answer_keep(place, a, b);
     if (ka == Operand::list || kb == Operand::list)
-        return 0;
+        return HANDLED_NO;
     int code = is_max ? 7 : 8;
     return with_structure(a, b, ka, kb, code, code);
 }
 
 } // namespace
 
-int red_lt(uint32_t a, uint32_t b, uint32_t, uint32_t) { return relation(a, b, LT); }
-int red_le(uint32_t a, uint32_t b, uint32_t, uint32_t) { return relation(a, b, LE); }
-int red_gt(uint32_t a, uint32_t b, uint32_t, uint32_t) { return relation(a, b, GT); }
-int red_ge(uint32_t a, uint32_t b, uint32_t, uint32_t) { return relation(a, b, GE); }
-int red_max(uint32_t a, uint32_t b, uint32_t, uint32_t) { return selection(a, b, true); }
-int red_min(uint32_t a, uint32_t b, uint32_t, uint32_t) { return selection(a, b, false); }
+Handled red_lt(uint32_t a, uint32_t b, uint32_t, uint32_t) { return relation(a, b, LT); }
+Handled red_le(uint32_t a, uint32_t b, uint32_t, uint32_t) { return relation(a, b, LE); }
+Handled red_gt(uint32_t a, uint32_t b, uint32_t, uint32_t) { return relation(a, b, GT); }
+Handled red_ge(uint32_t a, uint32_t b, uint32_t, uint32_t) { return relation(a, b, GE); }
+Handled red_max(uint32_t a, uint32_t b, uint32_t, uint32_t) { return selection(a, b, true); }
+Handled red_min(uint32_t a, uint32_t b, uint32_t, uint32_t) { return selection(a, b, false); }

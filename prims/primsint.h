@@ -1,9 +1,10 @@
 // Shared by the handlers of prims/: how an operand is recognised, how a scalar result is made,
-// and the one way a handler answers 1. A handler never gives a reference up before its result is
-// complete, so that a jump to the interrupt point (no descriptor left, floating-point signal)
-// leaves the application exactly as it was.
+// and the one way a handler answers HANDLED_VALUE. A handler never gives a reference up before
+// its result is complete, so that a jump to the interrupt point (no descriptor left,
+// floating-point signal) leaves the application exactly as it was.
 #pragma once
 #include <cstdint>
+#include "reduce/callouts.h"  // Handled
 #include "reduce/words.h"
 
 // The operand kinds the handlers tell apart.
@@ -61,18 +62,18 @@ uint32_t prim_digit_difference(uint32_t a, uint32_t b);
 // True when v fits a 32-bit integer once truncated toward zero.
 bool prim_fits_int(double v);
 
-// The answers 1. answer_new: result carries a reference of its own (a fresh descriptor, or an
-// operand recycled in place with its count raised); answer_word: a constant result;
+// The answers HANDLED_VALUE. answer_new: result carries a reference of its own (a fresh
+// descriptor, or an operand recycled in place with its count raised); answer_word: a constant result;
 // answer_keep: the operand in place `keep` (0 or 1) is the result and keeps its reference.
 // All give up one reference on each other operand; b is 0 for one-operand handlers.
-int answer_new(uint32_t result, uint32_t a, uint32_t b = 0);
-int answer_word(uint32_t word, uint32_t a, uint32_t b = 0);
-int answer_keep(int keep, uint32_t a, uint32_t b = 0);
-// The result of a structure-wide operation: answer_new, or 0 when it gave none.
-int answer_structure(uint32_t result, uint32_t a, uint32_t b = 0);
+Handled answer_new(uint32_t result, uint32_t a, uint32_t b = 0);
+Handled answer_word(uint32_t word, uint32_t a, uint32_t b = 0);
+Handled answer_keep(int keep, uint32_t a, uint32_t b = 0);
+// The result of a structure-wide operation: answer_new, or HANDLED_NO when it gave none.
+Handled answer_structure(uint32_t result, uint32_t a, uint32_t b = 0);
 // Throws to the interrupt point when the floating-point signal arrived during the handler.
 void prim_check_signal();
 
 // Leaves an application unreduced because its result would pass the limit of a length or
-// dimension field, with the message the user sees; answers 0, as a handler does.
-int refuse_over_limit_of(const char *primitive, uint32_t limit);
+// dimension field, with the message the user sees; answers HANDLED_NO.
+Handled refuse_over_limit_of(const char *primitive, uint32_t limit);

@@ -15,15 +15,15 @@ constexpr uint32_t CLASS_MATRIX = 0x05020003;
 constexpr uint32_t CLASS_VECTOR = 0x03020003;
 constexpr uint32_t CLASS_TVECTOR = 0x04020003;
 // Type constants.
-constexpr uint32_t TYPE_NUMBER = 0x04030003;
-constexpr uint32_t TYPE_BOOL = 0x01030003;
-constexpr uint32_t TYPE_STRING = 0x05030003;
+constexpr uint32_t TYPE_NUMBER = ELT_NUMBER;
+constexpr uint32_t TYPE_BOOL = ELT_BOOL;
+constexpr uint32_t TYPE_STRING = ELT_STRING;
 constexpr uint32_t TYPE_USERFUNC = 0x0B030003;
 constexpr uint32_t TYPE_PRIMFUNC = 0x08030003;
 constexpr int TY_FUNCTION = 9;  // the other type of a user function
 
 
-int answer_count(uint32_t n, uint32_t a1, uint32_t a2 = 0)
+Handled answer_count(uint32_t n, uint32_t a1, uint32_t a2 = 0)
 {
     return answer_value(number_result(static_cast<int32_t>(n)), a1, a2);
 }
@@ -84,61 +84,61 @@ uint32_t type_of(uint32_t x)
 
 } // namespace
 
-int red_ldim(uint32_t list, uint32_t, uint32_t, uint32_t)
+Handled red_ldim(uint32_t list, uint32_t, uint32_t, uint32_t)
 {
     if (!of_class(list, C_LIST))
-        return 0;
+        return HANDLED_NO;
     return answer_count(list_dim(list), list);
 }
 
-int red_vdim(uint32_t x, uint32_t, uint32_t, uint32_t)
+Handled red_vdim(uint32_t x, uint32_t, uint32_t, uint32_t)
 {
     if (!is_vector(x))
-        return 0;
+        return HANDLED_NO;
     return answer_count(vector_length(x), x);
 }
 
-int red_mdim(uint32_t k, uint32_t m, uint32_t, uint32_t)
+Handled red_mdim(uint32_t k, uint32_t m, uint32_t, uint32_t)
 {
     int32_t which;
     if (!whole_number(k, &which) || !of_class(m, C_MATRIX) || (which != 1 && which != 2))
-        return 0;
+        return HANDLED_NO;
     return answer_count(which == 1 ? mvt_rows(m) : mvt_cols(m), k, m);
 }
 
-int red_dim(uint32_t k, uint32_t x, uint32_t, uint32_t)
+Handled red_dim(uint32_t k, uint32_t x, uint32_t, uint32_t)
 {
     int32_t which;
     if (!whole_number(k, &which))
-        return 0;
+        return HANDLED_NO;
     if (of_class(x, C_MATRIX))
         return red_mdim(k, x, 0, 0);
     if (which != 0)
-        return 0;
+        return HANDLED_NO;
     if (is_vector(x))
         return answer_count(vector_length(x), k, x);
     if (of_class(x, C_LIST))
         return answer_count(list_dim(x), k, x);
-    return 0;
+    return HANDLED_NO;
 }
 
-int red_empty(uint32_t x, uint32_t, uint32_t, uint32_t)
+Handled red_empty(uint32_t x, uint32_t, uint32_t, uint32_t)
 {
     if (of_class(x, C_LIST))
         return answer_value(list_dim(x) == 0 ? TRUE_W : FALSE_W, x);
     if (is_structure(x))
         return answer_value(desc_type(x) == TY_NIL ? TRUE_W : FALSE_W, x);
-    return 0;
+    return HANDLED_NO;
 }
 
-int red_class(uint32_t x, uint32_t, uint32_t, uint32_t)
+Handled red_class(uint32_t x, uint32_t, uint32_t, uint32_t)
 {
     uint32_t c = class_of(x);
-    return c == 0 ? 0 : answer_value(c, x);
+    return c == 0 ? HANDLED_NO : answer_value(c, x);
 }
 
-int red_type(uint32_t x, uint32_t, uint32_t, uint32_t)
+Handled red_type(uint32_t x, uint32_t, uint32_t, uint32_t)
 {
     uint32_t t = type_of(x);
-    return t == 0 ? 0 : answer_value(t, x);
+    return t == 0 ? HANDLED_NO : answer_value(t, x);
 }

@@ -118,11 +118,11 @@ uint32_t prim_quick_result(uint32_t fword, uint32_t a, uint32_t b)
     return result;
 }
 
-int prim_quick_answer(uint32_t fword, uint32_t a, uint32_t b)
+Handled prim_quick_answer(uint32_t fword, uint32_t a, uint32_t b)
 {
     const uint32_t result = prim_quick_result(fword, a, b);
     if (result == 0)
-        return 0;
+        return HANDLED_NO;
     _desc = result;
-    return 1;
+    return HANDLED_VALUE;
 }

@@ -35,10 +35,10 @@ uint32_t transposed_copy(uint32_t x)
 
 } // namespace
 
-int red_transpose(uint32_t x, uint32_t, uint32_t, uint32_t)
+Handled red_transpose(uint32_t x, uint32_t, uint32_t, uint32_t)
 {
     if (!is_structure(x))
-        return 0;
+        return HANDLED_NO;
     int cls = desc_class(x);
     uint32_t rows = mvt_rows(x);
     uint32_t cols = mvt_cols(x);
@@ -56,10 +56,10 @@ int red_transpose(uint32_t x, uint32_t, uint32_t, uint32_t)
     return answer_value(result, x);
 }
 
-int red_transform(uint32_t x, uint32_t, uint32_t, uint32_t)
+Handled red_transform(uint32_t x, uint32_t, uint32_t, uint32_t)
 {
     if (!is_structure(x))
-        return 0;
+        return HANDLED_NO;
     uint32_t n = mvt_size(x);
     if (n == 0 || desc_type(x) == TY_NIL)
         return answer_value(NIL, x);

@@ -5,10 +5,9 @@
 #include <cstdint>
 #include "prims/prims.h"
 #include "reduce/heap.h"
+#include "reduce/words.h"
 
 namespace {
-
-constexpr uint32_t NO_EDIT = ~0x0000FF00u;
 
 uint32_t element(uint32_t s, uint32_t k) { return heap_at(list_data(s))[k]; }
 
@@ -29,8 +28,8 @@ int common_order(uint32_t a, uint32_t b)
         } else if (nx != ny) {
             return nx ? 1 : -1;
         } else {
-            int32_t cx = static_cast<int32_t>(x & NO_EDIT);
-            int32_t cy = static_cast<int32_t>(y & NO_EDIT);
+            int32_t cx = static_cast<int32_t>(x & CHAR_MASK);
+            int32_t cy = static_cast<int32_t>(y & CHAR_MASK);
             if (cx != cy)
                 return cx < cy ? -1 : 1;
         }
@@ -49,7 +48,7 @@ int str_eq(uint32_t a, uint32_t b)
         uint32_t y = element(b, k);
         if (rw_desc(x) != rw_desc(y))
             return 0;
-        if (rw_desc(x) ? !str_eq(x, y) : (x & NO_EDIT) != (y & NO_EDIT))
+        if (rw_desc(x) ? !str_eq(x, y) : (x & CHAR_MASK) != (y & CHAR_MASK))
             return 0;
     }
     return 1;

@@ -235,7 +235,7 @@ uint32_t number_result(int32_t v)
 
 namespace {
 
-int answer_with(int answer, uint32_t result, std::initializer_list<uint32_t> args)
+Handled answer_with(Handled answer, uint32_t result, std::initializer_list<uint32_t> args)
 {
     _desc = result;
     prim_check_signal();
@@ -246,12 +246,12 @@ int answer_with(int answer, uint32_t result, std::initializer_list<uint32_t> arg
 
 } // namespace
 
-int answer_value(uint32_t result, uint32_t a1, uint32_t a2, uint32_t a3, uint32_t a4)
+Handled answer_value(uint32_t result, uint32_t a1, uint32_t a2, uint32_t a3, uint32_t a4)
 {
-    return answer_with(1, result, {a1, a2, a3, a4});
+    return answer_with(HANDLED_VALUE, result, {a1, a2, a3, a4});
 }
 
-int answer_expression(uint32_t result, uint32_t a1, uint32_t a2, uint32_t a3, uint32_t a4)
+Handled answer_expression(uint32_t result, uint32_t a1, uint32_t a2, uint32_t a3, uint32_t a4)
 {
-    return answer_with(2, result, {a1, a2, a3, a4});
+    return answer_with(HANDLED_EXPR, result, {a1, a2, a3, a4});
 }

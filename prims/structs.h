@@ -6,6 +6,7 @@
 // backwards for lists), so a structure fills first to last and a list last to first.
 #pragma once
 #include <cstdint>
+#include "reduce/callouts.h"  // Handled
 #include "reduce/heap.h"
 #include "reduce/share.h"
 
@@ -84,12 +85,12 @@ uint32_t number_result(int32_t v);
 
 // The answers of these handlers: the result carries a reference of its own (a new descriptor,
 // a constant word, or an argument passed through `keep_arg`), goes to _desc, and one reference is
-// given up on every argument, in argument order (0 places are skipped). answer_value answers 1,
-// answer_expression 2 (the result is to be evaluated further).
+// given up on every argument, in argument order (0 places are skipped). answer_value answers
+// HANDLED_VALUE, answer_expression HANDLED_EXPR (the result is to be evaluated further).
 inline uint32_t keep_arg(uint32_t w)
 {
     ref_inc_word(w);
     return w;
 }
-int answer_value(uint32_t result, uint32_t a1, uint32_t a2 = 0, uint32_t a3 = 0, uint32_t a4 = 0);
-int answer_expression(uint32_t result, uint32_t a1, uint32_t a2 = 0, uint32_t a3 = 0, uint32_t a4 = 0);
+Handled answer_value(uint32_t result, uint32_t a1, uint32_t a2 = 0, uint32_t a3 = 0, uint32_t a4 = 0);
+Handled answer_expression(uint32_t result, uint32_t a1, uint32_t a2 = 0, uint32_t a3 = 0, uint32_t a4 = 0);

@@ -5,7 +5,7 @@
 // application of its function unreduced.
 #include "prims/prims.h"
 
-int red_dummy(uint32_t, uint32_t, uint32_t, uint32_t) { return 0; }
+Handled red_dummy(uint32_t, uint32_t, uint32_t, uint32_t) { return HANDLED_NO; }
 
 const RedHandler red_func_tab1[RED_FUNC_TAB_SIZE] = {
     red_dummy,   // 0 empty entry

@@ -8,7 +8,7 @@
 
 namespace {
 
-int transcendental(uint32_t x, double (*scalar)(double), uint32_t (*digit)(uint32_t))
+Handled transcendental(uint32_t x, double (*scalar)(double), uint32_t (*digit)(uint32_t))
 {
     switch (prim_kind(x)) {
     case Operand::integer:
@@ -17,7 +17,7 @@ int transcendental(uint32_t x, double (*scalar)(double), uint32_t (*digit)(uint3
     case Operand::digit:
         return answer_new(digit(x), x);
     default:
-        return 0;
+        return HANDLED_NO;
     }
 }
 
@@ -29,8 +29,8 @@ double c_exp(double v) { return std::exp(v); }
 
 } // namespace
 
-int red_sin(uint32_t x, uint32_t, uint32_t, uint32_t) { return transcendental(x, c_sin, digit_sin); }
-int red_cos(uint32_t x, uint32_t, uint32_t, uint32_t) { return transcendental(x, c_cos, digit_cos); }
-int red_tan(uint32_t x, uint32_t, uint32_t, uint32_t) { return transcendental(x, c_tan, digit_tan); }
-int red_ln(uint32_t x, uint32_t, uint32_t, uint32_t) { return transcendental(x, c_log, digit_ln); }
-int red_exp(uint32_t x, uint32_t, uint32_t, uint32_t) { return transcendental(x, c_exp, digit_exp); }
+Handled red_sin(uint32_t x, uint32_t, uint32_t, uint32_t) { return transcendental(x, c_sin, digit_sin); }
+Handled red_cos(uint32_t x, uint32_t, uint32_t, uint32_t) { return transcendental(x, c_cos, digit_cos); }
+Handled red_tan(uint32_t x, uint32_t, uint32_t, uint32_t) { return transcendental(x, c_tan, digit_tan); }
+Handled red_ln(uint32_t x, uint32_t, uint32_t, uint32_t) { return transcendental(x, c_log, digit_ln); }
+Handled red_exp(uint32_t x, uint32_t, uint32_t, uint32_t) { return transcendental(x, c_exp, digit_exp); }

@@ -13,13 +13,13 @@ namespace {
 
 // What one handler does with each operand kind; the scalar rules answer like a handler.
 struct UnaryRule {
-    int (*integer)(uint32_t a);
-    int (*real)(uint32_t a);
+    Handled (*integer)(uint32_t a);
+    Handled (*real)(uint32_t a);
     uint32_t (*digit)(uint32_t x);
     int structure_code;
 };
 
-int unary(uint32_t a, const UnaryRule &rule)
+Handled unary(uint32_t a, const UnaryRule &rule)
 {
     switch (prim_kind(a)) {
     case Operand::integer:
@@ -31,59 +31,59 @@ int unary(uint32_t a, const UnaryRule &rule)
     case Operand::structure:
         return answer_structure(mvt_op(a, rule.structure_code), a);
     default:
-        return 0;
+        return HANDLED_NO;
     }
 }
 
-int itself(uint32_t a) { return answer_keep(0, a); }
+Handled itself(uint32_t a) { return answer_keep(0, a); }
 
 // An integral double as a new integer, or not applicable when it has no 32-bit value.
-int integer_result(double v, uint32_t a)
+Handled integer_result(double v, uint32_t a)
 {
     if (!prim_fits_int(v))
-        return 0;
+        return HANDLED_NO;
     return answer_new(prim_new_int(static_cast<int32_t>(v)), a);
 }
 
-int abs_int(uint32_t a)
+Handled abs_int(uint32_t a)
 {
     if (scal_int(a) > 0)
         return itself(a);
     return answer_new(prim_new_int(static_cast<int32_t>(0u - static_cast<uint32_t>(scal_int(a)))), a);
 }
 
-int abs_real(uint32_t a)
+Handled abs_real(uint32_t a)
 {
     if (scal_real(a) > 0.0f)
         return itself(a);
     return answer_new(prim_new_real(-static_cast<double>(scal_real(a))), a);
 }
 
-int neg_int(uint32_t a)
+Handled neg_int(uint32_t a)
 {
     return answer_new(prim_new_int(static_cast<int32_t>(0u - static_cast<uint32_t>(scal_int(a)))), a);
 }
 
-int neg_real(uint32_t a) { return answer_new(prim_new_real(-static_cast<double>(scal_real(a))), a); }
+Handled neg_real(uint32_t a) { return answer_new(prim_new_real(-static_cast<double>(scal_real(a))), a); }
 
-int trunc_real(uint32_t a) { return integer_result(std::trunc(static_cast<double>(scal_real(a))), a); }
+Handled trunc_real(uint32_t a) { return integer_result(std::trunc(static_cast<double>(scal_real(a))), a); }
 
-int frac_int(uint32_t a) { return answer_new(prim_new_int(0), a); }
+Handled frac_int(uint32_t a) { return answer_new(prim_new_int(0), a); }
 
-int frac_real(uint32_t a)
+Handled frac_real(uint32_t a)
 {
     double v = scal_real(a);
     return answer_new(prim_new_real(v - std::trunc(v)), a);
 }
 
-int floor_real(uint32_t a)
+Handled floor_real(uint32_t a)
 {
     double v = scal_real(a);
     double t = std::trunc(v);
     return integer_result(v >= 0.0 || v == t ? t : t - 1.0, a);
 }
 
-int ceil_real(uint32_t a)
+Handled ceil_real(uint32_t a)
 {
     double v = scal_real(a);
     double t = std::trunc(v);
@@ -99,9 +99,9 @@ constexpr UnaryRule CEIL_RULE = {itself, ceil_real, digit_ceil, 19};
 
 } // namespace
 
-int red_abs(uint32_t a, uint32_t, uint32_t, uint32_t) { return unary(a, ABS_RULE); }
-int red_neg(uint32_t a, uint32_t, uint32_t, uint32_t) { return unary(a, NEG_RULE); }
-int red_trunc(uint32_t a, uint32_t, uint32_t, uint32_t) { return unary(a, TRUNC_RULE); }
-int red_frac(uint32_t a, uint32_t, uint32_t, uint32_t) { return unary(a, FRAC_RULE); }
-int red_floor(uint32_t a, uint32_t, uint32_t, uint32_t) { return unary(a, FLOOR_RULE); }
-int red_ceil(uint32_t a, uint32_t, uint32_t, uint32_t) { return unary(a, CEIL_RULE); }
+Handled red_abs(uint32_t a, uint32_t, uint32_t, uint32_t) { return unary(a, ABS_RULE); }
+Handled red_neg(uint32_t a, uint32_t, uint32_t, uint32_t) { return unary(a, NEG_RULE); }
+Handled red_trunc(uint32_t a, uint32_t, uint32_t, uint32_t) { return unary(a, TRUNC_RULE); }
+Handled red_frac(uint32_t a, uint32_t, uint32_t, uint32_t) { return unary(a, FRAC_RULE); }
+Handled red_floor(uint32_t a, uint32_t, uint32_t, uint32_t) { return unary(a, FLOOR_RULE); }
+Handled red_ceil(uint32_t a, uint32_t, uint32_t, uint32_t) { return unary(a, CEIL_RULE); }

@@ -26,20 +26,20 @@ bool place_in(uint32_t i, uint32_t v, uint32_t *place)
 
 } // namespace
 
-int red_vselect(uint32_t i, uint32_t v, uint32_t, uint32_t)
+Handled red_vselect(uint32_t i, uint32_t v, uint32_t, uint32_t)
 {
     uint32_t place;
     if (!is_vector(v) || !place_in(i, v, &place))
-        return 0;
+        return HANDLED_NO;
     return answer_value(element_value(v, place), i, v);
 }
 
-int red_vcut(uint32_t k, uint32_t v, uint32_t, uint32_t)
+Handled red_vcut(uint32_t k, uint32_t v, uint32_t, uint32_t)
 {
     int32_t cut;
     uint32_t first, m;
     if (!whole_number(k, &cut) || !is_vector(v) || !cut_run(cut, mvt_size(v), &first, &m))
-        return 0;
+        return HANDLED_NO;
     if (m == 0)
         return answer_value(empty_mvt(desc_class(v)), k, v);
     uint32_t result = vector_like(v, desc_type(v), m);
@@ -47,11 +47,11 @@ int red_vcut(uint32_t k, uint32_t v, uint32_t, uint32_t)
     return answer_value(result, k, v);
 }
 
-int red_vrotate(uint32_t k, uint32_t v, uint32_t, uint32_t)
+Handled red_vrotate(uint32_t k, uint32_t v, uint32_t, uint32_t)
 {
     int32_t by;
     if (!whole_number(k, &by) || !is_vector(v))
-        return 0;
+        return HANDLED_NO;
     uint32_t n = mvt_size(v);
     uint32_t r = n == 0 ? 0 : rotation(by, n);
     if (r == 0)
@@ -61,21 +61,21 @@ int red_vrotate(uint32_t k, uint32_t v, uint32_t, uint32_t)
     return answer_value(result, k, v);
 }
 
-int red_vreplace(uint32_t i, uint32_t x, uint32_t v, uint32_t)
+Handled red_vreplace(uint32_t i, uint32_t x, uint32_t v, uint32_t)
 {
     uint32_t place;
     if (!is_vector(v) || !place_in(i, v, &place))
-        return 0;
+        return HANDLED_NO;
     uint32_t result = replaced_copy(v, place, x, false);
     if (result == 0)
-        return 0;
+        return HANDLED_NO;
     return answer_value(result, i, x, v);
 }
 
-int red_vunite(uint32_t a, uint32_t b, uint32_t, uint32_t)
+Handled red_vunite(uint32_t a, uint32_t b, uint32_t, uint32_t)
 {
     if (!is_vector(a) || !is_vector(b) || desc_class(a) != desc_class(b))
-        return 0;
+        return HANDLED_NO;
     if (desc_type(a) == TY_NIL)
         return answer_value(keep_arg(b), a, b);
     if (desc_type(b) == TY_NIL)
@@ -84,7 +84,7 @@ int red_vunite(uint32_t a, uint32_t b, uint32_t, uint32_t)
     uint32_t na = mvt_size(a);
     uint32_t nb = mvt_size(b);
     if (type == TY_UNDEF)
-        return 0;
+        return HANDLED_NO;
     if (na + nb > MAX_DIM)
         return refuse_over_limit_of("vunite", MAX_DIM);
     uint32_t result = vector_like(a, type, na + nb);

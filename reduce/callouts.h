@@ -20,11 +20,18 @@ struct RedDigits {
     void (*digit_make_constants)();
 };
 
+// What a primitive handler answers about one application.
+enum Handled : int {
+    HANDLED_NO = 0,         // not applicable: nothing changed, the application stays
+    HANDLED_VALUE = 1,      // the value is in _desc
+    HANDLED_EXPR = 2,       // the expression in _desc is to be evaluated in its place
+};
+
 // Applying primitive functions and primitive closures (prims/prims.h).
 struct RedPrims {
-    int (*red_apply_primitive)();
+    Handled (*red_apply_primitive)();
     uint32_t (*st_prim_clos)(int arity);
-    int (*red_call_handler)(uint32_t fword, const uint32_t args[4]);
+    Handled (*red_call_handler)(uint32_t fword, const uint32_t args[4]);
     int (*pfail)(int count, const uint32_t *args, int code);
 };
 

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr uint32_t TILDE_MARK = 0x00000018;  // an open Tilde frame
-
 // Words of the newest frame of s (above its bottom marker).
 uint32_t open_frame_size(const StackRecord &s)
 {
@@ -303,16 +301,16 @@ int red_pclos(uint32_t pc)
         args[n++] = i + 1 < missing ? pop_stack(S_a) : read_stack(S_a);
     // The handler runs with the function word on top of E, as in a direct application.
     push_stack(S_e, fword);
-    int answer = red_prims.red_call_handler(fword, args);
+    Handled answer = red_prims.red_call_handler(fword, args);
     _interrupt = 0;
     int code = static_cast<int>(pclos_code(pc));
-    if (answer == 1) {
+    if (answer == HANDLED_VALUE) {
         pop_stack(S_e);
         if (missing > 0)
             write_stack(S_a, _desc);
         else
             push_stack(S_a, _desc);
-    } else if (answer == 2) {
+    } else if (answer == HANDLED_EXPR) {
         if (missing > 0)
             pop_stack(S_a);
         write_stack(S_e, _desc);
@@ -326,6 +324,6 @@ int red_pclos(uint32_t pc)
     }
     count_step();
     ref_release(pc);
-    return answer == 2 ? 1 : 0;
+    return answer == HANDLED_EXPR ? 1 : 0;
 }
 

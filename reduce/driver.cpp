@@ -1,7 +1,7 @@
 // The reduce driver: the commands of the reduction unit, the run parameters taken from Parms,
 // the phases of one reduction with their timing, the paged transfer of results, and the one
 // place where a fatal error is caught: the stacks are emptied and the caller receives the
-// one-word result 0x04000003 with the message in errmes.
+// one-word result NO_RESULT with the message in errmes.
 #include "reduce/callouts.h"
 #include "reduce/reduce.h"
 #include <algorithm>
@@ -26,6 +26,9 @@ int32_t stopped_on_error = 0;
 int32_t stopped_on_stop = 0;
 int32_t _saved_redcnt = 0;
 double tvorher = 0, tpre = 0, tpro = 0, tpos = 0, tges = 0;
+
+static_assert(UNCHANGED_EXPR == BOTTOM && NO_RESULT == BOTTOM,
+              "a whole-expression word of the transfer is one no expression holds");
 
 namespace {
 
@@ -127,7 +130,7 @@ void send_page(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
 // Loads the expression to evaluate onto E: a new one preprocessed, or the last result.
 void prepare_expression()
 {
-    if (!rw_bottom(read_stack(S_e))) {
+    if (!rw_const_eq(read_stack(S_e), UNCHANGED_EXPR)) {
         // Nothing in the heap outlives a new expression but the static descriptors: the last
         // result and the preload list are given up here. Laying the heap out anew also returns
         // the recursive definitions of earlier requests, which reference counting never frees
@@ -266,7 +269,7 @@ void run_command(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
 
 // After a fatal error: nothing of the request survives, on the stacks or in the heap (whose
 // references died with the stacks, so the heap is laid out anew and the next request finds all
-// of it); the answer is the one-word expression 0x04000003. A reduction that was under way
+// of it); the answer is the one-word expression NO_RESULT. A reduction that was under way
 // reports the steps it had left, so that an interrupt tells how far it came.
 void answer_fatal(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms, int32_t command)
 {
@@ -275,7 +278,7 @@ void answer_fatal(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms, int32_t
     if (command == CMD_REDUCE)
         parms->redcount = _redcnt;
     reset_unit();
-    push_stack(S_e, BOTTOM);
+    push_stack(S_e, NO_RESULT);
     send_page(Bottom, Counter, parms);
 }
 
@@ -304,7 +307,10 @@ void reduce(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
         report_notices(parms);
     }
     // Initialisation replaces the stacks themselves, so there is no Hilf base to keep around it.
+    // The state is saved before _errmes points at this request's message; a failure to save it
+    // is reported inside the try, so that it ends as every other fatal error does.
     StateRecord *state = command == CMD_INIT ? nullptr : save_state();
+    bool state_unsaved = command != CMD_INIT && state == nullptr;
     char *saved_errmes = _errmes;
     _prec10 = parms->div_precision;
     _prec10_mult = parms->mult_precision;
@@ -313,6 +319,8 @@ void reduce(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
     red_install_signals();
     try {
         try {
+            if (state_unsaved)
+                post_mortem("save_state: unable to alloc space for a state");
             run_command(Bottom, Counter, parms);
         } catch (const RedInterrupt &) {
             _interrupt = 0;

@@ -16,9 +16,7 @@
 
 namespace {
 
-constexpr uint32_t AP_IN_FUNCTION = 0x00010008;  // counting copy of an AP whose function runs
 constexpr uint32_t AP_ONE_ARG = 0x00020008;      // an AP with one argument
-constexpr uint32_t TILDE_MARK = 0x00000018;      // an open Tilde frame
 
 enum class Next { Take, Close };
 
@@ -429,7 +427,7 @@ Next take_primitive(uint32_t w)
         push_stack(S_a, clos);
         return Next::Close;
     }
-    return red_prims.red_apply_primitive() == 2 ? Next::Take : Next::Close;
+    return red_prims.red_apply_primitive() == HANDLED_EXPR ? Next::Take : Next::Close;
 }
 
 Next take_constructor(uint32_t w)
@@ -703,7 +701,7 @@ void ear()
                     --t.m1;
                     _argsneeded = 0;
                     store_tops(t);
-                    taking = red_prims.red_apply_primitive() == 2;
+                    taking = red_prims.red_apply_primitive() == HANDLED_EXPR;
                     t = load_tops();
                     continue;
                 }

@@ -55,6 +55,8 @@ int red_pclos(uint32_t pclos);
 // for it (until the return marker it pushes on M is reached); test_CASE then pushes the name,
 // with its bars, for the case met inside its own clauses and answers true.
 void ea_retrieve();
+// The message of a word that postprocessing cannot write back.
+inline constexpr const char *EA_RETRIEVE_NO_MATCH = "ea_retrieve: No match successful on main_e";
 void gen_ILIST_caserec(uint32_t sw, uint32_t name);
 bool test_CASE(uint32_t sw);
 // The clause m (the caller keeps its reference) written back with the value guard in place of

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr uint32_t TILDE_MARK = 0x00000018;   // an open TLIST block
-constexpr uint32_t PROTECT_ONE = 0x0001001C;  // one protection bar
 constexpr uint32_t SUB_BODY_LEFT = 0x00010038;  // counting copy of a SUB whose body is still to come
 
 // ILIST: what number variables stand for, one block per rebuilt function (words[k] is number
@@ -92,7 +90,7 @@ TEntry resolve_num(uint32_t k)
     while (b > 0 && ilist[b - 1].group)
         --b;
     if (b == 0 || k >= ilist[b - 1].words.size())
-        post_mortem("ea_retrieve: No match successful on main_e");
+        post_mortem(EA_RETRIEVE_NO_MATCH);
     const IBlock &block = ilist[b - 1];
     uint32_t word = block.words[k];
     if (!is_name(word))
@@ -109,7 +107,7 @@ TEntry resolve_num(uint32_t k)
 TEntry resolve_tilde(uint32_t k)
 {
     if (tlist.empty() || k >= tlist.back().entries.size())
-        post_mortem("ea_retrieve: No match successful on main_e");
+        post_mortem(EA_RETRIEVE_NO_MATCH);
     TEntry e = tlist.back().entries[k];
     if (is_name(e.word))
         e.bars += names_from(tlist.back().ilist_mark, e.word);
@@ -129,7 +127,7 @@ void gen_tlist_block(uint32_t k)
         else if (rw_tildevar(w))
             e = resolve_tilde(rw_var_index(w));
         else if (rw_constructor(w))
-            post_mortem("ea_retrieve: No match successful on main_e");
+            post_mortem(EA_RETRIEVE_NO_MATCH);
         if (rw_numvar(w) || rw_tildevar(w))
             ref_inc_word(e.word);
         entries[i] = e;
@@ -217,7 +215,7 @@ void ret_lrec()
 {
     uint32_t lrec = pop_stack(S_e);
     if (!rw_desc(lrec) || desc_type(lrec) != TY_LREC)
-        post_mortem("ea_retrieve: No match successful on main_e");
+        post_mortem(EA_RETRIEVE_NO_MATCH);
     uint32_t n = lrec_n(lrec);
     IBlock block{true, lrec, {}};
     for (uint32_t i = 1; i <= n; ++i) {
@@ -305,7 +303,7 @@ void bind_pattern_variables(uint32_t m)
 {
     uint32_t code = match_code(m);
     if (code == 0)
-        post_mortem("ea_retrieve: No match successful on main_e");
+        post_mortem(EA_RETRIEVE_NO_MATCH);
     uint32_t k = heap_at(code)[2];
     IBlock block{false, 0, {}, true};
     for (uint32_t j = 0; j < heap_at(code)[k]; ++j) {
@@ -464,7 +462,7 @@ bool take_word()
     }
     if (!rw_constructor(w)) {
         if (w == 0)
-            post_mortem("ea_retrieve: No match successful on main_e");
+            post_mortem(EA_RETRIEVE_NO_MATCH);
         push_stack(S_a, w);
         return true;
     }
@@ -494,7 +492,7 @@ bool take_word()
         // The mark of a clause of a merged case, put above its MATCH by switch_post.
         uint32_t m = pop_stack(S_e);
         if (!rw_desc(m) || desc_type(m) != TY_MATCH)
-            post_mortem("ea_retrieve: No match successful on main_e");
+            post_mortem(EA_RETRIEVE_NO_MATCH);
         ret_match(m, con_edit(w) & MERGED_LEADING, (con_edit(w) & MERGED_OTHERWISE) != 0);
         return false;
     }
@@ -592,7 +590,7 @@ void ae_retrieve()
                 break;
             }
         } else if (w == 0 || rw_numvar(w) || rw_tildevar(w)) {
-            post_mortem("ae_create: No match successful on main_a");
+            post_mortem("ae_retrieve: No match successful on main_a");
         } else {
             push_stack(S_e, w);
         }

@@ -14,6 +14,7 @@
 #include "reduce/heap.h"
 #include "reduce/loadstore.h"
 #include "reduce/prepfile.h"
+#include "reduce/reduce.h"
 #include "reduce/stacks.h"
 
 namespace {
@@ -150,7 +151,7 @@ void preproc(int fd)
 {
     tpre = tpro = tpos = tges = 0;
     tvorher = clock_seconds();
-    if (rw_bottom(read_stack(S_e)))
+    if (rw_const_eq(read_stack(S_e), UNCHANGED_EXPR))
         post_mortem("preproc: wegschreiben bereits verpointerter Ausdruecke nicht moeglich");
     test_pre = 0;
     {

@@ -23,6 +23,7 @@ TransferFn read_n_ints = r_n_ints;
 
 namespace {
 
+constexpr const char *NO_SPACE_FOR_DATA = "ERROR : no space in heap for the data !";  // reader
 constexpr uint32_t NEW_ITEM = 0xFFFFFFFFu;     // item word of a descriptor written here first
 constexpr uint32_t STATICS = 9;                // table positions 0..8
 constexpr uint32_t READER_TABLE = 500;         // the reader's first table size
@@ -50,6 +51,12 @@ struct TransferError {};  // the message is printed; the transfer answers -1
                    static_cast<int8_t>((header >> 8) & 0xFF), static_cast<int8_t>(header & 0xFF));
 }
 
+// A compiled pattern vector that contradicts itself at word position.
+[[noreturn]] void code_inconsistent(uint32_t position)
+{
+    transfer_error("ERROR : code-vector inconsistent at position %d !", position);
+}
+
 uint32_t *table_words(uint32_t table) { return heap_at(list_data(table)); }
 
 // The positions of the descriptor operands of a compiled pattern vector (v, c words), after
@@ -57,13 +64,13 @@ uint32_t *table_words(uint32_t table) { return heap_at(list_data(table)); }
 std::vector<std::pair<uint32_t, int>> code_operands(const uint32_t *v, uint32_t c)
 {
     if (c < 6 || v[0] != c)
-        transfer_error("ERROR : code-vector inconsistent at position %d !", 0);
+        code_inconsistent(0);
     // The patterns of a clause are as many as a when's arity can count.
     if (v[1] == 0 || v[1] > 0xFFFF)
-        transfer_error("ERROR : code-vector inconsistent at position %d !", 1);
+        code_inconsistent(1);
     uint32_t m = v[4], k = v[2];
     if (m == 0 || m >= c || k != 5 + m || k >= c || v[k] != c - k - 1)
-        transfer_error("ERROR : code-vector inconsistent at position %d !", 2);
+        code_inconsistent(2);
     uint32_t end = 5 + m;
     std::vector<char> boundary(end + 1, 0);
     std::vector<std::pair<uint32_t, uint32_t>> jumps;
@@ -77,7 +84,7 @@ std::vector<std::pair<uint32_t, int>> code_operands(const uint32_t *v, uint32_t 
             transfer_error("ERROR : unknown matchcode (%8.8x) at position %d !", v[p], p);
         if ((s.after_in_test && !after_in_test) || p + s.operands >= end ||
             (s.distance && (v[p + 2] == 0 || v[p + 2] > end)) || (s.slice != 0 && in_slice != (s.slice < 0)))
-            transfer_error("ERROR : code-vector inconsistent at position %d !", p);
+            code_inconsistent(p);
         if (s.slice != 0)
             in_slice = s.slice > 0;
         boundary[p] = 1;
@@ -92,10 +99,10 @@ std::vector<std::pair<uint32_t, int>> code_operands(const uint32_t *v, uint32_t 
         p += 1u + s.operands;
     }
     if (p != end || !red_match.pm_instr(v[last]).is_end || in_slice)
-        transfer_error("ERROR : code-vector inconsistent at position %d !", last);
+        code_inconsistent(last);
     for (auto [from, to] : jumps)
         if (to >= end || !boundary[to])
-            transfer_error("ERROR : code-vector inconsistent at position %d !", from);
+            code_inconsistent(from);
     return operands;
 }
 
@@ -194,6 +201,54 @@ struct Content {
     void single(uint32_t word) { list.push_back({WriteTask::Inline, 0, 1, word}); }
 };
 
+// The content of a descriptor of the expression class, by its type.
+void send_expression_content(uint32_t d, Content &c)
+{
+    const Descriptor &x = desc_at(d);
+    switch (desc_type(d)) {
+    case TY_SUB:
+        c.counted(x.w2, x.header, sub_nargs(d) + 1);
+        c.counted(x.w3, x.header);
+        break;
+    case TY_COND:
+    case TY_LREC:
+        c.counted(x.w2, x.header);
+        c.counted(x.w3, x.header);
+        break;
+    case TY_EXPR:
+    case TY_NAME:
+    case TY_SWITCH:
+    case TY_FNAME:
+        c.counted(x.w3, x.header);
+        break;
+    case TY_MATCH:
+        if (x.w1 != 0)
+            c.code(x.w1, x.header);
+        c.counted(x.w2, x.header);
+        c.counted(x.w3, x.header);
+        break;
+    case TY_NOMAT:
+        c.counted(x.w1, x.header);
+        c.item(x.w3);
+        break;
+    case TY_LREC_IND:
+        c.item(x.w2);
+        c.item(x.w3);
+        break;
+    case TY_CLOS:
+        c.counted(x.w2, x.header);
+        c.item(x.w3);
+        break;
+    case TY_PCLOS:
+        c.counted(x.w3, x.header);
+        break;
+    default:
+        break;
+    }
+}
+
+// The tasks that write the content of d after its four words: its blocks and the items they
+// and its fields refer to, in the order the reader reads them.
 void send_content(uint32_t d, Content &c)
 {
     const Descriptor &x = desc_at(d);
@@ -229,49 +284,7 @@ void send_content(uint32_t d, Content &c)
         }
         break;
     case C_EXPRESSION:
-        switch (ty) {
-        case TY_SUB:
-            c.counted(x.w2, x.header, sub_nargs(d) + 1);
-            c.counted(x.w3, x.header);
-            break;
-        case TY_COND:
-            c.counted(x.w2, x.header);
-            c.counted(x.w3, x.header);
-            break;
-        case TY_EXPR:
-        case TY_NAME:
-        case TY_SWITCH:
-        case TY_FNAME:
-            c.counted(x.w3, x.header);
-            break;
-        case TY_MATCH:
-            if (x.w1 != 0)
-                c.code(x.w1, x.header);
-            c.counted(x.w2, x.header);
-            c.counted(x.w3, x.header);
-            break;
-        case TY_NOMAT:
-            c.counted(x.w1, x.header);
-            c.item(x.w3);
-            break;
-        case TY_LREC:
-            c.counted(x.w2, x.header);
-            c.counted(x.w3, x.header);
-            break;
-        case TY_LREC_IND:
-            c.item(x.w2);
-            c.item(x.w3);
-            break;
-        case TY_CLOS:
-            c.counted(x.w2, x.header);
-            c.item(x.w3);
-            break;
-        case TY_PCLOS:
-            c.counted(x.w3, x.header);
-            break;
-        default:
-            break;
-        }
+        send_expression_content(d, c);
         break;
     case C_VARIABLE:
         if (ty == TY_VAR)
@@ -671,85 +684,80 @@ void read_elements(Reader &r, uint32_t d, uint32_t n, uint32_t words, const char
     push_slots(r, slots);
 }
 
-// The content of a new descriptor whose four words the file gave as x.
-void read_content(Reader &r, uint32_t d, const Descriptor &x)
+// A digit number: its header words and its digits, which must be of the unit's radix and
+// normalised as every number is made (no zero digit at either end but zero's one): arithmetic
+// on others runs past its numbers.
+void read_digit(Reader &r, uint32_t d, const Descriptor &x)
+{
+    Descriptor &y = desc_at(d);
+    uint32_t n = lo16(x.w1);
+    if (n == 0 || x.w3 == 0)
+        inconsistent(x.header);
+    y.w1 = x.w1;
+    y.w2 = x.w2;
+    read_elements(r, d, n, n, NO_SPACE_FOR_DATA, false, false);
+    const uint32_t *digits = heap_at(dig_data(d));
+    if (std::any_of(digits, digits + n, [](uint32_t digit) { return digit >= static_cast<uint32_t>(_base); }) ||
+        (n > 1 && (digits[0] == 0 || digits[n - 1] == 0)))
+        inconsistent(x.header);
+}
+
+// A list: its own element vector, or the parent whose vector it shares (read and checked first).
+void read_list(Reader &r, uint32_t d, const Descriptor &x, const ReadTask &check)
+{
+    Descriptor &y = desc_at(d);
+    uint32_t dim = lo16(x.w1);
+    if (x.w2 != 0) {
+        uint32_t four[4];
+        get_words(r, four, 4);
+        if (four[0] != hi16(x.w1) || four[1] != 0 || four[2] != 0 || four[3] != 0)
+            inconsistent(x.header);
+        y.w1 = x.w1;
+        push_in_order(r, {item_task(Slot::Held, d, 2), check});
+        return;
+    }
+    if ((x.w3 == 0) != (dim == 0))
+        inconsistent(x.header);
+    y.w1 = x.w1;
+    if (dim > 0)
+        read_elements(r, d, dim, dim, "ERROR : no space in heap for the list !", true, false);
+}
+
+// A matrix, vector or tvector: its elements, or the parent whose elements it shares.
+void read_mvt(Reader &r, uint32_t d, const Descriptor &x, const ReadTask &check)
 {
     int cls = desc_class(d), ty = desc_type(d);
     Descriptor &y = desc_at(d);
-    ReadTask check{ReadTask::Check, Slot::Root, d};
-    switch (cls) {
-    case C_SCALAR:
-        y.w1 = x.w1;
-        y.w2 = x.w2;
-        return;
-    case C_DIGIT: {
-        uint32_t n = lo16(x.w1);
-        if (n == 0 || x.w3 == 0)
+    uint32_t rows = hi16(x.w1), cols = lo16(x.w1), n = rows * cols;
+    if (n >= r.word_limit / 2)
+        transfer_error(NO_SPACE_FOR_DATA);
+    if ((cls == C_VECTOR && n != 0 && rows != 1) || (cls == C_TVECTOR && n != 0 && cols != 1) ||
+        (ty == TY_NIL && (n != 0 || x.w2 != 0)))
+        inconsistent(x.header);
+    y.w1 = x.w1;
+    if (x.w2 != 0) {
+        uint32_t four[4];
+        get_words(r, four, 4);
+        if (four[0] != 0 || four[1] != 0 || four[2] != 0 || four[3] != 0)
             inconsistent(x.header);
-        y.w1 = x.w1;
-        y.w2 = x.w2;
-        read_elements(r, d, n, n, "ERROR : no space in heap for the data !", false, false);
-        // Digits of the unit's radix, normalised as every number is made (no zero digit at either
-        // end but zero's one): arithmetic on others runs past its numbers.
-        const uint32_t *digits = heap_at(dig_data(d));
-        if (std::any_of(digits, digits + n, [](uint32_t digit) { return digit >= static_cast<uint32_t>(_base); }) ||
-            (n > 1 && (digits[0] == 0 || digits[n - 1] == 0)))
-            inconsistent(x.header);
+        push_in_order(r, {item_task(Slot::Held, d, 2), check});
         return;
     }
-    case C_LIST: {
-        uint32_t dim = lo16(x.w1);
-        if (x.w2 != 0) {
-            uint32_t four[4];
-            get_words(r, four, 4);
-            if (four[0] != hi16(x.w1) || four[1] != 0 || four[2] != 0 || four[3] != 0)
-                inconsistent(x.header);
-            y.w1 = x.w1;
-            push_in_order(r, {item_task(Slot::Held, d, 2), check});
-            return;
-        }
-        if ((x.w3 == 0) != (dim == 0))
-            inconsistent(x.header);
-        y.w1 = x.w1;
-        if (dim > 0)
-            read_elements(r, d, dim, dim, "ERROR : no space in heap for the list !", true, false);
-        return;
+    if ((x.w3 == 0) != (n == 0))
+        inconsistent(x.header);
+    if (n > 0) {
+        r.tasks.push_back(check);
+        read_elements(r, d, n, ty == TY_REAL ? 2 * n : n, NO_SPACE_FOR_DATA,
+                      owns_elements(ty), true);
     }
-    case C_MATRIX:
-    case C_VECTOR:
-    case C_TVECTOR: {
-        uint32_t rows = hi16(x.w1), cols = lo16(x.w1), n = rows * cols;
-        if (n >= r.word_limit / 2)
-            transfer_error("ERROR : no space in heap for the data !");
-        if ((cls == C_VECTOR && n != 0 && rows != 1) || (cls == C_TVECTOR && n != 0 && cols != 1) ||
-            (ty == TY_NIL && (n != 0 || x.w2 != 0)))
-            inconsistent(x.header);
-        y.w1 = x.w1;
-        if (x.w2 != 0) {
-            uint32_t four[4];
-            get_words(r, four, 4);
-            if (four[0] != 0 || four[1] != 0 || four[2] != 0 || four[3] != 0)
-                inconsistent(x.header);
-            push_in_order(r, {item_task(Slot::Held, d, 2), check});
-            return;
-        }
-        if ((x.w3 == 0) != (n == 0))
-            inconsistent(x.header);
-        if (n > 0) {
-            r.tasks.push_back(check);
-            read_elements(r, d, n, ty == TY_REAL ? 2 * n : n, "ERROR : no space in heap for the data !",
-                          owns_elements(ty), true);
-        }
-        return;
-    }
-    case C_VARIABLE:
-        y.w2 = x.w2;
-        push_in_order(r, {item_task(Slot::Field, d, 3), check});
-        return;
-    default:
-        break;
-    }
-    // The expression class: the words that are no heap field are taken as they are.
+}
+
+// A descriptor of the expression class: the words that are no heap field are taken as they are,
+// the others are read as the tasks its type asks for.
+void read_expression_content(Reader &r, uint32_t d, const Descriptor &x, const ReadTask &check)
+{
+    int ty = desc_type(d);
+    Descriptor &y = desc_at(d);
     auto present = [](uint32_t w) { return w != 0; };
     switch (ty) {
     case TY_SUB:
@@ -788,8 +796,7 @@ void read_content(Reader &r, uint32_t d, const Descriptor &x)
         if (present(x.w3))
             parts.push_back(counted_task(d, 3, true));
         parts.push_back(check);
-        for (auto it = parts.rbegin(); it != parts.rend(); ++it)
-            r.tasks.push_back(*it);
+        push_slots(r, parts);
         return;
     }
     case TY_NOMAT:
@@ -826,6 +833,36 @@ void read_content(Reader &r, uint32_t d, const Descriptor &x)
         return;
     default:
         inconsistent(x.header);
+    }
+}
+
+// The content of a new descriptor whose four words the file gave as x.
+void read_content(Reader &r, uint32_t d, const Descriptor &x)
+{
+    Descriptor &y = desc_at(d);
+    ReadTask check{ReadTask::Check, Slot::Root, d};
+    switch (desc_class(d)) {
+    case C_SCALAR:
+        y.w1 = x.w1;
+        y.w2 = x.w2;
+        return;
+    case C_DIGIT:
+        read_digit(r, d, x);
+        return;
+    case C_LIST:
+        read_list(r, d, x, check);
+        return;
+    case C_MATRIX:
+    case C_VECTOR:
+    case C_TVECTOR:
+        read_mvt(r, d, x, check);
+        return;
+    case C_VARIABLE:
+        y.w2 = x.w2;
+        push_in_order(r, {item_task(Slot::Field, d, 3), check});
+        return;
+    default:
+        read_expression_content(r, d, x, check);
     }
 }
 
@@ -946,7 +983,7 @@ void read_code(Reader &r, const ReadTask &t)
     const char *message = "ERROR : no space in heap for the code-vector !";
     uint32_t c = get_word(r);
     if (c < 6)
-        transfer_error("ERROR : code-vector inconsistent at position %d !", 0);
+        code_inconsistent(0);
     std::vector<uint32_t> v = read_buffer(r, c, message);
     auto operands = code_operands(v.data(), c);
     uint32_t header = desc_at(t.owner).header;
@@ -974,141 +1011,186 @@ void read_code(Reader &r, const ReadTask &t)
     push_slots(r, order);
 }
 
+// The elements a matrix, vector or tvector owns are of the class its type says.
+bool elements_sound(uint32_t d)
+{
+    const Descriptor &x = desc_at(d);
+    int ty = desc_type(d);
+    if (x.w3 == 0 || !owns_elements(ty) || !is_mvt_class(desc_class(d)))
+        return true;
+    int want = ty == TY_STRING ? C_LIST : ty == TY_DIGIT ? C_DIGIT : C_MATRIX;
+    for (uint32_t i = 0; i < mvt_rows(d) * mvt_cols(d); ++i)
+        if (!rw_desc(heap_at(x.w3)[i]) || desc_class(heap_at(x.w3)[i]) != want)
+            return false;
+    return true;
+}
+
+// A structure that shares the vector of the parent the reader holds for it takes the parent
+// over and points into its vector.
+void share_parent(Reader &r, uint32_t d)
+{
+    Descriptor &x = desc_at(d);
+    int cls = desc_class(d);
+    if (r.held.empty() || x.w2 != 0 || x.w3 != 0)
+        return;
+    uint32_t parent = r.held.back();
+    r.held.pop_back();
+    x.w2 = parent;  // owned from here on, whatever the check finds
+    bool sound = desc_class(parent) == cls && desc_type(parent) == desc_type(d) &&
+                 desc_at(parent).w2 == 0 && desc_at(parent).w3 != 0;
+    if (cls == C_LIST)
+        sound = sound && list_offset(d) + list_dim(d) <= list_dim(parent);
+    else
+        sound = sound && desc_at(parent).w1 == x.w1;
+    if (!sound) {
+        x.w2 = 0;
+        ref_release(parent);
+        inconsistent(x.header);
+    }
+    x.w3 = desc_at(parent).w3 + (cls == C_LIST ? 4 * list_offset(d) : 0);
+    ++idcnt;
+}
+
+// A case: its clauses are MATCHes (the last place empty without an otherwise clause), a
+// recursive one names itself, and the otherwise function is an abstraction or nothing.
+bool switch_sound(uint32_t d)
+{
+    const Descriptor &x = desc_at(d);
+    const uint32_t *v = heap_at(x.w3);
+    uint32_t n = sw_nclauses(d);
+    bool recursive = con_code(x.w1) == CASEREC;
+    if ((recursive && !rw_desc(v[n + 1])) || !(v[v[0] - 1] == 0 || is(v[v[0] - 1], C_EXPRESSION, TY_SUB)))
+        return false;
+    for (uint32_t i = 1; i <= n; ++i)
+        if (!is(v[i], C_EXPRESSION, TY_MATCH) && !(i == n && v[i] == 0))
+            return false;
+    return true;
+}
+
+// A clause: every clause, the otherwise clause too, has a body; its code vector holds the
+// pattern expression and the names it binds.
+bool match_sound(uint32_t d)
+{
+    const Descriptor &x = desc_at(d);
+    if (x.w3 == 0)
+        return false;
+    if (x.w1 == 0)
+        return true;
+    const uint32_t *v = heap_at(x.w1);
+    if (!is(v[3], C_EXPRESSION, TY_EXPR))
+        return false;
+    for (uint32_t i = v[2] + 1; i < v[0]; ++i)
+        if (!is(v[i], C_EXPRESSION, TY_NAME))
+            return false;
+    return true;
+}
+
+// A lone when's NOMAT (clause index 65535 or 65534) keeps [2, guard, argument], a case's
+// [3, guard, body, argument] with the index of a clause of its case.
+bool nomat_sound(uint32_t d)
+{
+    const Descriptor &x = desc_at(d);
+    const uint32_t *v = heap_at(x.w1);
+    uint32_t index = hi16(x.w2), kind = lo16(x.w2);
+    bool lone = index >= 65534;
+    bool sound = kind >= 1 && kind <= 4 && v[0] == (index == 65535 ? 2u : 3u) &&
+                 (lone ? is(x.w3, C_EXPRESSION, TY_MATCH)
+                       : is(x.w3, C_EXPRESSION, TY_SWITCH) && index <= sw_nclauses(x.w3));
+    for (uint32_t i = 1; sound && i <= v[0]; ++i)
+        sound = v[i] == 0 || rw_desc(v[i]);
+    return sound && single_word(v[v[0]]);
+}
+
+// The words of the vector v from index first to its last (v[0]) stand for one value each.
+bool single_words_from(const uint32_t *v, uint32_t first)
+{
+    return std::all_of(v + first, v + v[0] + 1, single_word);
+}
+
+// A closure is over a function the engine closes over: an abstraction, a conditional, or a case.
+bool closure_sound(uint32_t d)
+{
+    const Descriptor &x = desc_at(d);
+    const uint32_t *v = heap_at(x.w2);
+    if (v[0] < clos_missing(d) + clos_ntilde(d) ||
+        !(is(x.w3, C_EXPRESSION, TY_SUB) || is(x.w3, C_EXPRESSION, TY_COND) || is(x.w3, C_EXPRESSION, TY_NOMAT) ||
+          is(x.w3, C_EXPRESSION, TY_SWITCH) || is(x.w3, C_EXPRESSION, TY_MATCH)))
+        return false;
+    return single_words_from(v, clos_missing(d) + 1);
+}
+
+// A primitive closure holds its function word and the arguments it has.
+bool pclos_sound(uint32_t d)
+{
+    const Descriptor &x = desc_at(d);
+    const uint32_t *v = heap_at(x.w3);
+    if (v[0] == 0 || !rw_func(v[1]) || rw_func_arity(v[1]) != v[0] || pclos_missing(d) > v[0] ||
+        rw_func_code(v[1]) != x.w2)
+        return false;
+    return single_words_from(v, pclos_missing(d) + 1);
+}
+
+// A descriptor of the expression class, by its type. In the expression vectors (a body, the
+// branches, a clause's guard and body) every CONDSNAP must be followed by its conditional.
+bool expression_sound(uint32_t d)
+{
+    const Descriptor &x = desc_at(d);
+    auto sound_when_present = [](uint32_t block) { return block == 0 || condsnaps_sound(heap_at(block)); };
+    switch (desc_type(d)) {
+    case TY_EXPR:
+        return sound_when_present(x.w3);
+    case TY_COND:
+        return sound_when_present(x.w2) && sound_when_present(x.w3);
+    case TY_SUB: {
+        if (!sound_when_present(x.w3))
+            return false;
+        const uint32_t *v = heap_at(x.w2);
+        for (uint32_t i = 2; i <= sub_nargs(d) + 1; ++i)
+            if (!is(v[i], C_EXPRESSION, TY_NAME))
+                return false;
+        return true;
+    }
+    case TY_SWITCH:
+        return switch_sound(d);
+    case TY_MATCH:
+        return match_sound(d) && sound_when_present(x.w2) && sound_when_present(x.w3);
+    case TY_NOMAT:
+        return nomat_sound(d);
+    case TY_LREC:
+        if (heap_at(x.w2)[0] != lrec_n(d) || heap_at(x.w3)[0] != lrec_n(d) || lrec_n(d) == 0)
+            return false;
+        for (uint32_t i = 1; i <= lrec_n(d); ++i)
+            if (!is(heap_at(x.w2)[i], C_EXPRESSION, TY_NAME) || !single_word(heap_at(x.w3)[i]))
+                return false;
+        return true;
+    case TY_LREC_IND:
+        return is(x.w2, C_EXPRESSION, TY_LREC) && x.w1 != 0 && x.w1 <= lrec_n(x.w2) && rw_desc(x.w3);
+    case TY_CLOS:
+        return closure_sound(d);
+    case TY_PCLOS:
+        return pclos_sound(d);
+    default:
+        return true;
+    }
+}
+
 // Checks a descriptor once everything it refers to is read; ends the sharing of a parent's vector.
 void check_descriptor(Reader &r, uint32_t d)
 {
-    Descriptor &x = desc_at(d);
-    int cls = desc_class(d), ty = desc_type(d);
-    auto bad = [&] { inconsistent(x.header); };
+    int cls = desc_class(d);
+    bool sound;
     if (cls == C_LIST || is_mvt_class(cls)) {
-        if (x.w3 != 0 && owns_elements(ty) && is_mvt_class(cls)) {
-            int want = ty == TY_STRING ? C_LIST : ty == TY_DIGIT ? C_DIGIT : C_MATRIX;
-            for (uint32_t i = 0; i < mvt_rows(d) * mvt_cols(d); ++i)
-                if (!rw_desc(heap_at(x.w3)[i]) || desc_class(heap_at(x.w3)[i]) != want)
-                    bad();
-        }
-        if (r.held.empty() || x.w2 != 0 || x.w3 != 0)
-            return;
-        uint32_t parent = r.held.back();
-        r.held.pop_back();
-        x.w2 = parent;  // owned from here on, whatever the check finds
-        bool sound = desc_class(parent) == cls && desc_type(parent) == ty && desc_at(parent).w2 == 0 &&
-                     desc_at(parent).w3 != 0;
-        if (cls == C_LIST)
-            sound = sound && list_offset(d) + list_dim(d) <= list_dim(parent);
-        else
-            sound = sound && desc_at(parent).w1 == x.w1;
-        if (!sound) {
-            x.w2 = 0;
-            ref_release(parent);
-            bad();
-        }
-        x.w3 = desc_at(parent).w3 + (cls == C_LIST ? 4 * list_offset(d) : 0);
-        ++idcnt;
+        if (!elements_sound(d))
+            inconsistent(desc_at(d).header);
+        share_parent(r, d);
         return;
     }
-    if (cls == C_VARIABLE) {
-        if (!is(x.w3, C_EXPRESSION, TY_NAME))
-            bad();
-        return;
-    }
-    // The expression vectors: a body, the branches, a clause's guard and body.
-    auto sound_when_present = [&](uint32_t block) {
-        if (block != 0 && !condsnaps_sound(heap_at(block)))
-            bad();
-    };
-    const uint32_t *v;
-    switch (ty) {
-    case TY_EXPR:
-        sound_when_present(x.w3);
-        break;
-    case TY_COND:
-        sound_when_present(x.w2);
-        sound_when_present(x.w3);
-        break;
-    case TY_SUB:
-        sound_when_present(x.w3);
-        v = heap_at(x.w2);
-        for (uint32_t i = 2; i <= sub_nargs(d) + 1; ++i)
-            if (!is(v[i], C_EXPRESSION, TY_NAME))
-                bad();
-        break;
-    case TY_SWITCH: {
-        // The last clause place is empty when the case has no otherwise clause.
-        v = heap_at(x.w3);
-        uint32_t n = sw_nclauses(d);
-        bool recursive = con_code(x.w1) == CASEREC;
-        if ((recursive && !rw_desc(v[n + 1])) || !(v[v[0] - 1] == 0 || is(v[v[0] - 1], C_EXPRESSION, TY_SUB)))
-            bad();
-        for (uint32_t i = 1; i <= n; ++i)
-            if (!is(v[i], C_EXPRESSION, TY_MATCH) && !(i == n && v[i] == 0))
-                bad();
-        break;
-    }
-    case TY_MATCH:
-        // Every clause, the otherwise clause too, has a body.
-        if (x.w3 == 0)
-            bad();
-        sound_when_present(x.w2);
-        sound_when_present(x.w3);
-        if (x.w1 != 0) {
-            v = heap_at(x.w1);
-            if (!is(v[3], C_EXPRESSION, TY_EXPR))
-                bad();
-            for (uint32_t i = v[2] + 1; i < v[0]; ++i)
-                if (!is(v[i], C_EXPRESSION, TY_NAME))
-                    bad();
-        }
-        break;
-    case TY_NOMAT: {
-        // A lone when's NOMAT (clause index 65535 or 65534) keeps [2, guard, argument], a case's
-        // [3, guard, body, argument] with the index of a clause of its case.
-        v = heap_at(x.w1);
-        uint32_t index = hi16(x.w2), kind = lo16(x.w2);
-        bool lone = index >= 65534;
-        bool sound = kind >= 1 && kind <= 4 && v[0] == (index == 65535 ? 2u : 3u) &&
-                     (lone ? is(x.w3, C_EXPRESSION, TY_MATCH)
-                           : is(x.w3, C_EXPRESSION, TY_SWITCH) && index <= sw_nclauses(x.w3));
-        for (uint32_t i = 1; sound && i <= v[0]; ++i)
-            sound = v[i] == 0 || rw_desc(v[i]);
-        if (!sound || !single_word(v[v[0]]))
-            bad();
-        break;
-    }
-    case TY_LREC:
-        if (heap_at(x.w2)[0] != lrec_n(d) || heap_at(x.w3)[0] != lrec_n(d) || lrec_n(d) == 0)
-            bad();
-        for (uint32_t i = 1; i <= lrec_n(d); ++i)
-            if (!is(heap_at(x.w2)[i], C_EXPRESSION, TY_NAME) || !single_word(heap_at(x.w3)[i]))
-                bad();
-        break;
-    case TY_LREC_IND:
-        if (!is(x.w2, C_EXPRESSION, TY_LREC) || x.w1 == 0 || x.w1 > lrec_n(x.w2) || !rw_desc(x.w3))
-            bad();
-        break;
-    case TY_CLOS:
-        v = heap_at(x.w2);
-        // The function is one the engine closes over: an abstraction, a conditional, or a case.
-        if (v[0] < clos_missing(d) + clos_ntilde(d) ||
-            !(is(x.w3, C_EXPRESSION, TY_SUB) || is(x.w3, C_EXPRESSION, TY_COND) || is(x.w3, C_EXPRESSION, TY_NOMAT) ||
-              is(x.w3, C_EXPRESSION, TY_SWITCH) || is(x.w3, C_EXPRESSION, TY_MATCH)))
-            bad();
-        for (uint32_t i = clos_missing(d) + 1; i <= v[0]; ++i)
-            if (!single_word(v[i]))
-                bad();
-        break;
-    case TY_PCLOS:
-        v = heap_at(x.w3);
-        if (v[0] == 0 || !rw_func(v[1]) || rw_func_arity(v[1]) != v[0] || pclos_missing(d) > v[0] ||
-            rw_func_code(v[1]) != x.w2)
-            bad();
-        for (uint32_t i = pclos_missing(d) + 1; i <= v[0]; ++i)
-            if (!single_word(v[i]))
-                bad();
-        break;
-    default:
-        break;
-    }
+    if (cls == C_VARIABLE)
+        sound = is(desc_at(d).w3, C_EXPRESSION, TY_NAME);
+    else
+        sound = expression_sound(d);
+    if (!sound)
+        inconsistent(desc_at(d).header);
 }
 
 // Puts d (with the reference the caller took) where the task says.

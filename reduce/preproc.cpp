@@ -72,8 +72,12 @@ std::vector<Scope> scopes;
 // On M: guard and body of a clause still to do. A SUBMARK with an edit field of its own, since
 // the unit takes no SUBMARK from outside while other codes, 0x0D among them, may come in.
 constexpr uint32_t CLAUSE_EDIT = 0xFF;
-constexpr uint32_t WILDCARD = 0x06050003;         // the pattern that matches anything
-constexpr uint32_t PROTECT_ONE = 0x0001001C;     // one protection bar
+
+// The messages of a word the passes over E cannot place.
+constexpr const char *EA_CREATE_NO_MATCH = "ea_create: No match successful on main_e";
+constexpr const char *LRECFUNC_NO_MATCH = "lrecfunc: No match successful on main_e";
+constexpr const char *SUBFUNC_NO_SPACE = "subfunc: Heap out of space";
+constexpr const char *CASEFUNC_NO_SPACE = "casefunc:Heap out of space";
 
 bool is_binding(const VarNode &n) { return is_name(n.key); }
 bool is_block(const VarNode &n) { return n.key == BOTTOM; }
@@ -206,7 +210,7 @@ void test_var()
     }
     uint32_t name = pop_stack(S_e);
     if (!is_name(name))
-        post_mortem("ea_create: No match successful on main_e");
+        post_mortem(EA_CREATE_NO_MATCH);
     int c0 = bindings_in_block(name);
     int call = bindings_total(name);
     if (bars < c0) {
@@ -287,7 +291,7 @@ void test_fv(GroupScan &scan, uint32_t name, int32_t bars)
 uint32_t word_at(const uint32_t *p)
 {
     if (p <= S_e.base)
-        post_mortem("ea_create: No match successful on main_e");
+        post_mortem(EA_CREATE_NO_MATCH);
     return *p;
 }
 
@@ -417,11 +421,11 @@ void subfunc(uint32_t w, bool inner, bool own_fv)
     bool merged = arities.size() > 1;
     uint32_t d = new_desc_with(make_header(1, C_EXPRESSION, TY_SUB));
     if (d == 0)
-        post_mortem("subfunc: Heap out of space");
+        post_mortem(SUBFUNC_NO_SPACE);
     desc_at(d).w1 = pack16(con_edit(w), nargs);
     uint32_t size = 2 + nargs + (merged ? static_cast<uint32_t>(arities.size()) : 0);
     if (!newheap(size, &sub_names(d)))
-        post_mortem("subfunc: Heap out of space");
+        post_mortem(SUBFUNC_NO_SPACE);
     uint32_t *v = heap_at(sub_names(d));
     v[0] = size - 1;
     v[1] = merged ? nargs + 2 : 0;
@@ -468,7 +472,7 @@ void finish_sub()
     scopes.pop_back();
     trav_a_hilf();
     if (!mvheap(&sub_body(scope.desc)))
-        post_mortem("subfunc: Heap out of space");
+        post_mortem(SUBFUNC_NO_SPACE);
     pop_stack(S_m);
     push_stack(S_e, pop_stack(S_a));
     leave_scope(scope);
@@ -479,7 +483,7 @@ void lrecfunc(uint32_t w, bool inner, int context)
 {
     uint32_t names_list = read_stack(S_e);
     if (!rw_constructor(names_list) || con_family(names_list) != LIST)
-        post_mortem("lrecfunc: No match successful on main_e");
+        post_mortem(LRECFUNC_NO_MATCH);
     std::vector<GroupFree> free;
     if (context == 2 && !arg_list.empty())
         free = arg_list.back().free;
@@ -488,7 +492,7 @@ void lrecfunc(uint32_t w, bool inner, int context)
     pop_stack(S_e);
     uint32_t n = con_arity(names_list);
     if (n == 0)
-        post_mortem("lrecfunc: No match successful on main_e");
+        post_mortem(LRECFUNC_NO_MATCH);
     uint32_t lrec = new_desc_with(make_header(1, C_EXPRESSION, TY_LREC));
     if (lrec == 0)
         post_mortem("lrecfunc: Heap out of space");
@@ -500,7 +504,7 @@ void lrecfunc(uint32_t w, bool inner, int context)
         post_mortem("lrecfunc: Heap out of space");
     heap_at(lrec_names(lrec))[0] = n;
     for (uint32_t i = 1; i <= n; ++i)
-        heap_at(lrec_names(lrec))[i] = pop_name("lrecfunc: No match successful on main_e");
+        heap_at(lrec_names(lrec))[i] = pop_name(LRECFUNC_NO_MATCH);
     Scope scope{ScopeKind::LrecBodies, lrec, inner, true, {}};
     for (uint32_t i = 1; i <= n; ++i) {
         uint32_t ind = new_desc_with(make_header(1, C_EXPRESSION, TY_LREC_IND));
@@ -521,7 +525,7 @@ void lrecfunc(uint32_t w, bool inner, int context)
         element_FV(f.name, f.bars);
     uint32_t bodies = pop_stack(S_e);
     if (!rw_constructor(bodies) || con_family(bodies) != LIST || con_arity(bodies) != n)
-        post_mortem("lrecfunc: No match successful on main_e");
+        post_mortem(LRECFUNC_NO_MATCH);
     push_stack(S_m, con_make(LREC_BODIES_MARK, n));
     scopes.push_back(std::move(scope));
 }
@@ -587,7 +591,7 @@ uint32_t new_match()
 {
     uint32_t match = new_desc_with(make_header(1, C_EXPRESSION, TY_MATCH));
     if (match == 0)
-        post_mortem("casefunc:Heap out of space");
+        post_mortem(CASEFUNC_NO_SPACE);
     return match;
 }
 
@@ -707,7 +711,7 @@ void next_clause()
         return;
     }
     if (!rw_const_eq(clause, END_W))
-        post_mortem("ea_create: No match successful on main_e");
+        post_mortem(EA_CREATE_NO_MATCH);
     scope.inds.push_back(0);
     next_clause();
 }
@@ -749,10 +753,10 @@ void casefunc(uint32_t w, bool inner, uint32_t merged_sub, const std::vector<uin
     }
     uint32_t sw = new_desc_with(make_header(1, C_EXPRESSION, TY_SWITCH));
     if (sw == 0)
-        post_mortem("casefunc:Heap out of space");
+        post_mortem(CASEFUNC_NO_SPACE);
     uint32_t clauses = con_arity(w);
     if (con_code(w) == CASEREC && clauses > 0) {
-        scope.case_name = pop_name("casefunc:Heap out of space");
+        scope.case_name = pop_name(CASEFUNC_NO_SPACE);
         --clauses;
         // Free variables of the whole case, so that its recursive calls from inner functions
         // can be closed over them as for a recursive definition.
@@ -832,7 +836,7 @@ void complete(uint32_t c)
 bool close_constructors()
 {
     for (;;) {
-        uint32_t top = closing_top("ea_create: No match successful on main_e");
+        uint32_t top = closing_top(EA_CREATE_NO_MATCH);
         if (top == 0)
             return true;
         if ((top & 0xFFFF) == SUBMARK) {
@@ -882,7 +886,7 @@ bool take_word()
         return true;
     }
     if (w == 0)
-        post_mortem("ea_create: No match successful on main_e");
+        post_mortem(EA_CREATE_NO_MATCH);
     pop_stack(S_e);
     if (!rw_constructor(w)) {
         push_stack(S_a, w);

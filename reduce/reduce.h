@@ -37,7 +37,7 @@ struct ParmRecord {
     int32_t prepfile = 0;           // descriptor of the file a preprocess request writes to
     int32_t mult_precision = -1;    // multiplication precision in decimal digits
     int32_t debug_info = 0;         // 1 stop at STOP, 2 stop at irreducible, 0x100 STOP, 0x200 ERROR
-    int32_t add_par1 = 0;           // 2: treat every expression as changed
+    int32_t add_par1 = 0;           // ALWAYS_CHANGED: treat every expression as changed
     int32_t add_par2 = 0;           // spare value, kept in the init file only
     int32_t no_interact = 0;        // 1 when interactions are not allowed in the reduced expression
     const char *start_dir = nullptr;    // the program's starting directory
@@ -47,6 +47,9 @@ struct ParmRecord {
     int32_t compactions = 0;        // heap compactions of the last request
     char notice[ERRMES_SIZE] = {};  // why the last request left an application unreduced, or ""
 };
+
+// add_par1 bit (the editor's: the unit does not read it)
+constexpr int32_t ALWAYS_CHANGED = 2;
 
 // debug_info bits
 constexpr int32_t DEBUG_STOP_AT_STOP = 1;
@@ -71,6 +74,12 @@ enum RedCommand : int32_t {
     CMD_STOP = 8192,            // the end of the editing: nothing to do
     CMD_ENVIRONMENT = 16384,    // list the unit's environment on standard output
 };
+
+// Words of the transfer buffer that stand for a whole expression. Both have the value of the
+// unit's traversal bottom, which no expression holds.
+constexpr uint32_t UNCHANGED_EXPR = 0x04000003;  // going in: reduce on from the last result
+constexpr uint32_t NO_RESULT = 0x04000003;       // coming back: the request failed, errmes says
+                                                 // why; the editor keeps its own expression
 
 // Performs the command in parms->redcmd; results are in Bottom, *Counter and *parms.
 void reduce(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms);

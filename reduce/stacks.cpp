@@ -279,7 +279,7 @@ StateRecord *save_state()
 {
     auto *state = new (std::nothrow) StateRecord;
     if (state == nullptr)
-        post_mortem("save_state: unable to alloc space for a state");
+        return nullptr;
     *state = StateRecord{_redcnt, _beta_count_only, _errmes, _formated, _base, _maxnum, _prec,
                          _prec_mult, _indent, _trunc, _bindings, _bound, _argsneeded,
                          _digit_recycling, _interrupt, _desc, _heap_reserved,

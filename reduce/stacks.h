@@ -149,7 +149,9 @@ void trav(StackRecord &source, StackRecord &destination);
 uint32_t closing_top(const char *message);
 
 // The unit's global state around a nested reduction. save_state also makes the Hilf stack look
-// empty to the nested reduction; restore_state copies everything back and frees the record.
+// empty to the nested reduction, or answers null and changes nothing when there is no memory
+// for the record (it raises nothing: the driver calls it before its try); restore_state copies
+// everything back and frees the record.
 struct StateRecord;
 StateRecord *save_state();
 void restore_state(StateRecord *state);

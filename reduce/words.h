@@ -88,6 +88,7 @@ constexpr uint32_t ELT_MAT = 0x09030003;      // element type matrix
 constexpr uint32_t FALSE_W = 0x01050003;     // false
 constexpr uint32_t TRUE_W = 0x02050003;      // true
 constexpr uint32_t END_W = 0x05050003;       // the closing end of a case
+constexpr uint32_t WILDCARD = 0x06050003;    // the pattern . that matches anything in its place
 constexpr bool rw_bool(uint32_t w) { return (w & ~0x0300FFE0u) == 0x00050003; }
 constexpr bool rw_bottom(uint32_t w) { return rw_const_eq(w, BOTTOM); }
 
@@ -122,6 +123,12 @@ constexpr uint32_t PM_OTHERWISE = 0xDC;   // otherwise clause
 constexpr uint32_t CASE_E8 = 0xE8;        // case form evaluated through pmredsw
 constexpr uint32_t PM_WHEN = 0xEC;        // when clause: pattern, guard, body
 constexpr uint32_t SWITCH_W = 0xF8;       // switch form evaluated through pmredesw
+
+// Counting copies of constructors on M (code and counter) and the marks made of them.
+constexpr uint32_t AP_IN_FUNCTION = 0x00010008;  // an AP whose function runs
+constexpr uint32_t PROTECT_ONE = 0x0001001C;     // one protection bar
+constexpr uint32_t TILDE_MARK = SNAP;            // an open Tilde frame (postprocessing: a TLIST block)
+
 constexpr bool rw_case_family(uint32_t w)
 {
     uint32_t c = con_code(w);

@@ -442,6 +442,11 @@ bool next_page()
     return true;
 }
 
+// Room a page of a long atom keeps free at its end (for " ->") and, on the pages after the
+// first, at its start (for "-> ").
+constexpr long PAGE_END_ROOM = 5;
+constexpr long PAGE_START_ROOM = 3;
+
 // The whole expression is one name or number: printed page by page.
 void draw_paged_atom()
 {
@@ -452,13 +457,13 @@ void draw_paged_atom()
     walk_atom(head, popping(&E), [&words](edword x) { words.push_back(x); });
     int first = wordchar(head);
     push(&AADR, here(first < 32 || first == 127 ? '^' : first));
-    long budget = static_cast<long>(li - 3) * co - 5;
+    long budget = static_cast<long>(expr_rows()) * co - PAGE_END_ROOM;
     long printed = 0;
     for (edword w : words) {
         if (printed == budget) {
             if (!next_page())
                 break;
-            budget = static_cast<long>(li - 3) * co - 8;
+            budget = static_cast<long>(expr_rows()) * co - PAGE_END_ROOM - PAGE_START_ROOM;
             printed = 0;
         }
         put_wrapped(wordchar(w));

@@ -28,7 +28,6 @@ const char *const SEVERAL_ELEMENTS =
     "Cursor at a list. Move cursor to another position, and try it again.";
 
 constexpr int PRESET_EXTRA = 100;   // room beyond a long preset text
-constexpr int LINE_MARGIN = 11;     // columns of the screen the input line does not use
 
 // The failure that got furthest into the text.
 struct Failure {

@@ -26,32 +26,32 @@ void (*on_resize)() = nullptr;
 // The key labelled F1 sends k1 on every terminal in use today, so F1..F8 take k1..k8 and the
 // shifted ones the entry's shifted F1..F8 (termcap F3..FA, terminfo kf13..kf20).
 KeyRow keytab[keytablen] = {
-    {"UP", 28, "ku", {}, 0, nullptr},           // arrow up
-    {"DOWN", 11, "kd", {}, 0, nullptr},         // arrow down
-    {"RIGHT", 12, "kr", {}, 0, nullptr},        // arrow right
-    {"LEFT", 8, "kl", {}, 0, nullptr},          // arrow left
-    {"HOME", 30, "kh", {}, 0, nullptr},         // home key (0x0E when the entry has none)
-    {"F1", 350, "k1", {}, 0, nullptr},          // reduce
-    {"F2", 352, "k2", {}, 0, nullptr},          // insert a file
-    {"F3", 355, "k3", {}, 0, nullptr},          // redraw; insert mode in the line editor
-    {"F4", 358, "k4", {}, 0, nullptr},          // help; delete character in the line editor
-    {"F5", 360, "k5", {}, 0, nullptr},          // put pick buffer S0
-    {"F6", 362, "k6", {}, 0, nullptr},          // put pick buffer S1
-    {"F7", 364, "k7", {}, 0, nullptr},          // put pick buffer S2
-    {"F8", 366, "k8", {}, 0, nullptr},          // command line
-    {"SHIFT_F1", 351, "F3", {}, 0, nullptr},    // reduce without a step limit
-    {"SHIFT_F2", 353, "F4", {}, 0, nullptr},    // write the expression to a file
-    {"SHIFT_F3", 356, "F5", {}, 0, nullptr},    // redraw in full
-    {"SHIFT_F4", 359, "F6", {}, 0, nullptr},    // delete character in the line editor
-    {"SHIFT_F5", 361, "F7", {}, 0, nullptr},    // pick into S0
-    {"SHIFT_F6", 363, "F8", {}, 0, nullptr},    // pick into S1
-    {"SHIFT_F7", 365, "F9", {}, 0, nullptr},    // pick into S2
-    {"SHIFT_F8", 367, "FA", {}, 0, nullptr},    // cancel the line editor, end editing
-    {"DELETE", 127, "kD", {}, 0, nullptr},      // the Delete key: as the delete byte 127
-    {"UNDO", 370, nullptr, {}, 0, "\x1f"},      // ctrl-_ (and Alt-U): undo the last change
-    {"REDO", 371, nullptr, {}, 0, "\x1b" "e"},  // Alt-E: redo what undo took back
-    {"STEPPER", 372, nullptr, {}, 0, "\x14"},   // ctrl-T: the step view
-    {"END", 373, "@7", {}, 0, nullptr},         // the End key: the result in the step view
+    {"UP", KEY_UP, "ku", {}, 0, nullptr},           // arrow up
+    {"DOWN", KEY_DOWN, "kd", {}, 0, nullptr},         // arrow down
+    {"RIGHT", KEY_RIGHT, "kr", {}, 0, nullptr},        // arrow right
+    {"LEFT", KEY_LEFT, "kl", {}, 0, nullptr},          // arrow left
+    {"HOME", KEY_HOME, "kh", {}, 0, nullptr},         // home key (0x0E when the entry has none)
+    {"F1", KEY_F1, "k1", {}, 0, nullptr},          // reduce
+    {"F2", KEY_F2, "k2", {}, 0, nullptr},          // insert a file
+    {"F3", KEY_F3, "k3", {}, 0, nullptr},          // redraw; insert mode in the line editor
+    {"F4", KEY_F4, "k4", {}, 0, nullptr},          // help; delete character in the line editor
+    {"F5", KEY_F5, "k5", {}, 0, nullptr},          // put pick buffer S0
+    {"F6", KEY_F6, "k6", {}, 0, nullptr},          // put pick buffer S1
+    {"F7", KEY_F7, "k7", {}, 0, nullptr},          // put pick buffer S2
+    {"F8", KEY_F8, "k8", {}, 0, nullptr},          // command line
+    {"SHIFT_F1", KEY_SHIFT_F1, "F3", {}, 0, nullptr},    // reduce without a step limit
+    {"SHIFT_F2", KEY_SHIFT_F2, "F4", {}, 0, nullptr},    // write the expression to a file
+    {"SHIFT_F3", KEY_SHIFT_F3, "F5", {}, 0, nullptr},    // redraw in full
+    {"SHIFT_F4", KEY_SHIFT_F4, "F6", {}, 0, nullptr},    // delete character in the line editor
+    {"SHIFT_F5", KEY_SHIFT_F5, "F7", {}, 0, nullptr},    // pick into S0
+    {"SHIFT_F6", KEY_SHIFT_F6, "F8", {}, 0, nullptr},    // pick into S1
+    {"SHIFT_F7", KEY_SHIFT_F7, "F9", {}, 0, nullptr},    // pick into S2
+    {"SHIFT_F8", KEY_SHIFT_F8, "FA", {}, 0, nullptr},    // cancel the line editor, end editing
+    {"DELETE", KEY_DELETE, "kD", {}, 0, nullptr},      // the Delete key: as the delete byte 127
+    {"UNDO", KEY_UNDO, nullptr, {}, 0, "\x1f"},      // ctrl-_ (and Alt-U): undo the last change
+    {"REDO", KEY_REDO, nullptr, {}, 0, "\x1b" "e"},  // Alt-E: redo what undo took back
+    {"STEPPER", KEY_STEPPER, nullptr, {}, 0, "\x14"},   // ctrl-T: the step view
+    {"END", KEY_END, "@7", {}, 0, nullptr},         // the End key: the result in the step view
 };
 
 namespace {
@@ -67,21 +67,23 @@ constexpr struct {
     std::string_view seq;
     int code;
 } alternatives[] = {
-    {"\033[A", 28}, {"\033OA", 28}, {"\033[B", 11}, {"\033OB", 11},
-    {"\033[C", 12}, {"\033OC", 12}, {"\033[D", 8}, {"\033OD", 8},
-    {"\033[1~", 30}, {"\033[H", 30}, {"\033OH", 30}, {"\033[7~", 30},
-    {"\033OP", 350}, {"\033[11~", 350}, {"\033[[A", 350},
-    {"\033OQ", 352}, {"\033[12~", 352}, {"\033[[B", 352},
-    {"\033OR", 355}, {"\033[13~", 355}, {"\033[[C", 355},
-    {"\033OS", 358}, {"\033[14~", 358}, {"\033[[D", 358},
-    {"\033[15~", 360}, {"\033[[E", 360}, {"\033[17~", 362}, {"\033[18~", 364}, {"\033[19~", 366},
-    {"\033[1;2P", 351}, {"\033O2P", 351}, {"\033[11;2~", 351},
-    {"\033[1;2Q", 353}, {"\033O2Q", 353}, {"\033[12;2~", 353},
-    {"\033[1;2R", 356}, {"\033O2R", 356}, {"\033[13;2~", 356},
-    {"\033[1;2S", 359}, {"\033O2S", 359}, {"\033[14;2~", 359},
-    {"\033[15;2~", 361}, {"\033[17;2~", 363}, {"\033[18;2~", 365}, {"\033[19;2~", 367},
-    {"\033[3~", 127}, {"\033u", 370},
-    {"\033[F", 373}, {"\033OF", 373}, {"\033[4~", 373}, {"\033[8~", 373},
+    {"\033[A", KEY_UP}, {"\033OA", KEY_UP}, {"\033[B", KEY_DOWN}, {"\033OB", KEY_DOWN},
+    {"\033[C", KEY_RIGHT}, {"\033OC", KEY_RIGHT}, {"\033[D", KEY_LEFT}, {"\033OD", KEY_LEFT},
+    {"\033[1~", KEY_HOME}, {"\033[H", KEY_HOME}, {"\033OH", KEY_HOME}, {"\033[7~", KEY_HOME},
+    {"\033OP", KEY_F1}, {"\033[11~", KEY_F1}, {"\033[[A", KEY_F1},
+    {"\033OQ", KEY_F2}, {"\033[12~", KEY_F2}, {"\033[[B", KEY_F2},
+    {"\033OR", KEY_F3}, {"\033[13~", KEY_F3}, {"\033[[C", KEY_F3},
+    {"\033OS", KEY_F4}, {"\033[14~", KEY_F4}, {"\033[[D", KEY_F4},
+    {"\033[15~", KEY_F5}, {"\033[[E", KEY_F5}, {"\033[17~", KEY_F6}, {"\033[18~", KEY_F7},
+    {"\033[19~", KEY_F8},
+    {"\033[1;2P", KEY_SHIFT_F1}, {"\033O2P", KEY_SHIFT_F1}, {"\033[11;2~", KEY_SHIFT_F1},
+    {"\033[1;2Q", KEY_SHIFT_F2}, {"\033O2Q", KEY_SHIFT_F2}, {"\033[12;2~", KEY_SHIFT_F2},
+    {"\033[1;2R", KEY_SHIFT_F3}, {"\033O2R", KEY_SHIFT_F3}, {"\033[13;2~", KEY_SHIFT_F3},
+    {"\033[1;2S", KEY_SHIFT_F4}, {"\033O2S", KEY_SHIFT_F4}, {"\033[14;2~", KEY_SHIFT_F4},
+    {"\033[15;2~", KEY_SHIFT_F5}, {"\033[17;2~", KEY_SHIFT_F6}, {"\033[18;2~", KEY_SHIFT_F7},
+    {"\033[19;2~", KEY_SHIFT_F8},
+    {"\033[3~", KEY_DELETE}, {"\033u", KEY_UNDO},
+    {"\033[F", KEY_END}, {"\033OF", KEY_END}, {"\033[4~", KEY_END}, {"\033[8~", KEY_END},
 };
 
 constexpr std::string_view PASTE_START = "\033[200~";

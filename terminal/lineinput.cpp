@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int BELL = 7;                 // the bell character
-
 constexpr int INSERT_MARK_COL = 19;     // " Insert" at co - 19
 constexpr int RANGE_COL = 12;           // " %5d-%-5d" at co - 12
 constexpr int OUT_OF_BUFFER_COL = 34;   // " Out of Buffer!" at co - 34

@@ -20,6 +20,7 @@ constexpr int FK_IO = 0, FK_PRETTY = 1, FK_DOC = 2, FK_PROT = 3, FK_ASCII = 4, F
               FK_PREP = 6;
 constexpr int FILE_KINDS = 7;
 constexpr int EDITFIL_SIZE = 256;       // a current file name: 255 characters and a NUL
+constexpr int NAME_MAX_LEN = EDITFIL_SIZE - 1;  // the longest file name
 constexpr int EDITLIB_SIZE = 128;       // a library directory: 127 characters and a NUL
 constexpr int EDITEXT_SIZE = 6;         // an extension with its dot: 5 characters and a NUL
 

@@ -103,6 +103,8 @@ constexpr int INPUT_ROW = 1;        // the input line, "Input   :"
 constexpr int RULER_ROW = 2;        // the ruler
 constexpr int EXPR_ROW = 3;         // first row of the expression display
 constexpr int TEXT_COL = 10;        // texts of the message and input lines start here
+constexpr int LINE_MARGIN = 11;     // columns of the screen the input line does not use
+constexpr int BELL = 7;             // the bell character
 constexpr int LBUF_SIZE = 1000;     // size of lbuf, its NUL included
 
 // The message last written on the screen; a new one at the same place clears the line first.
@@ -113,6 +115,7 @@ struct PendingMessage {
 };
 
 extern int srow, scol;              // the cursor's screen row and column
+inline int expr_rows() { return li - EXPR_ROW; }  // rows of the expression display
 extern PendingMessage pendmsg;      // the message on the screen
 extern int NO_EXTERNAL_CMD;         // 1: every line comes from the keyboard; flush after output
 extern char lbuf[LBUF_SIZE];        // the input line shared by commands and expression entry

@@ -4,6 +4,7 @@
 #include "tests/support/stack_ceiling.h"
 #include <cstdio>
 #include "terminal/session.h"
+#include "editor/commands.h"
 #include "editor/editstate.h"
 #include "editor/redcall.h"
 #include "transl/transl_fixture.h"
@@ -13,6 +14,7 @@
 #include <filesystem>
 
 #include "editor/params.h"
+#include "syntax/edit.h"
 
 namespace {
 
@@ -48,9 +50,29 @@ protected:
     {
         load(text);
         Changes = 1;
-        return redc(steps, 0, 0, 1, 0, RS_NORMAL);
+        return redc(steps, RS_NORMAL);
     }
 };
+
+// spECIAL's numbers are the count, the edition, the trace level, the display level and ftrace,
+// in that order; only the count and the trace level reach the request.
+TEST_F(Call, SpecialTakesCountEditionAndTraceInTheirOrder)
+{
+    struct Case {
+        const char *par;
+        int count;
+        int trace;
+    } cases[] = {{"", 1, 0}, {"5 3", 5, 0}, {"5 1 3", 5, 3}, {"9 1 2 0 4", 9, 2}};
+    for (const Case &c : cases) {
+        load("ap sub [ X, Y ] in ( X + Y ) to [ 1, 2 ]");
+        Changes = 1;
+        trace = -1;
+        cmd_special(c.par);
+        EXPECT_EQ(rc, c.count) << c.par;
+        EXPECT_EQ(trace, c.trace) << c.par;
+    }
+    trace = 0;
+}
 
 TEST_F(Call, TheResultReplacesTheExpressionAndTheStepsAreReported)
 {
@@ -110,13 +132,13 @@ TEST_F(Call, AnUnchangedExpressionIsContinuedUnlessEveryRequestTranslates)
     EXPECT_EQ(Changes, 0);
     load("( 5 + 5 )");      // behind the change flag's back: the unit's own result comes back
     Changes = 0;
-    EXPECT_EQ(redc(1000, 0, 0, 1, 0, RS_NORMAL), 0);
+    EXPECT_EQ(redc(1000, RS_NORMAL), 0);
     EXPECT_EQ(now(), three);
     EXPECT_STREQ(msg, "Performed 0 reduction steps ");
     Parms.add_par1 = 2;
     load("( 5 + 5 )");
     Changes = 0;
-    EXPECT_EQ(redc(1000, 0, 0, 1, 0, RS_NORMAL), 0);
+    EXPECT_EQ(redc(1000, RS_NORMAL), 0);
     EXPECT_EQ(now(), ten);
 }
 
@@ -151,7 +173,7 @@ TEST_F(Call, AReductionThatStopsInItsWriteBackLeavesNothingForTheNextOne)
     StackCeiling fixed;
     load(text.c_str());
     Changes = 1;
-    redc(1000, 0, 0, 1, 0, RS_NORMAL);
+    redc(1000, RS_NORMAL);
     EXPECT_STREQ(Parms.errmes, "stackmanager: Stackoverflow on Stack a");
     std::string list_result = expect("< 1, 2, 3 >");
     EXPECT_EQ(reduce_typed("< 1, 2, 3 >"), 0);
@@ -180,7 +202,7 @@ TEST_F(Call, EveryBudgetGivesAPartialResultThatReducesOnToTheSameValue)
             EXPECT_EQ(reduce_typed(program, budget), 0) << program << " with " << budget;
             EXPECT_EQ(Parms.errorflag, 0) << program << " with " << budget << ": " << Parms.errmes;
             Changes = 1;
-            EXPECT_EQ(redc(1000000, 0, 0, 1, 0, RS_NORMAL), 0) << program << " after " << budget;
+            EXPECT_EQ(redc(1000000, RS_NORMAL), 0) << program << " after " << budget;
             EXPECT_EQ(now(), value) << program << " after " << budget;
         }
     }
@@ -207,7 +229,7 @@ TEST_F(Call, AStopOrErrorWithoutChangesIsNotSentAgain)
         std::string before = now();
         Changes = 0;
         Parms.debug_info = c.debug_info;
-        EXPECT_EQ(redc(1000, 0, 0, 1, 0, RS_NORMAL), -1);
+        EXPECT_EQ(redc(1000, RS_NORMAL), -1);
         EXPECT_STREQ(msg, c.message);
         EXPECT_EQ(now(), before);   // neither lost nor doubled
     }
@@ -217,7 +239,7 @@ TEST_F(Call, OnlyExpressionsAreReducible)
 {
     load("sub [ X ] in ( X + 1 )");
     edfix::enter();                 // the cursor on the parameter X
-    EXPECT_EQ(redc(1000, 0, 0, 1, 0, RS_NORMAL), -2);
+    EXPECT_EQ(redc(1000, RS_NORMAL), -2);
     EXPECT_STREQ(msg, "No reducible Expression !");
     EXPECT_EQ(edfix::whole(), "38[X,28[X,+,1]]");
 }
@@ -227,7 +249,7 @@ TEST_F(Call, ACallIsSentWholeFromItsFunctionName)
     std::string three = expect("3");
     load("abs(~3)");
     edfix::enter();                 // the cursor on abs, which stands for the call
-    EXPECT_EQ(redc(1000, 0, 0, 1, 0, RS_NORMAL), 0);
+    EXPECT_EQ(redc(1000, RS_NORMAL), 0);
     EXPECT_TRUE(isempty(&M));
     EXPECT_EQ(now(), three);
 }
@@ -237,7 +259,7 @@ TEST_F(Call, ASubexpressionResultKeepsItsPositionsType)
     load("< ( 1 + 2 ), 5 >");
     edfix::enter();                 // the cursor on the first element
     int t = etype(topof(&E));
-    EXPECT_EQ(redc(1000, 0, 0, 1, 0, RS_NORMAL), 0);
+    EXPECT_EQ(redc(1000, RS_NORMAL), 0);
     EXPECT_EQ(etype(topof(&E)), t);
     EXPECT_EQ(edfix::whole(), "68[3,5]");
 }
@@ -249,12 +271,12 @@ TEST_F(Call, APreparedExpressionIsReducedByTheLoopAndFetchedLater)
     std::string seven = expect("7");
     load("( 3 + 4 )");
     Changes = 1;
-    EXPECT_EQ(redc(1000, 0, 0, 1, 0, RS_PREPARE | RS_FORMAT), 0);
+    EXPECT_EQ(redc(1000, RS_PREPARE | RS_FORMAT), 0);
     ASSERT_NE(Bottom, nullptr);
     EXPECT_TRUE(isempty(&E));       // off E until the fetch
     Parms.redcmd = CMD_REDUCE;
     reduce(Bottom, &Counter, &Parms);
-    EXPECT_EQ(redc(rca, 0, 0, 1, 0, RS_FETCH), 0);
+    EXPECT_EQ(redc(rca, RS_FETCH), 0);
     EXPECT_EQ(now(), seven);
     EXPECT_STREQ(msg, "Performed 1 reduction step  ");
 }

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Changes = 1;
         Parms.redcount = BUDGET;
         fuzz::RequestWatchdog watchdog;
-        if (reduce_request(BUDGET, 71) == 0) {
+        if (redc(BUDGET, RS_NORMAL) == 0) {
             save_result((fuzz::batch_process() + "out.ed").c_str());
             static FILE *const drawing = std::fopen("/dev/null", "w");
             graph_stream(drawing, &E, "result");

@@ -4,12 +4,31 @@
 #include "tests/support/stack_ceiling.h"
 #include <gtest/gtest.h>
 #include <csignal>
+#include <new>
 #include <thread>
 #include <unistd.h>
 #include "reduce/globals.h"
 #include "reduce/heap.h"
 #include "reduce/stacks.h"
 #include "request.h"
+
+namespace {
+bool refuse_nothrow_new = false;    // the next nothrow allocation answers null
+}
+
+// The nothrow allocation as the library makes it, refusing once when asked to.
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept
+{
+    if (refuse_nothrow_new) {
+        refuse_nothrow_new = false;
+        return nullptr;
+    }
+    try {
+        return ::operator new(size);
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
 
 namespace {
 
@@ -60,6 +79,17 @@ TEST(Driver, FatalPathsEndWithTheirMessage)
         Answer a = unit.run(f.expression, 100);
         expect_fatal(unit, a, f.message);
     }
+}
+
+// No memory for the state kept around a request: the request fails as any fatal error does,
+// instead of ending the process.
+TEST(Driver, NoMemoryForTheSavedStateEndsTheRequest)
+{
+    Unit unit;
+    refuse_nothrow_new = true;
+    Answer a = unit.run("ap2 a sub2 x x", 10);
+    EXPECT_FALSE(refuse_nothrow_new);
+    expect_fatal(unit, a, "save_state: unable to alloc space for a state");
 }
 
 TEST(Driver, EmptyExpressionAndUnknownCommand)
