@@ -22,6 +22,7 @@
 #include "syntax/parser.h"
 #include "syntax/printexpr.h"
 #include "syntax/stacks.h"
+#include "syntax/walk.h"
 #include "syntax/words.h"
 #include "terminal/session.h"
 #include "terminal/terminal.h"
@@ -247,19 +248,10 @@ bool has_hole(const edstack *st)
 {
     edstack copy{};
     asgnst(&copy, st);
-    for (long due = 1; due > 0; --due) {
-        edword w = popnf(&copy);
-        if (w == 0)
-            return false;
-        if (ishole(w))
-            return true;
-        if (isconstr(w))
-            due += arity(w);
-        else if (ischarword(w))
-            while ((w & BIT0) != 0 && (w = popnf(&copy)) != 0) {
-            }
-    }
-    return false;
+    bool hole = false;
+    walk_parts(popping<popnf>(&copy), [&hole](edword w) { hole = hole || ishole(w); },
+               [](edword) {});
+    return hole;
 }
 
 // The place of the program's first character: the place of messages about the whole program.

@@ -10,6 +10,7 @@
 #include "terminal/terminal.h"
 #include "syntax/display.h"
 #include "syntax/parser.h"
+#include "syntax/walk.h"
 
 #include <algorithm>
 #include <climits>
@@ -37,13 +38,7 @@ void skip_position(edstack *x)
 int skip_expression(edstack *x)
 {
     int n = 0;
-    long open = 1;
-    while (open > 0 && !isempty(x)) {
-        edword w = topof(x);
-        skip_position(x);
-        open += isconstr(w) ? static_cast<long>(arity(w)) - 1 : -1;
-        ++n;
-    }
+    walk_parts(popping(x), [&n](edword) { ++n; }, [](edword) {});
     return n;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 #include "syntax/edit.h"
 #include "syntax/display.h"
+#include "syntax/walk.h"
 
 int trace = 0;
 
@@ -27,12 +28,12 @@ std::string nameof(const edstack *st)
     edstack copy{};
     asgnst(&copy, st);
     std::string name;
-    edword w;
-    do {
-        w = popnf(&copy);
-        if (ischarword(w))
-            name.push_back(static_cast<char>(wordchar(w)));
-    } while (w != 0 && ischarword(w) && (w & BIT0) != 0);
+    edword first = popnf(&copy);
+    if (!ischarword(first))
+        return name;
+    auto add = [&name](edword w) { name.push_back(static_cast<char>(wordchar(w))); };
+    add(first);
+    walk_atom(first, popping<popnf>(&copy), add);
     return name;
 }
 

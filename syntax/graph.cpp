@@ -10,6 +10,7 @@
 
 #include "syntax/display.h"
 #include "syntax/syntax.h"
+#include "syntax/walk.h"
 
 namespace {
 
@@ -183,8 +184,8 @@ std::string atom_text(int t, edword first, edstack &rest)
     std::string text;
     if (ischarword(first)) {
         text += static_cast<char>(wordchar(first));
-        for (edword w = first; (w & BIT0) != 0 && (w = popnf(&rest)) != 0;)
-            text += static_cast<char>(wordchar(w));
+        walk_atom(first, popping<popnf>(&rest),
+                  [&text](edword w) { text += static_cast<char>(wordchar(w)); });
         return text;
     }
     int row = encsearch(t, first, kwtb, kwtblen);

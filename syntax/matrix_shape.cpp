@@ -3,6 +3,7 @@
 // constructor structure only (two atoms always match). Stacks are read on copies of their
 // records, so the stacks compared or copied from are never changed.
 #include "syntax/syntax.h"
+#include "syntax/walk.h"
 
 namespace {
 
@@ -10,12 +11,7 @@ namespace {
 edword nextnode(edstack *st)
 {
     edword w = popnf(st);
-    if (w != 0 && !isconstr(w) && ismultifirst(w)) {
-        edword more;
-        do
-            more = popnf(st);
-        while (more != 0 && (more & BIT0) != 0);
-    }
+    walk_atom(w, popping<popnf>(st), [](edword) {});
     return w;
 }
 

@@ -15,6 +15,7 @@
 #include "syntax/display.h"
 #include "syntax/stacks.h"
 #include "syntax/syntax.h"
+#include "syntax/walk.h"
 
 PrintState pps = {nullptr, 0, 130, 0, 1};
 
@@ -78,17 +79,7 @@ void read_expression(const edstack *st)
 {
     ex.w.clear();
     edstack copy = *st;
-    for (long due = 1; due > 0; --due) {
-        edword w = popnf(&copy);
-        if (w == 0)
-            break;
-        ex.w.push_back(w);
-        if (isconstr(w))
-            due += arity(w);
-        else if (ischarword(w))
-            while ((w & BIT0) != 0 && (w = popnf(&copy)) != 0)
-                ex.w.push_back(w);
-    }
+    walk_expr(popping<popnf>(&copy), [](edword w) { ex.w.push_back(w); });
     size_t n = ex.w.size();
     ex.end.assign(n, n);
     ex.last.assign(n, n);
@@ -107,9 +98,7 @@ void read_expression(const edstack *st)
             continue;
         }
         size_t j = i + 1;
-        if (ischarword(w))
-            for (edword x = w; (x & BIT0) != 0 && j < n; x = ex.w[j++]) {
-            }
+        walk_atom(w, reading(ex.w, j), [](edword) {});
         ex.end[i] = j;
         i = j;
         for (; !open.empty() && --open.back().due == 0; open.pop_back())

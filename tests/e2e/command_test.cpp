@@ -250,6 +250,7 @@ TEST(SearchReplace, EveryModeOnASmallProgram)
         {"< ( a + 1 ), ( b + 1 ), ( c + 2 ) >", "replace ( # + 1 );0;all", "", "< 0 , 0 , ( C + 2 ) >",
          "2 substitutions done !"},
         {"< a, b >", "replace a;< a >;all", "", "< < A > , B >", "1 substitutions done !"},
+        {"< a, a, b >", "replace a;xy;all", "", "< Xy , Xy , B >", "2 substitutions done !"},
         {"< a, b >", "replace z;y;all", "", "< A , B >", "0 substitutions done !"},
     };
     for (const Case &c : cases) {

@@ -20,6 +20,7 @@
 #include "editor/params.h"
 #include "terminal/terminal.h"
 #include "syntax/display.h"
+#include "syntax/walk.h"
 
 namespace {
 
@@ -59,9 +60,7 @@ long shown_on(const edstack *st)
     long n = 0;
     for (edword w; (w = popnf(&copy)) != 0;) {
         n += isshown(w) ? 1 : 0;
-        if (ismultifirst(w))
-            while ((w = popnf(&copy)) != 0 && (w & BIT0) != 0) {
-            }
+        walk_atom(w, popping<popnf>(&copy), [](edword) {});
     }
     return n;
 }

@@ -14,6 +14,7 @@
 #include "control/startup.h"
 #include "syntax/edit.h"
 #include "syntax/parser.h"
+#include "syntax/walk.h"
 #include "terminal/terminal.h"
 
 namespace edfix {
@@ -40,8 +41,7 @@ inline std::string render(edstack *c)
     }
     if (ischarword(w)) {
         std::string s(1, static_cast<char>(wordchar(w)));
-        while ((w & BIT0) != 0 && (w = popnf(c)) != 0)
-            s += static_cast<char>(wordchar(w));
+        walk_atom(w, popping<popnf>(c), [&s](edword x) { s += static_cast<char>(wordchar(x)); });
         return s;
     }
     if (ishole(w))
