@@ -13,3 +13,11 @@ struct ParseResult {
 
 int settle_result(const ParseResult &res);     // retype 28/38 to t and def to 30; answer r
 void insert_result(const ParseResult &res);    // put the items at the cursor by the rules
+
+// One attempt from the start of the element at *p, read as one expression of type t or, with
+// list, as a comma-separated list; the answer of getexp or getlst.
+int parse_attempt(int t, bool list, const char **p);
+// The next attempt read on from choice point d with the type its entry now holds, as the last
+// attempt read up to it: false (nothing done) when the way back to d was not kept, and then
+// the attempt must start from the beginning.
+bool parse_resume(int d, const char **p, int *answer);

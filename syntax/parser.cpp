@@ -1,9 +1,8 @@
 // Expression entry at the cursor: the line is read (or given), parsed with backtracking over the
 // alternative types of sct and sct0, and the result is inserted; on failure the failure that got
 // furthest into the text is reported and the line editor reopens there.
-// Every attempt starts from scratch: B is emptied and the enclosing constructor on M, whose
-// arity a top-level list read raises, is restored after each attempt; what the attempt reads
-// as the one before it, up to the choice point it varies, comes back from the memo.
+// An attempt reads on from the choice point it varies, as the attempt before read up to it; B
+// and the enclosing constructor on M, whose arity a top-level list read raises, go back there.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -13,7 +12,7 @@
 #include "terminal/session.h"
 #include "terminal/terminal.h"
 #include "syntax/display.h"
-#include "syntax/parse_memo.h"
+#include "syntax/parse_undo.h"
 #include "syntax/parseint.h"
 
 ParserState parser;
@@ -117,31 +116,40 @@ bool remember(Failure &fail, long pos, int code)
 
 // Reads one element (the whole line outside list mode) from *start, trying the alternatives.
 // Answers 0 at the end of the text, ',' for a completed list element, -1 when all failed.
+// An attempt reads on from the choice point it varies, with B, M and M1 back as they were
+// there; only where the way back was not kept does it start again from the beginning.
 int readelement(const char *buf, const char **start, int t, bool listmode, int backtrack,
                 Failure &fail, int *extras)
 {
     resettable(t);
-    memo_forget_all();
+    forget_log();
     parser.mlev = 0;
     int d = 0, sct0index = -1;
+    bool fresh = true;
     for (int fruitless = 0; d >= 0 && fruitless < PARSE_ATTEMPTS; ++fruitless) {
-        parser.level = -1;
-        parser.depth = 0;
         for (int i = d + 1; i <= parser.mlev; ++i)
             resetentry(parser.parse[i]);
-        parser.mlev = 0;
         const char *p = *start;
-        int et = parser.parse[0].type;
-        int r = !islisttype(et) || listmode ? getexp(et, &p, 0) : getlst(et, &p, 0);
-        *extras = restoreenclosing();
+        int r;
+        if (fresh || !parse_resume(d, &p, &r)) {
+            undo_log();
+            clearstack(&B);
+            parser.level = -1;
+            parser.depth = 0;
+            parser.mlev = 0;
+            p = *start;
+            int et = parser.parse[0].type;
+            r = parse_attempt(et, islisttype(et) && !listmode, &p);
+        }
+        fresh = false;
         if (r == 0 || (listmode && r == ',')) {
-            memo_forget_all();
+            *extras = restoreenclosing();
+            forget_log();
             *start = p;
             return r;
         }
         if (remember(fail, p - buf, r))
             fruitless = 0;
-        clearstack(&B);
         // After text left over or a lexical error (a keyword where a name was read), the next
         // reading varies the deepest choice point the attempt passed: the error may be the
         // fault of any reading on the way, and varying only the upper choice points would
@@ -152,9 +160,9 @@ int readelement(const char *buf, const char **start, int t, bool listmode, int b
         if (!backtrack)
             d = -1;
         d = nextalternative(d, &sct0index);
-        memo_forget_from(d);
     }
-    memo_forget_all();
+    undo_log();
+    clearstack(&B);
     return -1;
 }
 
