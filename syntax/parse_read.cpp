@@ -7,11 +7,14 @@
 // expression per hole it attempted on B, mirrored (the words in typed order), and every
 // constructor it opens on M and M1 is closed again on every path.
 #include <algorithm>
+#include <functional>
 #include <new>
+#include <unordered_map>
 #include <vector>
 #include "terminal/session.h"
 #include "syntax/edit.h"
 #include "syntax/parse_leftover.h"
+#include "syntax/parse_search.h"
 #include "syntax/parse_undo.h"
 #include "syntax/parser.h"
 
@@ -146,6 +149,28 @@ struct Frame {
     int hole;           // Scan: the type of the hole read last
     const char *fmt;    // Scan: the rest of the format; RowList: the row's format
     int parent;         // index of the frame that called it; -1 for the attempt's first reader
+    int number;         // what it holds, numbered once a choice point keeps it; -1 before
+};
+
+// A kept frame as numbered: its content, with its caller's number for the caller.
+struct FrameKey {
+    Reader kind;
+    bool failed, firstliteral, failedabove;
+    int t, close, row, r, hole;
+    const char *fmt;
+    int caller;
+    bool operator==(const FrameKey &) const = default;
+};
+
+struct FrameKeyHash {
+    size_t operator()(const FrameKey &k) const
+    {
+        size_t h = std::hash<const void *>()(k.fmt);
+        for (int v : {static_cast<int>(k.kind), k.failed ? 1 : 0, k.firstliteral ? 1 : 0,
+                      k.failedabove ? 1 : 0, k.t, k.close, k.row, k.r, k.hole, k.caller})
+            h = h * 1000003u ^ std::hash<int>()(v);
+        return h;
+    }
 };
 
 // A reader to start: its kind and arguments.
@@ -184,6 +209,27 @@ std::vector<Resume> resumes;    // by choice point
 int top = -1;                   // the frame reading now
 size_t frozen = 0;              // frames below this index belong to a choice point
 int nested = 0;                 // readers called from matrix readers, on the C stack
+bool stopped = false;           // the attempt reached a choice point whose search is known
+std::unordered_map<FrameKey, int, FrameKeyHash> numbers;   // of the element's kept frames
+std::vector<int> unnumbered;
+
+// The number of the kept frame f and the frames waiting above it (-1 for none): equal numbers,
+// equal readers waiting.
+int number(int f)
+{
+    unnumbered.clear();
+    for (int g = f; g >= 0 && frames[static_cast<size_t>(g)].number < 0;
+         g = frames[static_cast<size_t>(g)].parent)
+        unnumbered.push_back(g);
+    for (auto it = unnumbered.rbegin(); it != unnumbered.rend(); ++it) {
+        Frame &fr = frames[static_cast<size_t>(*it)];
+        int caller = fr.parent < 0 ? -1 : frames[static_cast<size_t>(fr.parent)].number;
+        FrameKey key{fr.kind, fr.failed, fr.firstliteral, fr.failedabove, fr.t, fr.close,
+                     fr.row, fr.r, fr.hole, fr.fmt, caller};
+        fr.number = numbers.emplace(key, static_cast<int>(numbers.size())).first->second;
+    }
+    return f < 0 ? -1 : frames[static_cast<size_t>(f)].number;
+}
 
 // The frame reading now, copied first when a choice point keeps it.
 Frame &current()
@@ -191,6 +237,7 @@ Frame &current()
     if (static_cast<size_t>(top) < frozen) {
         frames.push_back(frames[static_cast<size_t>(top)]);
         top = static_cast<int>(frames.size()) - 1;
+        frames.back().number = -1;
     }
     return frames[static_cast<size_t>(top)];
 }
@@ -198,6 +245,7 @@ Frame &current()
 Step enter(Frame f, const Call &c)
 {
     f.parent = top;
+    f.number = -1;
     f.failedabove = f.failed || (top >= 0 && frames[static_cast<size_t>(top)].failedabove);
     frames.push_back(f);
     top = static_cast<int>(frames.size()) - 1;
@@ -240,6 +288,8 @@ int choicepoint(int t, int close, const char *p)
     if (e.type != PARSE_UNSET)
         return e.type;
     e.type = e.own = static_cast<int16_t>(t);
+    if (back.resumable)
+        stopped = search_reached(lv, {number(top), back.pos, t, close, parser.depth});
     return t;
 }
 
@@ -252,7 +302,7 @@ Call scan(const char *fmt, int row, int t, bool list)
 // The expression read by a reader called for it ends with the character reached.
 Step expressionread(int t, int close, const Call &c)
 {
-    return enter({Reader::Expression, false, false, false, t, close, 0, 0, 0, nullptr, 0}, c);
+    return enter({Reader::Expression, false, false, false, t, close, 0, 0, 0, nullptr, 0, -1}, c);
 }
 
 // A leaf reader's answer for the expression of type t.
@@ -424,7 +474,7 @@ Step startscan(const char *fmt, int row, int t, const char **p)
         return answer(reached(t, p));
     }
     openconstructor(kr.key, t);
-    enter({Reader::Scan, false, true, false, t, 0, row, 0, t, fmt, 0}, {});
+    enter({Reader::Scan, false, true, false, t, 0, row, 0, t, fmt, 0, -1}, {});
     return scanon(p);
 }
 
@@ -437,7 +487,7 @@ Step startlist(int t, int close, const char **p)
     if (ismatrixrows(t))
         return answer(getmatrows(t, p));
     Reader kind = t == ET_STR_PATTERN_LIST || t == ET_STRING_ELEM ? Reader::Letters : Reader::List;
-    return enter({kind, false, false, false, t, close, 0, 0, 0, nullptr, 0}, expression(t, close));
+    return enter({kind, false, false, false, t, close, 0, 0, 0, nullptr, 0, -1}, expression(t, close));
 }
 
 Step start(const Call &c, const char **p)
@@ -448,7 +498,7 @@ Step start(const Call &c, const char **p)
     case Reader::Scan:
         return startscan(c.fmt, c.row, c.t, p);
     case Reader::RowList:
-        return enter({Reader::RowList, false, false, false, c.t, 0, c.row, 0, 0, c.fmt, 0},
+        return enter({Reader::RowList, false, false, false, c.t, 0, c.row, 0, 0, c.fmt, 0, -1},
                      scan(c.fmt, c.row, c.t, false));
     default:
         return startlist(c.t, c.close, p);
@@ -501,6 +551,10 @@ Step readon(int a, const char **p)
 int drive(Step step, const char **p, int base)
 {
     for (;;) {
+        if (stopped) {
+            top = base;
+            return -1;
+        }
         if (step.calls) {
             if (base < 0)
                 leftover_read();
@@ -529,6 +583,7 @@ int drive(Step step, const char **p, int base)
 int nestedread(const Call &c, const char **p)
 {
     ++nested;
+    search_nested();
     int a = drive(calling(c), p, top);
     --nested;
     return a;
@@ -550,7 +605,14 @@ int parse_attempt(int t, bool list, const char **p)
     top = -1;
     frozen = 0;
     nested = 0;
+    stopped = false;
     return drive(calling(list ? Call{Reader::List, t, 0, 0, nullptr} : expression(t, 0)), p, -1);
+}
+
+void parse_element()
+{
+    numbers.clear();
+    search_begin();
 }
 
 bool parse_resume(int d, const char **p, int *answer)
@@ -560,6 +622,7 @@ bool parse_resume(int d, const char **p, int *answer)
     const Resume &back = resumes[static_cast<size_t>(d)];
     if (!back.resumable || !back_to(back.stacks))
         return false;
+    stopped = false;
     frames.resize(back.frames);
     leftover_forget(back.frames);
     frozen = back.frames;

@@ -14,6 +14,8 @@ struct ParseResult {
 int settle_result(const ParseResult &res);     // retype 28/38 to t and def to 30; answer r
 void insert_result(const ParseResult &res);    // put the items at the cursor by the rules
 
+// A new element: the readers forget what they numbered and which searches are known.
+void parse_element();
 // One attempt from the start of the element at *p, read as one expression of type t or, with
 // list, as a comma-separated list; the answer of getexp or getlst.
 int parse_attempt(int t, bool list, const char **p);

@@ -12,6 +12,7 @@
 #include "terminal/session.h"
 #include "terminal/terminal.h"
 #include "syntax/display.h"
+#include "syntax/parse_search.h"
 #include "syntax/parse_undo.h"
 #include "syntax/parseint.h"
 
@@ -117,16 +118,26 @@ bool remember(Failure &fail, long pos, int code)
 // Reads one element (the whole line outside list mode) from *start, trying the alternatives.
 // Answers 0 at the end of the text, ',' for a completed list element, -1 when all failed.
 // An attempt reads on from the choice point it varies, with B, M and M1 back as they were
-// there; only where the way back was not kept does it start again from the beginning.
+// there; only where the way back was not kept does it start again from the beginning. An
+// attempt that reaches a choice point in a situation whose search is known stops there, and
+// the attempts of that search are counted with their outcomes.
 int readelement(const char *buf, const char **start, int t, bool listmode, int backtrack,
                 Failure &fail, int *extras)
 {
     resettable(t);
     forget_log();
+    parse_element();
     parser.mlev = 0;
-    int d = 0, sct0index = -1;
+    int d = 0, sct0index = -1, fruitless = 0;
+    // One more attempt failed so; false when the bound on fruitless readings is reached.
+    auto counted = [&](long pos, int code) {
+        search_outcome(pos, code);
+        if (remember(fail, pos, code))
+            fruitless = 0;
+        return ++fruitless < PARSE_ATTEMPTS;
+    };
     bool fresh = true;
-    for (int fruitless = 0; d >= 0 && fruitless < PARSE_ATTEMPTS; ++fruitless) {
+    for (;;) {
         for (int i = d + 1; i <= parser.mlev; ++i)
             resetentry(parser.parse[i]);
         const char *p = *start;
@@ -142,24 +153,40 @@ int readelement(const char *buf, const char **start, int t, bool listmode, int b
             r = parse_attempt(et, islisttype(et) && !listmode, &p);
         }
         fresh = false;
-        if (r == 0 || (listmode && r == ',')) {
+        int level;
+        const KnownSearch *known = search_known(&level);
+        if (known == nullptr && (r == 0 || (listmode && r == ','))) {
             *extras = restoreenclosing();
             forget_log();
             *start = p;
             return r;
         }
-        if (remember(fail, p - buf, r))
-            fruitless = 0;
-        // After text left over or a lexical error (a keyword where a name was read), the next
-        // reading varies the deepest choice point the attempt passed: the error may be the
-        // fault of any reading on the way, and varying only the upper choice points would
-        // never try the reading that parses. A failure without message (nesting too deep) is
-        // no reading's fault.
-        if (r != -1)
-            d = parser.mlev;
+        int from;
+        if (known != nullptr) {
+            bool more = true;
+            for (size_t i = known->first; more && i < known->end; ++i) {
+                LoggedOutcome o = search_logged(i);
+                more = counted(o.pos, o.code);
+            }
+            if (!more)
+                break;
+            from = known->fromstart ? d : level - 1;
+        } else {
+            if (!counted(p - buf, r))
+                break;
+            // After text left over or a lexical error (a keyword where a name was read), the
+            // next reading varies the deepest choice point the attempt passed: the error may
+            // be the fault of any reading on the way, and varying only the upper choice points
+            // would never try the reading that parses. A failure without message (nesting too
+            // deep) is no reading's fault.
+            from = r != -1 ? parser.mlev : d;
+        }
         if (!backtrack)
-            d = -1;
-        d = nextalternative(d, &sct0index);
+            from = -1;
+        d = nextalternative(from, &sct0index);
+        search_left(d, from);
+        if (d < 0)
+            break;
     }
     undo_log();
     clearstack(&B);

@@ -1,0 +1,39 @@
+// The searches of the parser that are known. Once a choice point is first reached, everything
+// the search does from there until it goes back below that choice point depends only on the
+// situation there: what the readers waiting for it will do with its expression, the text
+// position, the type and the nesting depth. The attempts of such a search, in their order, are
+// kept by situation; where the same situation comes again, its attempts are counted as made,
+// with the same outcomes, instead of being read again.
+#pragma once
+#include <cstddef>
+
+// Where a choice point is first reached: the readers waiting for its expression (numbered by
+// what they hold), the text position, its type, what closes it and the depth.
+struct Situation {
+    int waiting;
+    long pos;
+    int t;
+    int close;
+    int depth;
+    bool operator==(const Situation &) const = default;
+};
+
+// The attempts of a known search, to be counted in their order.
+struct KnownSearch {
+    size_t first, end;  // in the outcome log
+    bool fromstart;     // it left through the choice point its first attempt varied, not
+                        // through the one below it
+};
+
+void search_begin();                    // a new element: nothing known
+// Choice point level is first reached in situation s: true when its search is known; the
+// attempt then stops there and search_known gives the search.
+bool search_reached(int level, const Situation &s);
+const KnownSearch *search_known(int *level);  // null unless the last attempt stopped so
+void search_outcome(long pos, int code);      // an attempt (made or counted) failed so
+// The search goes on from choice point d, having varied from from: the searches of the choice
+// points above d are complete.
+void search_left(int d, int from);
+void search_nested();                   // a matrix reader read: no open search is kept
+struct LoggedOutcome { long pos; int code; };
+const LoggedOutcome &search_logged(size_t i);
