@@ -482,10 +482,10 @@ Step startlist(int t, int close, const char **p)
 {
     if (!isstringhole(t))
         skipblanks(p);
-    if (ismatrixels(t))
-        return answer(getmatels(t, p));
-    if (ismatrixrows(t))
-        return answer(getmatrows(t, p));
+    if (ismatrixels(t) || ismatrixrows(t)) {
+        search_matrix();
+        return answer(ismatrixels(t) ? getmatels(t, p) : getmatrows(t, p));
+    }
     Reader kind = t == ET_STR_PATTERN_LIST || t == ET_STRING_ELEM ? Reader::Letters : Reader::List;
     return enter({kind, false, false, false, t, close, 0, 0, 0, nullptr, 0, -1}, expression(t, close));
 }
@@ -526,8 +526,10 @@ Step readon(int a, const char **p)
         addsubexpr();
         ++*p;
         Call next = scan(f.fmt, f.row, f.t, false);
-        if (ismatrixrows(f.t))
+        if (ismatrixrows(f.t)) {
+            search_matrix();
             return finish(getmatrows(next.t, p));
+        }
         return calling(next);
     }
     case Reader::List:
@@ -583,7 +585,7 @@ int drive(Step step, const char **p, int base)
 int nestedread(const Call &c, const char **p)
 {
     ++nested;
-    search_nested();
+    search_matrix();
     int a = drive(calling(c), p, top);
     --nested;
     return a;

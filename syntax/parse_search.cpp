@@ -77,7 +77,7 @@ void search_left(int d, int from)
     }
 }
 
-void search_nested()
+void search_matrix()
 {
     for (Open &o : open)
         o.kept = false;

@@ -34,6 +34,8 @@ void search_outcome(long pos, int code);      // an attempt (made or counted) fa
 // The search goes on from choice point d, having varied from from: the searches of the choice
 // points above d are complete.
 void search_left(int d, int from);
-void search_nested();                   // a matrix reader read: no open search is kept
+// A matrix reader reads: it looks at the stacks below the choice point (the shape of an
+// expression read before), so no search open now is kept.
+void search_matrix();
 struct LoggedOutcome { long pos; int code; };
 const LoggedOutcome &search_logged(size_t i);
