@@ -7,7 +7,6 @@
 // expression per hole it attempted on B, mirrored (the words in typed order), and every
 // constructor it opens on M and M1 is closed again on every path.
 #include <algorithm>
-#include <functional>
 #include <new>
 #include <unordered_map>
 #include <vector>
@@ -165,11 +164,9 @@ struct FrameKey {
 struct FrameKeyHash {
     size_t operator()(const FrameKey &k) const
     {
-        size_t h = std::hash<const void *>()(k.fmt);
-        for (int v : {static_cast<int>(k.kind), k.failed ? 1 : 0, k.firstliteral ? 1 : 0,
-                      k.failedabove ? 1 : 0, k.t, k.close, k.row, k.r, k.hole, k.caller})
-            h = h * 1000003u ^ std::hash<int>()(v);
-        return h;
+        return hashvalues({static_cast<long>(k.kind), k.failed, k.firstliteral, k.failedabove,
+                           k.t, k.close, k.row, k.r, k.hole, k.caller,
+                           static_cast<long>(reinterpret_cast<uintptr_t>(k.fmt))});
     }
 };
 

@@ -4,7 +4,6 @@
 // reader read in it (those look at the stacks below the choice point) and nothing nested too
 // deep (the message would name that place).
 #include "syntax/parse_search.h"
-#include <functional>
 #include <unordered_map>
 #include <vector>
 #include "syntax/parser.h"
@@ -14,11 +13,7 @@ namespace {
 struct SituationHash {
     size_t operator()(const Situation &s) const
     {
-        size_t h = std::hash<long>()(s.pos);
-        for (long v : {static_cast<long>(s.waiting), static_cast<long>(s.t),
-                       static_cast<long>(s.close), static_cast<long>(s.depth)})
-            h = h * 1000003u ^ std::hash<long>()(v);
-        return h;
+        return hashvalues({s.waiting, s.pos, s.t, s.close, s.depth});
     }
 };
 

@@ -6,6 +6,17 @@
 // with the same outcomes, instead of being read again.
 #pragma once
 #include <cstddef>
+#include <functional>
+#include <initializer_list>
+
+// A hash of several values, for the keys of the parser's tables.
+inline size_t hashvalues(std::initializer_list<long> values)
+{
+    size_t h = 0;
+    for (long v : values)
+        h = h * 1000003u ^ std::hash<long>()(v);
+    return h;
+}
 
 // Where a choice point is first reached: the readers waiting for its expression (numbered by
 // what they hold), the text position, its type, what closes it and the depth.
