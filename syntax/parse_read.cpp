@@ -285,7 +285,9 @@ int choicepoint(int t, int close, const char *p)
     if (e.type != PARSE_UNSET)
         return e.type;
     e.type = e.own = static_cast<int16_t>(t);
-    if (back.resumable)
+    // The searches kept are those of choice points with alternatives: the search of one without
+    // is the search of the next choice point its reading reaches, or that one reading.
+    if (back.resumable && t >= 0 && t < NETYPES && sct[t][0] != SCT_END)
         stopped = search_reached(lv, {number(top), back.pos, t, close, parser.depth});
     return t;
 }
