@@ -21,9 +21,10 @@ struct Open {
     int level;
     Situation s;
     size_t first;
-    bool kept;          // no matrix reader read since it opened
+    long matrixreads;   // matrix readings before it opened
 };
 
+long matrixreads = 0;
 std::vector<LoggedOutcome> outcomes;
 std::vector<Open> open;
 std::unordered_map<Situation, KnownSearch, SituationHash> known;
@@ -48,7 +49,7 @@ bool search_reached(int level, const Situation &s)
         stoppedlevel = level;
         return true;
     }
-    open.push_back({level, s, outcomes.size(), true});
+    open.push_back({level, s, outcomes.size(), matrixreads});
     return false;
 }
 
@@ -66,16 +67,12 @@ void search_left(int d, int from)
 {
     while (!open.empty() && open.back().level > d) {
         const Open &o = open.back();
-        if (o.kept && parser.toodeep < 0)
+        if (o.matrixreads == matrixreads && parser.toodeep < 0)
             known.emplace(o.s, KnownSearch{o.first, outcomes.size(), from < o.level});
         open.pop_back();
     }
 }
 
-void search_matrix()
-{
-    for (Open &o : open)
-        o.kept = false;
-}
+void search_matrix() { ++matrixreads; }
 
 const LoggedOutcome &search_logged(size_t i) { return outcomes[i]; }
