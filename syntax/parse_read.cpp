@@ -7,7 +7,6 @@
 // expression per hole it attempted on B, mirrored (the words in typed order), and every
 // constructor it opens on M and M1 is closed again on every path.
 #include <algorithm>
-#include <new>
 #include <unordered_map>
 #include <vector>
 #include "terminal/session.h"
@@ -266,14 +265,10 @@ int choicepoint(int t, int close, const char *p)
     if (!parser.active)
         return t;
     int lv = ++parser.level;
-    try {
-        if (lv >= static_cast<int>(parser.parse.size()))
-            parser.parse.resize(parser.parse.size() * 2 + 1, ParseEntry{PARSE_UNSET, -1, -1});
-        if (static_cast<size_t>(lv) >= resumes.size())
-            resumes.resize(parser.parse.size());
-    } catch (const std::bad_alloc &) {
-        error("Severe : No more core available ! (parser)");
-    }
+    if (lv >= static_cast<int>(parser.parse.size()))
+        parser.parse.resize(parser.parse.size() * 2 + 1, ParseEntry{PARSE_UNSET, -1, -1});
+    if (static_cast<size_t>(lv) >= resumes.size())
+        resumes.resize(parser.parse.size());
     Resume &back = resumes[static_cast<size_t>(lv)];
     back.resumable = nested == 0;
     if (back.resumable) {

@@ -24,6 +24,7 @@ namespace {
 const char *const TEXT_LEFT_OVER = "Too many characters or missing '[', '{' or '=' ?";
 const std::string TOO_DEEP = "Nested deeper than " + std::to_string(PARSE_DEPTH) + " levels";
 const char *const NO_CORE = "there's no more core for input buffer!";
+const char *const NO_CORE_PARSER = "Severe : No more core available ! (parser)";
 const char *const SEVERAL_ELEMENTS =
     "Cursor at a list. Move cursor to another position, and try it again.";
 
@@ -343,7 +344,12 @@ int readandinsert(char *buf, int size, int backtrack, edstack *dst)
         parser.text = buf;
         parser.toodeep = -1;
         parser.active = 1;
-        bool parsed = parseline(buf, t, listmode, backtrack, fail, res);
+        bool parsed = false;
+        try {
+            parsed = parseline(buf, t, listmode, backtrack, fail, res);
+        } catch (const std::bad_alloc &) {
+            error(NO_CORE_PARSER);
+        }
         parser.active = 0;
         if (parsed) {
             int answer = 1;
