@@ -3,9 +3,10 @@
 // (cutword). The readers keep their state in frames of their own instead of the C stack, so that
 // the search can go back to any choice point of the attempt and read on from there: the frames
 // a choice point's continuation needs are never changed after it (a reader that reads on works
-// on a copy), and the editor stacks go back with parse_undo. Every reader leaves exactly one
-// expression per hole it attempted on B, mirrored (the words in typed order), and every
-// constructor it opens on M and M1 is closed again on every path.
+// on a copy), and the editor stacks go back with parse_undo. A reader that reads on leaves
+// exactly one expression per hole it attempted on B, mirrored (the words in typed order), and
+// closes every constructor it opened on M and M1; a failure ends the whole attempt at once, its
+// stacks left for the search to set back.
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
