@@ -284,7 +284,7 @@ int choicepoint(int t, int close, const char *p)
     // The searches kept are those of choice points with alternatives: the search of one without
     // is the search of the next choice point its reading reaches, or that one reading.
     if (back.resumable && t >= 0 && t < NETYPES && sct[t][0] != SCT_END)
-        stopped = search_reached(lv, {number(top), back.pos, t, close, parser.depth});
+        stopped = search_reached(lv, top, back.pos, t, close, parser.depth);
     return t;
 }
 
@@ -599,12 +599,15 @@ int parse_attempt(int t, bool list, const char **p)
 {
     frames.clear();
     leftover_forget(0);
+    search_restart();
     top = -1;
     frozen = 0;
     nested = 0;
     stopped = false;
     return drive(calling(list ? Call{Reader::List, t, 0, 0, nullptr} : expression(t, 0)), p, -1);
 }
+
+int parse_waiting(int frame) { return number(frame); }
 
 void parse_element()
 {

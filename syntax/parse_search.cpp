@@ -6,7 +6,7 @@
 #include "syntax/parse_search.h"
 #include <unordered_map>
 #include <vector>
-#include "syntax/parser.h"
+#include "syntax/parseint.h"
 
 namespace {
 
@@ -19,12 +19,13 @@ struct SituationHash {
 
 struct Open {
     int level;
-    Situation s;
+    int frame;          // the kept frame waiting for its expression
+    Situation s;        // waiting still unnumbered
     size_t first;
-    long matrixreads;   // matrix readings before it opened
+    long epoch;         // matrix readings and readings from the start before it opened
 };
 
-long matrixreads = 0;
+long epoch = 0;
 std::vector<LoggedOutcome> outcomes;
 std::vector<Open> open;
 std::unordered_map<Situation, KnownSearch, SituationHash> known;
@@ -41,15 +42,19 @@ void search_begin()
     stopped = nullptr;
 }
 
-bool search_reached(int level, const Situation &s)
+bool search_reached(int level, int frame, long pos, int t, int close, int depth)
 {
-    auto it = known.find(s);
-    if (it != known.end()) {
-        stopped = &it->second;
-        stoppedlevel = level;
-        return true;
+    Situation s{-1, pos, t, close, depth};
+    if (!known.empty()) {
+        s.waiting = parse_waiting(frame);
+        auto it = known.find(s);
+        if (it != known.end()) {
+            stopped = &it->second;
+            stoppedlevel = level;
+            return true;
+        }
     }
-    open.push_back({level, s, outcomes.size(), matrixreads});
+    open.push_back({level, frame, s, outcomes.size(), epoch});
     return false;
 }
 
@@ -66,13 +71,17 @@ void search_outcome(long pos, int code) { outcomes.push_back({pos, code}); }
 void search_left(int d, int from)
 {
     while (!open.empty() && open.back().level > d) {
-        const Open &o = open.back();
-        if (o.matrixreads == matrixreads && parser.toodeep < 0)
+        Open &o = open.back();
+        if (o.epoch == epoch && parser.toodeep < 0) {
+            o.s.waiting = parse_waiting(o.frame);
             known.emplace(o.s, KnownSearch{o.first, outcomes.size(), from < o.level});
+        }
         open.pop_back();
     }
 }
 
-void search_matrix() { ++matrixreads; }
+void search_matrix() { ++epoch; }
+
+void search_restart() { ++epoch; }
 
 const LoggedOutcome &search_logged(size_t i) { return outcomes[i]; }

@@ -37,9 +37,10 @@ struct KnownSearch {
 };
 
 void search_begin();                    // a new element: nothing known
-// Choice point level is first reached in situation s: true when its search is known; the
-// attempt then stops there and search_known gives the search.
-bool search_reached(int level, const Situation &s);
+// Choice point level is first reached at pos, the kept frame waiting for its expression, with
+// type t, close and depth: true when its search is known; the attempt then stops there and
+// search_known gives the search. The waiting readers are numbered only once a search is known.
+bool search_reached(int level, int frame, long pos, int t, int close, int depth);
 const KnownSearch *search_known(int *level);  // null unless the last attempt stopped so
 void search_outcome(long pos, int code);      // an attempt (made or counted) failed so
 // The search goes on from choice point d, having varied from from: the searches of the choice
@@ -48,5 +49,8 @@ void search_left(int d, int from);
 // A matrix reader reads: it looks at the stacks below the choice point (the shape of an
 // expression read before), so no search open now is kept.
 void search_matrix();
+// An attempt reads from the start: the frames the open searches name are gone, so none of them
+// is kept.
+void search_restart();
 struct LoggedOutcome { long pos; int code; };
 const LoggedOutcome &search_logged(size_t i);
