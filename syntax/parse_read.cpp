@@ -1,12 +1,8 @@
 // The readers of the parser: one expression for a hole (getexp), a comma-separated list
-// (getlst), one kwtb row along its format (a scan, repeated for a row list) and a format literal
-// (cutword). The readers keep their state in frames of their own instead of the C stack, so that
-// the search can go back to any choice point of the attempt and read on from there: the frames
-// a choice point's continuation needs are never changed after it (a reader that reads on works
-// on a copy), and the editor stacks go back with parse_undo. A reader that reads on leaves
-// exactly one expression per hole it attempted on B, mirrored (the words in typed order), and
-// closes every constructor it opened on M and M1; a failure ends the whole attempt at once, its
-// stacks left for the search to set back.
+// (getlst), a kwtb row along its format (a scan, repeated for a row list) and a format literal
+// (cutword). They keep their state in frames instead of the C stack, so that an attempt can read
+// on from any choice point: frames a choice point keeps are never changed (a reader reading on
+// works on a copy), and the editor stacks go back with parse_undo.
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
@@ -135,7 +131,9 @@ const char *skipformat(const char *f)
 
 enum class Reader : uint8_t { Expression, Scan, RowList, List, Letters };
 
-// A reader waiting for the answer of the reader it called.
+// A reader waiting for the answer of the reader it called. A reader that reads on leaves exactly
+// one expression per hole it attempted on B, mirrored, and closes every constructor it opened
+// on M and M1; a failure ends the whole attempt at once (drive).
 struct Frame {
     Reader kind;
     bool failed;        // Scan: a guarded literal was absent

@@ -1,9 +1,7 @@
-// The searches of the parser that are known. Once a choice point is first reached, everything
-// the search does from there until it goes back below that choice point depends only on the
-// situation there: what the readers waiting for it will do with its expression, the text
-// position, the type and the nesting depth. The attempts of such a search, in their order, are
-// kept by situation; where the same situation comes again, its attempts are counted as made,
-// with the same outcomes, instead of being read again.
+// The searches of the parser that are known. From a choice point first reached until the search
+// goes back below it, what the search does depends only on the situation there: the readers
+// waiting for its expression, the text position, the type and the depth. The attempts of such a
+// search are kept by situation; where it comes again, they are counted with their outcomes.
 #pragma once
 #include <cstddef>
 #include <functional>
