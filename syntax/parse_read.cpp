@@ -128,7 +128,6 @@ const char *skipformat(const char *f)
     return f;
 }
 
-
 enum class Reader : uint8_t { Expression, Scan, RowList, List, Letters };
 
 // A reader waiting for the answer of the reader it called. A reader that reads on leaves exactly
