@@ -6,7 +6,6 @@
 #include "syntax/parse_leftover.h"
 #include <algorithm>
 #include <array>
-#include <utility>
 #include <vector>
 #include "syntax/parser.h"
 
@@ -27,9 +26,16 @@ struct Reader {
     size_t next;        // the slot to fill next
 };
 
-std::vector<Reader> readers;                        // by frame
-std::vector<std::pair<size_t, size_t>> passing;     // (frame, slot) the present character
-long passingpos;                                    // reached, at this place
+// A kept frame the present character has reached, nothing read since.
+struct Passing {
+    size_t frame;
+    int answer;
+    edword btop;
+};
+
+std::vector<Reader> readers;        // by frame, up to the last frame that learnt an answer
+std::vector<Passing> passing;       // the frames the present character reached,
+long passingpos;                    // at this place
 
 size_t lookahead()
 {
@@ -62,12 +68,16 @@ bool sametext(long a, long b)
 
 bool isleftover(int a) { return a > 0 && a != ','; }
 
+// The frames the character passed through learn what the attempt answered; only then do they
+// get their records, so that text read on costs no memory here.
 void learn(int result)
 {
-    for (auto [f, slot] : passing) {
-        Seen &s = readers[f].seen[slot];
-        s.known = true;
-        s.result = result;
+    for (const Passing &g : passing) {
+        if (readers.size() <= g.frame)
+            readers.resize(g.frame + 1);
+        Reader &r = readers[g.frame];
+        r.seen[r.next] = {true, g.answer, g.btop, passingpos, result};
+        r.next = (r.next + 1) % SEEN_KEPT;
     }
     passing.clear();
 }
@@ -80,20 +90,17 @@ bool leftover_known(size_t frame, int a, long pos, int *result)
         passing.clear();
     if (!isleftover(a))
         return false;
-    if (readers.size() <= frame)
-        readers.resize(frame + 1);
-    Reader &r = readers[frame];
     edword btop = topof(&B);
-    for (const Seen &s : r.seen) {
-        if (s.known && s.answer == a && s.btop == btop && sametext(s.pos, pos)) {
-            *result = s.result;
-            learn(s.result);
-            return true;
+    if (frame < readers.size()) {
+        for (const Seen &s : readers[frame].seen) {
+            if (s.known && s.answer == a && s.btop == btop && sametext(s.pos, pos)) {
+                *result = s.result;
+                learn(s.result);
+                return true;
+            }
         }
     }
-    r.seen[r.next] = {false, a, btop, pos, 0};
-    passing.emplace_back(frame, r.next);
-    r.next = (r.next + 1) % SEEN_KEPT;
+    passing.push_back({frame, a, btop});
     passingpos = pos;
     return false;
 }
