@@ -73,7 +73,7 @@ int readfree(int t, const char **p)
         if (c != ',')
             return c;
         ++*p;
-        incrarity(&M);
+        addsubexpr();
     }
 }
 
@@ -90,7 +90,7 @@ int readalong(int t, const char **p, edstack *tmpl, bool several)
         if (!several || c != ',')
             break;
         ++*p;
-        incrarity(&M);
+        addsubexpr();
     }
     killstack(&work);
     return c;

@@ -1,12 +1,16 @@
 // The readers of the parser: one expression for a hole (getexp), a comma-separated list
-// (getlst), one kwtb row along its format (scanexp, scanlst) and a format literal (cutword).
-// Every reader leaves exactly one expression per hole it attempted on B, mirrored (the words in
-// typed order), and every constructor it opens on M and M1 is closed again on every path.
+// (getlst), a kwtb row along its format (a scan, repeated for a row list) and a format literal
+// (cutword). They keep their state in frames instead of the C stack, so that an attempt can read
+// on from any choice point: frames a choice point keeps are never changed (a reader reading on
+// works on a copy), and the editor stacks go back with parse_undo.
 #include <algorithm>
-#include <new>
+#include <unordered_map>
+#include <vector>
 #include "terminal/session.h"
 #include "syntax/edit.h"
-#include "syntax/parse_memo.h"
+#include "syntax/parse_leftover.h"
+#include "syntax/parse_search.h"
+#include "syntax/parse_undo.h"
 #include "syntax/parser.h"
 
 namespace {
@@ -41,27 +45,6 @@ int pushhole(int t, int answer)
 }
 
 bool isdefword(edword w) { return isconstr(w) && constrcode(w) == ED_DEF; }
-
-// A new choice point: the type to read with (the one the entry holds, or t recorded there).
-int choicepoint(int t)
-{
-    if (!parser.active)
-        return t;
-    int lv = ++parser.level;
-    if (lv >= static_cast<int>(parser.parse.size())) {
-        try {
-            parser.parse.resize(parser.parse.size() * 2 + 1, ParseEntry{PARSE_UNSET, -1, -1});
-        } catch (const std::bad_alloc &) {
-            error("Severe : No more core available ! (parser)");
-        }
-    }
-    parser.mlev = std::max(parser.mlev, lv);
-    ParseEntry &e = parser.parse[lv];
-    if (e.type != PARSE_UNSET)
-        return e.type;
-    e.type = e.own = static_cast<int16_t>(t);
-    return t;
-}
 
 // An argument or parameter list closed at once yields NOPAR.
 bool closesat(int c, int close)
@@ -116,15 +99,6 @@ int readcursor(int t, const char **p)
     return **p == 0 ? -1 : reached(t, p);
 }
 
-// Read the row that gives code its syntax in a hole of type t, from the start of its format.
-int readrow(edword code, int t, const char **p, bool list)
-{
-    int row = encsearch(t, code, kwtb, kwtblen);
-    if (row < 0)
-        return pushhole(t, -1);
-    return list ? scanlst(kwtb[row].fmt, p, row, t) : scanexp(kwtb[row].fmt, p, row, t);
-}
-
 // One printable character of a string as a letter word; a backslash and three octal digits
 // (the first below 4) give the character of that code.
 int readstringchar(int t, const char **p)
@@ -142,81 +116,6 @@ int readstringchar(int t, const char **p)
     return uc(**p);
 }
 
-// Holes whose type fixes what is read.
-bool readbytype(int t, const char **p, int *answer)
-{
-    int c = uc(**p);
-    switch (t) {
-    case ET_VAR: case ET_VAR_LIST: case ET_VAR_OR_FDEC: case ET_VAR_OR_LET:
-    case ET_PATTERN_OR_LETP:
-        *answer = getletstr(t, p, NAME_TAG);
-        return true;
-    case ET_FCALL:
-        *answer = c == '\\' ? readrow(ED_PROTECT, t, p, false) : getletstr(t, p, NAME_TAG);
-        return true;
-    case ET_NUM: case ET_NUMBER_LIST:
-        *answer = getreal(t, p);
-        return true;
-    case ET_STR: case ET_STRING_LIST:
-        *answer = getstr(t, p);
-        return true;
-    case ET_FDEC_LIST: {
-        edword code = c == '^' ? ED_HAT_FDEC : c == '&' ? ED_IMPORT : ED_FDEC;
-        *answer = readrow(code, t, p, true);
-        return true;
-    }
-    case ET_LET_LIST:
-        *answer = readrow(ED_LDEC, t, p, true);
-        return true;
-    case ET_LETP_LIST:
-        *answer = readrow(ED_PDEC, t, p, true);
-        return true;
-    case ET_EXPR_CALL:
-        *answer = readrow(ED_CALL, t, p, false);
-        return true;
-    case ET_EXPR_CONSAP: case ET_PATTERN_CONSAP:
-        *answer = readrow(ED_CONSAP, t, p, false);
-        return true;
-    case ET_DEF:
-        *answer = readrow(ED_DEF, t, p, false);
-        return true;
-    default:
-        return false;
-    }
-}
-
-// A keyword row, or the token the first character starts.
-int readkeyword(int t, const char **p)
-{
-    int c = uc(**p);
-    if (c == '@')
-        return pushhole(t, -1);
-    const char *start = *p;
-    const char *fmt = nullptr;
-    int row = wrdsearch(&fmt, p, kwtb, kwtblen, t);
-    if (row >= 0) {
-        edword key = kwtb[row].key;
-        bool call = (kwtb[row].flags & KW_CALL) != 0 && **p == '(' &&
-                    (accepts(t)[0] & CL_EXPR) != 0 && isfuncword(key);
-        if (!call)
-            return scanexp(fmt, p, row, t);
-        int crow = encsearch(ET_EXPR_CALL, callkon(funcarity(key) + 1), kwtb, kwtblen);
-        *p = start;
-        if (crow < 0)
-            return pushhole(t, -1);
-        return scanexp(kwtb[crow].fmt, p, crow, t);
-    }
-    if (c == '\'')
-        return getstr(t, p);
-    if ((t == ET_STR_PATTERN_LIST || t == ET_STRING_ELEM) && isprintch(c) && c != '`')
-        return readstringchar(t, p);
-    if (isletter(c) || c == '_')
-        return getletstr(t, p, NAME_TAG);
-    if (isdigitch(c) || c == '~')
-        return getreal(t, p);
-    return pushhole(t, c);
-}
-
 bool ismatrixrows(int t) { return (t >= ET_NUMBER_MAT_ROWS && t <= ET_STRING_MAT_ROWS) || t == ET_MAT_MAT_ROW_LIST; }
 bool ismatrixels(int t) { return t >= ET_NUMBER_MAT_ELEMENTS && t <= ET_MAT_MAT_ELEMENTS; }
 
@@ -229,138 +128,508 @@ const char *skipformat(const char *f)
     return f;
 }
 
-// One expression for a hole of type t (getexp without the nesting guard).
-int readexpression(int t, const char **p, int close)
+enum class Reader : uint8_t { Expression, Scan, RowList, List, Letters };
+
+// A reader waiting for the answer of the reader it called. A reader that reads on leaves exactly
+// one expression per hole it attempted on B, mirrored, and closes every constructor it opened
+// on M and M1; a failure ends the whole attempt at once (drive).
+struct Frame {
+    Reader kind;
+    bool failed;        // Scan: a guarded literal was absent
+    bool firstliteral;  // Scan: no hole read yet
+    bool failedabove;   // a scan of this frame or one it was called by has failed
+    int t;              // the type read
+    int close;          // Expression, List, Letters: what closes the list around it
+    int row;            // Scan, RowList: the kwtb row
+    int r;              // Scan: the answer of the last hole
+    int hole;           // Scan: the type of the hole read last
+    const char *fmt;    // Scan: the rest of the format; RowList: the row's format
+    int parent;         // index of the frame that called it; -1 for the attempt's first reader
+    int number;         // what it holds, numbered once a choice point keeps it; -1 before
+};
+
+// A kept frame as numbered: its content, with its caller's number for the caller.
+struct FrameKey {
+    Reader kind;
+    bool failed, firstliteral, failedabove;
+    int t, close, row, r, hole;
+    const char *fmt;
+    int caller;
+    bool operator==(const FrameKey &) const = default;
+};
+
+struct FrameKeyHash {
+    size_t operator()(const FrameKey &k) const
+    {
+        return hashvalues({static_cast<long>(k.kind), k.failed, k.firstliteral, k.failedabove,
+                           k.t, k.close, k.row, k.r, k.hole, k.caller,
+                           static_cast<long>(reinterpret_cast<uintptr_t>(k.fmt))});
+    }
+};
+
+// A reader to start: its kind and arguments.
+struct Call {
+    Reader kind;
+    int t;
+    int close;
+    int row;
+    const char *fmt;
+};
+
+// What a reader's step ends in: a reader to call, or its own answer.
+struct Step {
+    bool calls;
+    Call call;
+    int answer;
+};
+
+Step answer(int a) { return {false, {}, a}; }
+Step calling(const Call &c) { return {true, c, 0}; }
+
+// Where the search can go back to: a choice point of the attempt's own readers (not one inside a
+// matrix reader, whose state lives on the C stack).
+struct Resume {
+    bool resumable;
+    int parent;         // the frame of the reader that asked for the expression
+    int close;
+    long pos;           // the text position, blanks skipped
+    int depth;
+    size_t frames;      // frames then: all of them kept unchanged since
+    StackMark stacks;
+};
+
+std::vector<Frame> frames;
+std::vector<Resume> resumes;    // by choice point
+int top = -1;                   // the frame reading now
+size_t frozen = 0;              // frames below this index belong to a choice point
+int nested = 0;                 // readers called from matrix readers, on the C stack
+bool stopped = false;           // the attempt reached a choice point whose search is known
+std::unordered_map<FrameKey, int, FrameKeyHash> numbers;   // of the element's kept frames
+std::vector<int> unnumbered;
+
+// The number of the kept frame f and the frames waiting above it (-1 for none): equal numbers,
+// equal readers waiting.
+int number(int f)
 {
-    if (!isstringhole(t))
-        skipblanks(p);
-    if (**p == 0)
-        return pushhole(t, 0);
-    t = choicepoint(t);
+    unnumbered.clear();
+    for (int g = f; g >= 0 && frames[static_cast<size_t>(g)].number < 0;
+         g = frames[static_cast<size_t>(g)].parent)
+        unnumbered.push_back(g);
+    for (auto it = unnumbered.rbegin(); it != unnumbered.rend(); ++it) {
+        Frame &fr = frames[static_cast<size_t>(*it)];
+        int caller = fr.parent < 0 ? -1 : frames[static_cast<size_t>(fr.parent)].number;
+        FrameKey key{fr.kind, fr.failed, fr.firstliteral, fr.failedabove, fr.t, fr.close,
+                     fr.row, fr.r, fr.hole, fr.fmt, caller};
+        fr.number = numbers.emplace(key, static_cast<int>(numbers.size())).first->second;
+    }
+    return f < 0 ? -1 : frames[static_cast<size_t>(f)].number;
+}
+
+// The frame reading now, copied first when a choice point keeps it.
+Frame &current()
+{
+    if (static_cast<size_t>(top) < frozen) {
+        frames.push_back(frames[static_cast<size_t>(top)]);
+        top = static_cast<int>(frames.size()) - 1;
+        frames.back().number = -1;
+    }
+    return frames[static_cast<size_t>(top)];
+}
+
+Step enter(Frame f, const Call &c)
+{
+    f.parent = top;
+    f.number = -1;
+    f.failedabove = f.failed || (top >= 0 && frames[static_cast<size_t>(top)].failedabove);
+    frames.push_back(f);
+    top = static_cast<int>(frames.size()) - 1;
+    return calling(c);
+}
+
+// The reader reading now answers a and its frame is left.
+Step finish(int a)
+{
+    int parent = frames[static_cast<size_t>(top)].parent;
+    if (static_cast<size_t>(top) + 1 == frames.size() && static_cast<size_t>(top) >= frozen)
+        frames.pop_back();
+    top = parent;
+    return answer(a);
+}
+
+// A new choice point: the type to read with (the one the entry holds, or t recorded there).
+// Where the attempt's own readers reach it, the way back to it is kept.
+int choicepoint(int t, int close, const char *p)
+{
+    if (!parser.active)
+        return t;
+    int lv = ++parser.level;
+    if (lv >= static_cast<int>(parser.parse.size()))
+        parser.parse.resize(parser.parse.size() * 2 + 1, ParseEntry{PARSE_UNSET, -1, -1});
+    if (static_cast<size_t>(lv) >= resumes.size())
+        resumes.resize(parser.parse.size());
+    Resume &back = resumes[static_cast<size_t>(lv)];
+    back.resumable = nested == 0;
+    if (back.resumable) {
+        back = {true, top, close, p - parser.text, parser.depth, frames.size(), stack_mark()};
+        frozen = frames.size();
+    }
+    parser.mlev = std::max(parser.mlev, lv);
+    ParseEntry &e = parser.parse[lv];
+    if (e.type != PARSE_UNSET)
+        return e.type;
+    e.type = e.own = static_cast<int16_t>(t);
+    // The searches kept are those of choice points with alternatives: the search of one without
+    // is the search of the next choice point its reading reaches, or that one reading.
+    if (back.resumable && t >= 0 && t < NETYPES && sct[t][0] != SCT_END)
+        stopped = search_reached(lv, top, back.pos, t, close, parser.depth);
+    return t;
+}
+
+Call expression(int t, int close) { return {Reader::Expression, t, close, 0, nullptr}; }
+Call scan(const char *fmt, int row, int t, bool list)
+{
+    return {list ? Reader::RowList : Reader::Scan, t, 0, row, fmt};
+}
+
+// The expression read by a reader called for it ends with the character reached.
+Step expressionread(int t, int close, const Call &c)
+{
+    return enter({Reader::Expression, false, false, false, t, close, 0, 0, 0, nullptr, 0, -1}, c);
+}
+
+// A leaf reader's answer for the expression of type t.
+Step expressionanswer(int t, const char **p, int a)
+{
+    --parser.depth;
+    return answer(a < 0 ? a : reached(t, p));
+}
+
+// Read the row that gives code its syntax in a hole of type t, from the start of its format.
+Step readrow(edword code, int t, int close, const char **p, bool list)
+{
+    int row = encsearch(t, code, kwtb, kwtblen);
+    if (row < 0)
+        return expressionanswer(t, p, pushhole(t, -1));
+    return expressionread(t, close, scan(kwtb[row].fmt, row, t, list));
+}
+
+// Holes whose type fixes what is read; the others answer false.
+bool readbytype(int t, int close, const char **p, Step *step)
+{
+    int c = uc(**p);
+    switch (t) {
+    case ET_VAR: case ET_VAR_LIST: case ET_VAR_OR_FDEC: case ET_VAR_OR_LET:
+    case ET_PATTERN_OR_LETP:
+        *step = expressionanswer(t, p, getletstr(t, p, NAME_TAG));
+        return true;
+    case ET_FCALL:
+        *step = c == '\\' ? readrow(ED_PROTECT, t, close, p, false)
+                          : expressionanswer(t, p, getletstr(t, p, NAME_TAG));
+        return true;
+    case ET_NUM: case ET_NUMBER_LIST:
+        *step = expressionanswer(t, p, getreal(t, p));
+        return true;
+    case ET_STR: case ET_STRING_LIST:
+        *step = expressionanswer(t, p, getstr(t, p));
+        return true;
+    case ET_FDEC_LIST: {
+        edword code = c == '^' ? ED_HAT_FDEC : c == '&' ? ED_IMPORT : ED_FDEC;
+        *step = readrow(code, t, close, p, true);
+        return true;
+    }
+    case ET_LET_LIST:
+        *step = readrow(ED_LDEC, t, close, p, true);
+        return true;
+    case ET_LETP_LIST:
+        *step = readrow(ED_PDEC, t, close, p, true);
+        return true;
+    case ET_EXPR_CALL:
+        *step = readrow(ED_CALL, t, close, p, false);
+        return true;
+    case ET_EXPR_CONSAP: case ET_PATTERN_CONSAP:
+        *step = readrow(ED_CONSAP, t, close, p, false);
+        return true;
+    case ET_DEF:
+        *step = readrow(ED_DEF, t, close, p, false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A keyword row, or the token the first character starts.
+Step readkeyword(int t, int close, const char **p)
+{
+    int c = uc(**p);
+    if (c == '@')
+        return expressionanswer(t, p, pushhole(t, -1));
+    const char *start = *p;
+    const char *fmt = nullptr;
+    int row = wrdsearch(&fmt, p, kwtb, kwtblen, t);
+    if (row >= 0) {
+        edword key = kwtb[row].key;
+        bool call = (kwtb[row].flags & KW_CALL) != 0 && **p == '(' &&
+                    (accepts(t)[0] & CL_EXPR) != 0 && isfuncword(key);
+        if (!call)
+            return expressionread(t, close, scan(fmt, row, t, false));
+        int crow = encsearch(ET_EXPR_CALL, callkon(funcarity(key) + 1), kwtb, kwtblen);
+        *p = start;
+        if (crow < 0)
+            return expressionanswer(t, p, pushhole(t, -1));
+        return expressionread(t, close, scan(kwtb[crow].fmt, crow, t, false));
+    }
+    int a;
+    if (c == '\'')
+        a = getstr(t, p);
+    else if ((t == ET_STR_PATTERN_LIST || t == ET_STRING_ELEM) && isprintch(c) && c != '`')
+        a = readstringchar(t, p);
+    else if (isletter(c) || c == '_')
+        a = getletstr(t, p, NAME_TAG);
+    else if (isdigitch(c) || c == '~')
+        a = getreal(t, p);
+    else
+        a = pushhole(t, c);
+    return expressionanswer(t, p, a);
+}
+
+// One expression for a hole of type t, read with type t chosen at its choice point.
+Step readchosen(int t, int close, const char **p)
+{
     int c = uc(**p);
     if (closesat(c, close)) {
         push(&B, settype(NOPAR, t));
-        return c;
+        --parser.depth;
+        return answer(c);
     }
-    int answer;
     if (c == '%' && clearmarks(topof(&E)) != NOPAR && !isempty(&E))
-        answer = readcursor(t, p);
-    else if (!readbytype(t, p, &answer))
-        answer = readkeyword(t, p);
-    return answer < 0 ? answer : reached(t, p);
+        return expressionanswer(t, p, readcursor(t, p));
+    Step step;
+    if (readbytype(t, close, p, &step))
+        return step;
+    return readkeyword(t, close, p);
 }
 
-} // namespace
-
-int getexp(int t, const char **p, int close)
+Step startexpression(int t, int close, const char **p)
 {
     if (parser.depth >= PARSE_DEPTH) {
         if (parser.active && parser.toodeep < 0)
             parser.toodeep = *p - parser.text;
-        return pushhole(t, -1);
+        return answer(pushhole(t, -1));
     }
-    int answer;
-    if (parser.active && memo_replay(t, p, close, &answer))
-        return answer;
-    MemoStart start = memo_start(*p);
     ++parser.depth;
-    answer = readexpression(t, p, close);
-    --parser.depth;
-    if (parser.active)
-        memo_keep(start, t, *p, close, answer);
-    return answer;
-}
-
-int getlst(int t, const char **p, int close)
-{
     if (!isstringhole(t))
         skipblanks(p);
-    if (ismatrixels(t))
-        return getmatels(t, p);
-    if (ismatrixrows(t))
-        return getmatrows(t, p);
-    if (t == ET_STR_PATTERN_LIST || t == ET_STRING_ELEM) {
-        int r = getexp(t, p, close);
-        while (r > 0 && isprintch(r) && r != '`') {
-            incrarity(&M);
-            r = getexp(t, p, close);
-        }
-        return r;
+    if (**p == 0) {
+        --parser.depth;
+        return answer(pushhole(t, 0));
     }
-    int list = parser.active ? memo_list(t, *p, close) : -1;
-    if (list >= 0)
-        memo_list_resume(list, p);
-    int r = getexp(t, p, close);
-    while (r == ',') {
-        incrarity(&M);
-        ++*p;
-        if (list >= 0)
-            memo_list_mark(list, *p);
-        r = getexp(t, p, close);
-    }
-    return r;
+    t = choicepoint(t, close, *p);
+    return readchosen(t, close, p);
 }
 
-int scanexp(const char *fmt, const char **p, int row, int t)
+// A scan reads the literals of its format and calls a reader for each hole, until the format
+// ends or a hole fails.
+Step scanon(const char **p)
+{
+    Frame &f = current();
+    const kwrow &kr = kwtb[f.row];
+    while (f.r >= 0) {
+        bool keep = isstringhole(f.t) || (kr.key == ED_STRING && f.firstliteral);
+        if (cutword(&f.fmt, p, keep) < 0 && !ishole(topof(&B)))
+            f.failed = f.failedabove = true;
+        if (*f.fmt == 0)
+            break;
+        if (*f.fmt != FMT_HOLE)
+            continue;
+        int ht = uc(f.fmt[1]);
+        unsigned flags = static_cast<unsigned>(uc(f.fmt[2]));
+        f.fmt += FMT_HOLE_LEN;
+        if (kr.key == ED_CONSAP && ht == ET_FCALL)
+            ht = ET_VAR;
+        f.hole = ht;
+        if ((flags & HF_NEXTROW) != 0 && f.row + 1 < kwtblen)
+            return calling(scan(kwtb[f.row + 1].fmt, f.row + 1, ht, (flags & HF_LIST) != 0));
+        if ((flags & HF_LIST) != 0)
+            return calling({Reader::List, ht, (flags & HF_CLOSE) != 0 ? ht : 0, 0, nullptr});
+        return calling(expression(ht, 0));
+    }
+    closeconstructor();
+    int a = f.failed ? -1 : f.r < 0 ? f.r : reached(f.hole, p);
+    return finish(a);
+}
+
+Step startscan(const char *fmt, int row, int t, const char **p)
 {
     const kwrow &kr = kwtb[row];
     if (!isconstr(kr.key)) {
         push(&B, settype(kr.key, t));
-        return reached(t, p);
+        return answer(reached(t, p));
     }
-    push(&M, settype(kr.key, t));
-    push(&M1, kr.key);
-    bool failed = false, firstliteral = true;
-    int r = 0, lasthole = t;
-    while (r >= 0) {
-        bool keep = isstringhole(t) || (kr.key == ED_STRING && firstliteral);
-        if (cutword(&fmt, p, keep) < 0 && !ishole(topof(&B)))
-            failed = true;
-        if (*fmt == 0)
-            break;
-        if (*fmt != FMT_HOLE)
-            continue;
-        int ht = uc(fmt[1]);
-        unsigned flags = static_cast<unsigned>(uc(fmt[2]));
-        fmt += FMT_HOLE_LEN;
-        if (kr.key == ED_CONSAP && ht == ET_FCALL)
-            ht = ET_VAR;
-        if ((flags & HF_NEXTROW) != 0 && row + 1 < kwtblen)
-            r = (flags & HF_LIST) != 0 ? scanlst(kwtb[row + 1].fmt, p, row + 1, ht)
-                                      : scanexp(kwtb[row + 1].fmt, p, row + 1, ht);
-        else if ((flags & HF_LIST) != 0)
-            r = getlst(ht, p, (flags & HF_CLOSE) != 0 ? ht : 0);
-        else
-            r = getexp(ht, p, 0);
-        incrarity(&M);
-        lasthole = ht;
-        firstliteral = false;
-    }
-    move(&M, &B);
-    ppop(&M1);
-    if (failed)
-        return -1;
-    return r < 0 ? r : reached(lasthole, p);
+    openconstructor(kr.key, t);
+    enter({Reader::Scan, false, true, false, t, 0, row, 0, t, fmt, 0, -1}, {});
+    return scanon(p);
 }
 
-int scanlst(const char *fmt, const char **p, int row, int t)
+Step startlist(int t, int close, const char **p)
 {
-    // Kept like the lists of getlst, told apart from them by the row in place of close.
-    bool keep = parser.active && !ismatrixrows(t) && fmt == kwtb[row].fmt;
-    int list = keep ? memo_list(t, *p, -1 - row) : -1;
-    if (list >= 0)
-        memo_list_resume(list, p);
-    int r = scanexp(fmt, p, row, t);
-    while (r == ',') {
-        incrarity(&M);
-        ++*p;
-        if (ismatrixrows(t))
-            return getmatrows(t, p);
-        if (list >= 0)
-            memo_list_mark(list, *p);
-        r = scanexp(fmt, p, row, t);
+    if (!isstringhole(t))
+        skipblanks(p);
+    if (ismatrixels(t) || ismatrixrows(t)) {
+        search_matrix();
+        return answer(ismatrixels(t) ? getmatels(t, p) : getmatrows(t, p));
     }
-    return r;
+    Reader kind = t == ET_STR_PATTERN_LIST || t == ET_STRING_ELEM ? Reader::Letters : Reader::List;
+    return enter({kind, false, false, false, t, close, 0, 0, 0, nullptr, 0, -1}, expression(t, close));
+}
+
+Step start(const Call &c, const char **p)
+{
+    switch (c.kind) {
+    case Reader::Expression:
+        return startexpression(c.t, c.close, p);
+    case Reader::Scan:
+        return startscan(c.fmt, c.row, c.t, p);
+    case Reader::RowList:
+        return enter({Reader::RowList, false, false, false, c.t, 0, c.row, 0, 0, c.fmt, 0, -1},
+                     scan(c.fmt, c.row, c.t, false));
+    default:
+        return startlist(c.t, c.close, p);
+    }
+}
+
+// The reader reading now goes on with the answer a of the reader it called.
+Step readon(int a, const char **p)
+{
+    Frame &f = frames[static_cast<size_t>(top)];
+    switch (f.kind) {
+    case Reader::Expression:
+        --parser.depth;
+        return finish(a < 0 ? a : reached(f.t, p));
+    case Reader::Scan: {
+        Frame &s = current();
+        s.r = a;
+        addsubexpr();
+        s.firstliteral = false;
+        return scanon(p);
+    }
+    case Reader::RowList: {
+        if (a != ',')
+            return finish(a);
+        addsubexpr();
+        ++*p;
+        Call next = scan(f.fmt, f.row, f.t, false);
+        if (ismatrixrows(f.t)) {
+            search_matrix();
+            return finish(getmatrows(next.t, p));
+        }
+        return calling(next);
+    }
+    case Reader::List:
+        if (a != ',')
+            return finish(a);
+        addsubexpr();
+        ++*p;
+        return calling(expression(f.t, f.close));
+    case Reader::Letters:
+        if (!(a > 0 && isprintch(a) && a != '`'))
+            return finish(a);
+        addsubexpr();
+        return calling(expression(f.t, f.close));
+    }
+    return finish(a);
+}
+
+// Runs the readers from step until the frame base gets an answer. A failure ends every reader
+// of the attempt without reading further: each passes it on, or -1 where a scan failed, so the
+// attempt's answer is known at once (the stacks go back before the next attempt anyway).
+int drive(Step step, const char **p, int base)
+{
+    for (;;) {
+        if (stopped) {
+            top = base;
+            return -1;
+        }
+        if (step.calls) {
+            if (base < 0)
+                leftover_read();
+            step = start(step.call, p);
+        } else if (top == base) {
+            if (base < 0)
+                leftover_answered(step.answer, *p - parser.text);
+            return step.answer;
+        } else if (step.answer < 0 && base < 0) {
+            int a = frames[static_cast<size_t>(top)].failedabove ? -1 : step.answer;
+            top = base;
+            return a;
+        } else {
+            int a;
+            if (base < 0 && static_cast<size_t>(top) < frozen &&
+                leftover_known(static_cast<size_t>(top), step.answer, *p - parser.text, &a)) {
+                top = base;
+                return a;
+            }
+            step = readon(step.answer, p);
+        }
+    }
+}
+
+// A reader called on the C stack, by a matrix reader.
+int nestedread(const Call &c, const char **p)
+{
+    ++nested;
+    search_matrix();
+    int a = drive(calling(c), p, top);
+    --nested;
+    return a;
+}
+
+} // namespace
+
+int getexp(int t, const char **p, int close) { return nestedread(expression(t, close), p); }
+
+int getlst(int t, const char **p, int close)
+{
+    return nestedread({Reader::List, t, close, 0, nullptr}, p);
+}
+
+int parse_attempt(int t, bool list, const char **p)
+{
+    frames.clear();
+    leftover_forget(0);
+    search_restart();
+    top = -1;
+    frozen = 0;
+    nested = 0;
+    stopped = false;
+    return drive(calling(list ? Call{Reader::List, t, 0, 0, nullptr} : expression(t, 0)), p, -1);
+}
+
+int parse_waiting(int frame) { return number(frame); }
+
+void parse_element()
+{
+    numbers.clear();
+    search_begin();
+}
+
+bool parse_resume(int d, const char **p, int *answer)
+{
+    if (d <= 0 || static_cast<size_t>(d) >= resumes.size())
+        return false;
+    const Resume &back = resumes[static_cast<size_t>(d)];
+    if (!back.resumable || !back_to(back.stacks))
+        return false;
+    stopped = false;
+    frames.resize(back.frames);
+    leftover_forget(back.frames);
+    frozen = back.frames;
+    top = back.parent;
+    *p = parser.text + back.pos;
+    parser.depth = back.depth;
+    parser.level = d;
+    parser.mlev = d;
+    *answer = drive(readchosen(parser.parse[static_cast<size_t>(d)].type, back.close, p), p, -1);
+    return true;
 }
 
 int cutword(const char **fmt, const char **p, int keepblanks)

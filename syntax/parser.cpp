@@ -1,9 +1,8 @@
 // Expression entry at the cursor: the line is read (or given), parsed with backtracking over the
 // alternative types of sct and sct0, and the result is inserted; on failure the failure that got
 // furthest into the text is reported and the line editor reopens there.
-// Every attempt starts from scratch: B is emptied and the enclosing constructor on M, whose
-// arity a top-level list read raises, is restored after each attempt; what the attempt reads
-// as the one before it, up to the choice point it varies, comes back from the memo.
+// An attempt reads on from the choice point it varies, as the attempt before read up to it; B
+// and the enclosing constructor on M, whose arity a top-level list read raises, go back there.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -13,7 +12,8 @@
 #include "terminal/session.h"
 #include "terminal/terminal.h"
 #include "syntax/display.h"
-#include "syntax/parse_memo.h"
+#include "syntax/parse_search.h"
+#include "syntax/parse_undo.h"
 #include "syntax/parseint.h"
 
 ParserState parser;
@@ -24,6 +24,7 @@ namespace {
 const char *const TEXT_LEFT_OVER = "Too many characters or missing '[', '{' or '=' ?";
 const std::string TOO_DEEP = "Nested deeper than " + std::to_string(PARSE_DEPTH) + " levels";
 const char *const NO_CORE = "there's no more core for input buffer!";
+const char *const NO_CORE_PARSER = "Severe : No more core available ! (parser)";
 const char *const SEVERAL_ELEMENTS =
     "Cursor at a list. Move cursor to another position, and try it again.";
 
@@ -116,44 +117,79 @@ bool remember(Failure &fail, long pos, int code)
 
 // Reads one element (the whole line outside list mode) from *start, trying the alternatives.
 // Answers 0 at the end of the text, ',' for a completed list element, -1 when all failed.
+// An attempt reads on from the choice point it varies, with B, M and M1 back as they were
+// there; only where the way back was not kept does it start again from the beginning. An
+// attempt that reaches a choice point in a situation whose search is known stops there, and
+// the attempts of that search are counted with their outcomes.
 int readelement(const char *buf, const char **start, int t, bool listmode, int backtrack,
                 Failure &fail, int *extras)
 {
     resettable(t);
-    memo_forget_all();
+    forget_log();
+    parse_element();
     parser.mlev = 0;
-    int d = 0, sct0index = -1;
-    for (int fruitless = 0; d >= 0 && fruitless < PARSE_ATTEMPTS; ++fruitless) {
-        parser.level = -1;
-        parser.depth = 0;
+    int d = 0, sct0index = -1, fruitless = 0;
+    // One more attempt failed so; false when the bound on fruitless readings is reached.
+    auto counted = [&](long pos, int code) {
+        search_outcome(pos, code);
+        if (remember(fail, pos, code))
+            fruitless = 0;
+        return ++fruitless < PARSE_ATTEMPTS;
+    };
+    bool fresh = true;
+    for (;;) {
         for (int i = d + 1; i <= parser.mlev; ++i)
             resetentry(parser.parse[i]);
-        parser.mlev = 0;
         const char *p = *start;
-        int et = parser.parse[0].type;
-        int r = !islisttype(et) || listmode ? getexp(et, &p, 0) : getlst(et, &p, 0);
-        *extras = restoreenclosing();
-        if (r == 0 || (listmode && r == ',')) {
-            memo_forget_all();
+        int r;
+        if (fresh || !parse_resume(d, &p, &r)) {
+            undo_log();
+            clearstack(&B);
+            parser.level = -1;
+            parser.depth = 0;
+            parser.mlev = 0;
+            p = *start;
+            int et = parser.parse[0].type;
+            r = parse_attempt(et, islisttype(et) && !listmode, &p);
+        }
+        fresh = false;
+        int level;
+        const KnownSearch *known = search_known(&level);
+        if (known == nullptr && (r == 0 || (listmode && r == ','))) {
+            *extras = restoreenclosing();
+            forget_log();
             *start = p;
             return r;
         }
-        if (remember(fail, p - buf, r))
-            fruitless = 0;
-        clearstack(&B);
-        // After text left over or a lexical error (a keyword where a name was read), the next
-        // reading varies the deepest choice point the attempt passed: the error may be the
-        // fault of any reading on the way, and varying only the upper choice points would
-        // never try the reading that parses. A failure without message (nesting too deep) is
-        // no reading's fault.
-        if (r != -1)
-            d = parser.mlev;
+        int from;
+        if (known != nullptr) {
+            bool more = true;
+            for (size_t i = known->first; more && i < known->end; ++i) {
+                LoggedOutcome o = search_logged(i);
+                more = counted(o.pos, o.code);
+            }
+            if (!more)
+                break;
+            from = known->fromstart ? d : level - 1;
+        } else {
+            if (!counted(p - buf, r))
+                break;
+            // After text left over or a lexical error (a keyword where a name was read), the
+            // next reading varies the deepest choice point the attempt passed: the error may
+            // be the fault of any reading on the way, and varying only the upper choice points
+            // would never try the reading that parses. A failure without message (nesting too
+            // deep) is no reading's fault.
+            from = r != -1 ? parser.mlev : d;
+        }
         if (!backtrack)
-            d = -1;
-        d = nextalternative(d, &sct0index);
-        memo_forget_from(d);
+            from = -1;
+        d = nextalternative(from, &sct0index);
+        search_left(d, from);
+        if (d < 0)
+            break;
     }
-    memo_forget_all();
+    undo_log();
+    clearstack(&B);
     return -1;
 }
 
@@ -307,7 +343,12 @@ int readandinsert(char *buf, int size, int backtrack, edstack *dst)
         parser.text = buf;
         parser.toodeep = -1;
         parser.active = 1;
-        bool parsed = parseline(buf, t, listmode, backtrack, fail, res);
+        bool parsed = false;
+        try {
+            parsed = parseline(buf, t, listmode, backtrack, fail, res);
+        } catch (const std::bad_alloc &) {
+            error(NO_CORE_PARSER);
+        }
         parser.active = 0;
         if (parsed) {
             int answer = 1;

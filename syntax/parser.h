@@ -1,7 +1,7 @@
 // The expression parser: turns one line of text into editor words for the hole under the cursor.
 // It has no grammar of its own: it walks the formats of kwtb for the hole's type, builds the
 // result on B (mirrored, as transport lays it) and backtracks over the alternative types of
-// sct/sct0, one whole reading per attempt (parse_memo gives back what an attempt reads again),
+// sct/sct0, one reading per attempt (an attempt reads on from the choice point it varies),
 // reporting the failure furthest in the text. getexp is declared in syntax.h (matrix readers).
 #pragma once
 #include <cstdint>
@@ -55,7 +55,5 @@ int ext_input(const char *text, int size, int backtrack, edstack *dst);
 // Readers: answer the next character (0 at the end), -1 a failure without message, or a
 // coded lexical error (lexerr). Each leaves one expression per hole read on B.
 int getlst(int t, const char **p, int close);                   // comma-separated list
-int scanexp(const char *fmt, const char **p, int row, int t);  // kwtb row along fmt
-int scanlst(const char *fmt, const char **p, int row, int t);  // the same, repeated
 // Matches the next literal of a format: 1 matched, 0 absent, -1 absent and guarded (^E).
 int cutword(const char **fmt, const char **p, int keepblanks);

@@ -7,7 +7,6 @@
 #include "syntax/stacks.h"
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 
 [[noreturn]] void error(const char *text);  // fatal editor error (control/)
@@ -237,39 +236,6 @@ long growth(const edstack *st, const edword *link, int32_t cnt, long most)
         n += static_cast<long>(l[-1]);
     }
     return n <= most ? n : -1;
-}
-
-void pushwords(edstack *st, const edword *words, long n)
-{
-    while (n > 0) {
-        if (st->cnt >= st->size)
-            growstack(st, "push: mkstck: FAILURE");
-        long take = std::min(n, static_cast<long>(st->size - st->cnt));
-        std::memcpy(st->top, words, static_cast<size_t>(take) * sizeof(edword));
-        st->top += take;
-        st->cnt += static_cast<int32_t>(take);
-        words += take;
-        n -= take;
-    }
-}
-
-bool topwords(const edstack *st, long n, edword *out)
-{
-    const edword *end = st->top, *link = st->link;
-    long avail = st->cnt > 0 ? st->cnt : 0;
-    while (n > 0) {
-        long take = std::min(n, avail);
-        std::memcpy(out + n - take, end - take, static_cast<size_t>(take) * sizeof(edword));
-        n -= take;
-        if (n == 0)
-            break;
-        if (link == nullptr)
-            return false;
-        avail = static_cast<long>(link[-1]);
-        end = elements_end(link);
-        link = loadlink(link);
-    }
-    return true;
 }
 
 edword move(edstack *src, edstack *dst) { return moveby(src, dst, nullptr, true); }

@@ -60,10 +60,6 @@ long stacksize(const edstack *st);      // total number of elements over all seg
 // Elements pushed since the top segment had link and held cnt elements (nothing popped below
 // since); -1 when that is more than most or the segment is no longer in the stack.
 long growth(const edstack *st, const edword *link, int32_t cnt, long most);
-// Pushes n words (none of them 0), the first first; the top n elements into out, the first
-// pushed first (false when the stack holds fewer).
-void pushwords(edstack *st, const edword *words, long n);
-bool topwords(const edstack *st, long n, edword *out);
 edword move(edstack *src, edstack *dst);                 // pop src, push non-0 on dst
 edword move2(edstack *src, edstack *d1, edstack *d2);    // the same onto two stacks
 edword movenf(edstack *src, edstack *dst);               // move with popnf

@@ -135,3 +135,5 @@ int getmatrows(int t, const char **p);          // rows of a matrix (types 15-17
 
 // The parser's reader of one expression (the expression parser defines it).
 int getexp(int t, const char **p, int close);
+// One more sub-expression of the constructor on top of M, undone when the parser backtracks.
+void addsubexpr();

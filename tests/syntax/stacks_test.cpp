@@ -107,7 +107,7 @@ TEST_F(Stacks, ThousandPushesOverFourSegments)
     EXPECT_EQ(s.size, 254);
 }
 
-TEST_F(Stacks, GrowthAndTopWordsAcrossSegments)
+TEST_F(Stacks, GrowthAcrossSegments)
 {
     for (int start : {0, 3, 253, 254, 400}) {
         clearstack(&s);
@@ -118,18 +118,11 @@ TEST_F(Stacks, GrowthAndTopWordsAcrossSegments)
             push(&s, 0x1000 + i);
         EXPECT_EQ(growth(&s, link, cnt, 1000), 700) << start;
         EXPECT_EQ(growth(&s, link, cnt, 699), -1) << "more than asked for";
-        std::vector<edword> top(700);
-        ASSERT_TRUE(topwords(&s, 700, top.data()));
         for (edword i = 0; i < 700; ++i)
-            ASSERT_EQ(top[i], 0x1001 + i) << start << " word " << i;
-        EXPECT_EQ(stacksize(&s), start + 700) << "read, not popped";
-        pushwords(&s, top.data(), 700);
-        for (edword i = 0; i < 1400; ++i)
-            ASSERT_EQ(pop(&s), 0x1000 + 700 - i % 700) << start << " word " << i;
+            ASSERT_EQ(pop(&s), 0x1000 + 700 - i) << start << " word " << i;
+        EXPECT_EQ(growth(&s, link, cnt, 1000), 0) << start << ": back at the mark";
         EXPECT_EQ(stacksize(&s), start);
     }
-    std::vector<edword> more(1200);
-    EXPECT_FALSE(topwords(&s, 1200, more.data()));
 }
 
 TEST_F(Stacks, SecondWithOneElementInSegment)

@@ -2,7 +2,10 @@
 """Writes random program texts, one a line, for the parser's differential fixtures: programs
 built from the language's constructs, and the same programs cut short, with a character
 dropped, doubled or replaced, or a bracket left out, so that refusals are covered too.
-usage: generate.py SEED COUNT"""
+With --search, texts that make the parser search hard instead: runs of tokens, one unit
+repeated to a deep nesting and ended by something wrong or right, list elements that read only
+as a call, names that keep the search going up to its bound, and matrices read along a shape.
+usage: generate.py [--search] SEED COUNT"""
 import random
 import sys
 
@@ -133,8 +136,59 @@ class Gen:
         return text.replace(self.pick(["]", ">", ")", " in ", " to [", " then "]), " ", 1)
 
 
+TOKENS = NAMES + [f + "(" for f in FUNCS[:6]] + [
+    "[", "]", "{", "}", "(", ")", "<", ">", ",", ",", ",", "=", "in", "def", "let", "if", "then",
+    "else", "ap", "to", "case", "when", "guard", "do", "end", "otherwise", "mat", ".", "1", "~2.5",
+    "'a`", "@", "vect<", "sub", "letpar", "as", "...", "list", "#", "nil", "+", "eq", "%"]
+UNITS = ["L,Z ", "f(L, ", "F [ X, ", "G { ", "( 1 + ", "< X, ", "L, ", "F [ ", "X { Y, ",
+         "def F [ X ] = ", "let A = ", "if X then ", "ap F to [ ", "L { # , "]
+ENDS = ["@", "", ")", "]", "}", ">", " in X", " ]", "X", ", ", "=", " then", " 1", "'a`", ".",
+        " end", " @ ]"]
+ELEMENTS = ["F [ 1 ]", "G { 2 }", "X", "f(1)", "F [ X ] { Y }", "L { # }", "1", "F [ G { X } ]",
+            "plus(F [ 1 ], 2)", "'ab`", "< >", "X { Y, Z }"]
+
+
+class Search(Gen):
+    def soup(self):
+        return " ".join(self.pick(TOKENS) for _ in range(self.r.randrange(3, 40)))
+
+    def units(self):
+        n = self.pick([1, 2, 3, 5, 8, 13, 21, 40, 64, 100]) if self.r.random() < 0.97 else \
+            self.pick([300, 1000])
+        unit = self.pick(UNITS)
+        if self.r.random() < 0.3:
+            unit += self.pick(UNITS)
+        closing = self.pick(["", ")", "]", "}", ">"]) * (n if self.r.random() < 0.5 else 1)
+        return unit * n + self.pick(ENDS) + closing
+
+    def elements(self):
+        body = ", ".join(self.pick(ELEMENTS) for _ in range(self.r.randrange(1, 12)))
+        text = self.pick(["< " + body + " >", "[ " + body + " ]", "F [ " + body + " ]", body])
+        return self.mutate(text) if self.r.random() < 0.5 else text
+
+    def bound(self):
+        names = ", ".join(self.pick(NAMES) for _ in range(self.r.randrange(4, 30)))
+        return self.pick(["[ ", "F [ ", "< ", "def F [ ", ""]) + names + self.pick(ENDS)
+
+    def matrix(self):
+        rows = ", ".join("< " + ", ".join(self.pick(ELEMENTS[:7] + ["1", "2.5"])
+                                          for _ in range(2)) + " >" for _ in range(2))
+        text = "mat " + rows + "."
+        return self.mutate(text) if self.r.random() < 0.5 else text
+
+    def text(self):
+        return self.pick([self.soup, self.soup, self.soup, self.units, self.elements, self.bound,
+                          self.matrix])()
+
+
 def main():
-    seed, count = int(sys.argv[1]), int(sys.argv[2])
+    search = sys.argv[1] == "--search"
+    seed, count = int(sys.argv[1 + search]), int(sys.argv[2 + search])
+    if search:
+        g = Search(random.Random(seed))
+        for _ in range(count):
+            print(g.text())
+        return
     g = Gen(random.Random(seed))
     for i in range(count):
         text = g.expr(g.r.randrange(1, 6))
