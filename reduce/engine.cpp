@@ -470,15 +470,18 @@ Next take(uint32_t w)
 // Activity 1: take one word from E.
 Next take_word() { return take(pop_stack(S_e)); }
 
-// A completed application or list on A becomes one descriptor while steps are left.
+// A completed application or list on A becomes one descriptor while steps are left; so does a
+// constructor outside the application family (a bracket list), carried as data, so that as a
+// list element or an argument it is one word like any other value.
 void store_completed(uint32_t c)
 {
     if (_redcnt == 0)
         return;
     uint32_t d;
+    bool carried = (c & 0xE) != 0x8;
     if (con_family(c) == LIST)
         d = store_l();
-    else if ((con_code(c) == AP || con_code(c) == SNAP) && con_arity(c) >= 1)
+    else if ((con_code(c) == AP || con_code(c) == SNAP || carried) && con_arity(c) >= 1)
         d = st_expr();
     else
         post_mortem("ear: unexpected constructor on A-stack");
@@ -514,16 +517,6 @@ bool close_constructors()
             return false;
         if (resumed > 0)
             continue;
-        if ((top & 0xE) != 0x8) {
-            // Constructors outside the application family are only carried.
-            if (count >= 2) {
-                write_stack(S_m, top - ARITY_ONE);
-                return false;
-            }
-            pop_stack(S_m);
-            push_stack(S_a, pop_stack(S_m1));
-            continue;
-        }
         if (count >= 2) {
             write_stack(S_m, top - ARITY_ONE);
             return false;

@@ -182,6 +182,39 @@ TEST(TextRun, ExplicitFormReadsBackToItself)
     }
 }
 
+TEST(TextRun, BracketListsAndTheirKinCarriedAsData)
+{
+    // Constructors the reduction only carries, inside a list, as an argument and through a
+    // list primitive: each comes back whole and the printed result reads back to itself.
+    auto dir = scratch_dir(test_name());
+    const struct {
+        const char *program;
+        const char *printed;
+    } cases[] = {
+        {"< [ 2 ] >", "< [ 2 ] >\n"},
+        {"< 1, [ 2, 5 ] >", "< 1 , [ 2 , 5 ] >\n"},
+        {"lunite(< 1 >, < [ 2, 5 ] >)", "< 1 , [ 2 , 5 ] >\n"},
+        {"reverse(< [ 2 ], [ 3, 4 ] >)", "< [ 3 , 4 ] , [ 2 ] >\n"},
+        {"lselect(2, < 1, [ 2 ] >)", "[ 2 ]\n"},
+        {"ap sub [ X ] in X to [ [ 2, 5 ] ]", "[ 2 , 5 ]\n"},
+        {"ap sub [ X, Y ] in < Y, X > to [ [ 1 ], [ plus(1, 2) ] ]", "< [ 3 ] , [ 1 ] >\n"},
+        {"ap sub [ X ] in < X > to [ {. 2 | 3 } ]", "< {. 2 | 3 } >\n"},
+        {"< stop: 2 >", "< stop: 2 >\n"},
+        {"< set x = 2 >", "< set X = 2 >\n"},
+        {"< sel x 2, 1 >", "< sel X 2 , 1 >\n"},
+        {"< rec f : 2 >", "< rec F\n  : 2 >\n"},
+        {"< seq < 1 > in 2 >", "< seq < 1 >\n  in 2 >\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.program);
+        RunResult r = run_text(dir, {"-e", c.program});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.printed);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(run_text(dir, {}, r.out).out, r.out);
+    }
+}
+
 TEST(TextRun, OptionsTuneTheReductionAndTheLayout)
 {
     auto dir = scratch_dir(test_name());

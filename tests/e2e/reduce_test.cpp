@@ -31,6 +31,16 @@ TEST_P(ReduceKey, ShowsTheResultAndTheStepsThenReducesTheEditedResult)
 
 INSTANTIATE_TEST_SUITE_P(Terminals, ReduceKey, testing::Values("xterm", "screen"));
 
+TEST(ReduceKey, ABracketListInsideAListComesBackWhole)
+{
+    Editor ed;
+    ed.enter("lunite(< 1 >, < [ 2, 5 ] >)");
+    EXPECT_TRUE(ed.reduce_reports("Performed 1 reduction step")) << ed.screen();
+    EXPECT_EQ(ed.expression(), "< 1 , [ 2 , 5 ] >");
+    EXPECT_TRUE(ed.reduce_reports("Performed 0 reduction steps")) << ed.screen();
+    EXPECT_EQ(ed.expression(), "< 1 , [ 2 , 5 ] >");
+}
+
 TEST(ReduceKey, AHoleIsRefusedAndTheExpressionPutBack)
 {
     Editor ed;

@@ -63,7 +63,6 @@ TEST(Driver, FatalPathsEndWithTheirMessage)
         {"pointer word from outside", "ap2 #00000040 sub2 x x", "reduce: illegal word in expression"},
         {"number variable from outside", "ap2 #00000013 sub2 x x", "reduce: illegal word in expression"},
         {"abstraction marker from outside", "ap2 #0001000c a sub2 x x", "reduce: illegal word in expression"},
-        {"code 0x0D outside a pattern", "ap2 #0001000d a sub2 x x", "stackmanager: Stackunderflow on Stack e"},
         {"closure from outside", "#00020019 a sub2 x x", "reduce: illegal word in expression"},
         {"conditional closure from outside", "#00020049 true a", "reduce: illegal word in expression"},
         {"matching markers from outside", "list3 #0001001a a #0001002a a #0001003a a", "reduce: illegal word in expression"},

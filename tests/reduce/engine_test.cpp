@@ -61,6 +61,15 @@ const Case cases[] = {
     {"empty list is a shared constant", "ap2 nil sub2 x list2 x nil", 100, "list2 nil nil", 1},
     {"at-sign name without its file stays", "ap2 @foo sub2 x x", 100, "@foo", 1},
     {"comment is dropped", "comment str1 #00410014 ap2 a sub2 x x", 100, "a", 1},
+    // Constructors outside the application family (a bracket list 0x3F, a pattern's not 0x0D)
+    // are carried as data: one value wherever they stand.
+    {"bracket list as a list element", "list2 a #0002003f b c", 100, "list2 a #0002003f b c", 0},
+    {"bracket list element reduced", "list1 #0001003f ap2 a sub2 x x", 100, "list1 #0001003f a", 1},
+    {"bracket list as an argument", "ap2 #0002003f b c sub2 x list2 x x", 100,
+     "list2 #0002003f b c #0002003f b c", 1},
+    {"pattern constructor as an argument", "ap2 #0001000d a sub2 x x", 100, "#0001000d a", 1},
+    {"bracket list in a list when the budget runs out", "list2 #0001003f ap2 a sub2 x x ap2 b sub2 y y", 1,
+     "list2 #0001003f a ap2 b sub2 y y", 1},
 };
 
 TEST(Engine, ReducesEachCase)
@@ -105,7 +114,8 @@ TEST(Engine, NothingButTheKeptResultStaysInTheHeap)
     Unit unit;
     uint32_t initial_bytes = heap_used_bytes();
     const char *expressions[] = {"ap3 b a " CAPTURE_X, "ap2 a sub3 x y x", "ap2 a sub2 x ap2 c cond x d",
-                                 "list2 ap2 a sub2 x x b", "ap2 b ap2 a sub3 x y y", "sub3 x y ap2 y x"};
+                                 "list2 ap2 a sub2 x x b", "ap2 b ap2 a sub3 x y y", "sub3 x y ap2 y x",
+                                 "ap2 #0002003f b c sub2 x list2 x x"};
     for (const char *e : expressions)
         for (int32_t budget : {1, 100}) {
             SCOPED_TRACE(std::string(e) + " budget " + std::to_string(budget));
@@ -128,6 +138,7 @@ TEST(Engine, PartlyReducedResultsReduceToTheSameValue)
         "ap2 ap2 a sub3 x y x sub2 g ap2 c g",
         "ap3 b a sub2 x ap2 sub2 x prot x sub2 f f",
         "ap2 q sub2 z lrec3 list1 f list1 sub2 b ap2 b cond ap2 false f z ap2 true f",
+        "ap2 #0001003f ap2 a sub2 x x sub2 y list2 y #0001003f y",
     };
     Unit unit;
     for (const char *p : programs) {
