@@ -66,6 +66,25 @@ struct Machine {
 };
 Machine pm;
 
+// The operand counts of the instruction words met, so that the shape table is searched once
+// per instruction word, not once per instruction executed. Slot word 0 is empty.
+struct OperandMemo {
+    static constexpr uint32_t SLOTS = 128;
+    uint32_t word[SLOTS] = {};
+    uint8_t operands[SLOTS] = {};
+};
+OperandMemo operand_memo;
+
+uint32_t operand_count(uint32_t instr)
+{
+    uint32_t k = ((instr >> 24) * 37 + (instr >> 16) * 5 + instr) % OperandMemo::SLOTS;
+    if (operand_memo.word[k] != instr) {
+        operand_memo.word[k] = instr;
+        operand_memo.operands[k] = pm_instr(instr).operands;
+    }
+    return operand_memo.operands[k];
+}
+
 uint32_t word(uint32_t k) { return heap_at(pm.vec)[k]; }
 uint32_t operand(uint32_t k = 1) { return word(pm.pc + k); }
 
@@ -405,7 +424,7 @@ void step()
 {
     uint32_t instr = word(pm.pc);
     uint32_t e = current();
-    uint32_t length = 1u + pm_instr(instr).operands;  // the jumps set their own
+    uint32_t length = 1u + operand_count(instr);  // the jumps set their own
     switch (instr) {
     case INCR:
         ++pm.offset;
