@@ -70,6 +70,7 @@ Machine pm;
 // per instruction word, not once per instruction executed. Slot word 0 is empty.
 struct OperandMemo {
     static constexpr uint32_t SLOTS = 128;
+    static constexpr uint32_t SPREAD = 1974149;  // a multiplier that gives most words a slot of their own
     uint32_t word[SLOTS] = {};
     uint8_t operands[SLOTS] = {};
 };
@@ -77,7 +78,7 @@ OperandMemo operand_memo;
 
 uint32_t operand_count(uint32_t instr)
 {
-    uint32_t k = ((instr >> 24) * 37 + (instr >> 16) * 5 + instr) % OperandMemo::SLOTS;
+    uint32_t k = (instr * OperandMemo::SPREAD) >> 25;  // 7 bits: a slot
     if (operand_memo.word[k] != instr) {
         operand_memo.word[k] = instr;
         operand_memo.operands[k] = pm_instr(instr).operands;
