@@ -66,6 +66,26 @@ struct Machine {
 };
 Machine pm;
 
+// The operand counts of the instruction words met, so that the shape table is searched once
+// per instruction word, not once per instruction executed. Slot word 0 is empty.
+struct OperandMemo {
+    static constexpr uint32_t SLOTS = 128;
+    static constexpr uint32_t SPREAD = 1974149;  // a multiplier that gives most words a slot of their own
+    uint32_t word[SLOTS] = {};
+    uint8_t operands[SLOTS] = {};
+};
+OperandMemo operand_memo;
+
+uint32_t operand_count(uint32_t instr)
+{
+    uint32_t k = (instr * OperandMemo::SPREAD) >> 25;  // 7 bits: a slot
+    if (operand_memo.word[k] != instr) {
+        operand_memo.word[k] = instr;
+        operand_memo.operands[k] = pm_instr(instr).operands;
+    }
+    return operand_memo.operands[k];
+}
+
 uint32_t word(uint32_t k) { return heap_at(pm.vec)[k]; }
 uint32_t operand(uint32_t k = 1) { return word(pm.pc + k); }
 
@@ -400,12 +420,10 @@ void load(uint32_t x)
     bind(x);
 }
 
-// Executes the instruction at pm.pc.
-void step()
+// Executes instr, the instruction at pm.pc.
+void step(uint32_t instr)
 {
-    uint32_t instr = word(pm.pc);
-    uint32_t e = current();
-    uint32_t length = 1u + pm_instr(instr).operands;  // the jumps set their own
+    uint32_t length = 1u + operand_count(instr);  // the jumps set their own
     switch (instr) {
     case INCR:
         ++pm.offset;
@@ -414,7 +432,7 @@ void step()
         length = 3;
         break;
     case LOAD:
-        load(e);
+        load(current());
         ++pm.offset;
         break;
     case A_LOAD:
@@ -425,7 +443,7 @@ void step()
         break;
     case LOAD_ARITY:
     case A_LOAD_ARITY: {
-        uint32_t x = instr == A_LOAD_ARITY ? pm.arg : e;
+        uint32_t x = instr == A_LOAD_ARITY ? pm.arg : current();
         if (is_list(x)) {
             if (pmdimli(x) == 0)
                 post_mortem("pm_am kein Platz um Deskriptor auszulagern");
@@ -443,7 +461,7 @@ void step()
     case MATRIX_TEST:
     case VECTOR_TEST:
     case TVECTOR_TEST:
-        value_test(instr, e, operand());
+        value_test(instr, current(), operand());
         ++pm.offset;
         break;
     case A_STR_TEST:
@@ -456,7 +474,7 @@ void step()
         break;
     case ATOM_TEST:
     case BOOL_TEST:
-        atom_test(e, operand());
+        atom_test(current(), operand());
         ++pm.offset;
         break;
     case A_ATOM_TEST:
@@ -465,11 +483,11 @@ void step()
         break;
     case TY_TEST:
     case A_TY_TEST:
-        type_test(instr == A_TY_TEST ? pm.arg : e, operand());
+        type_test(instr == A_TY_TEST ? pm.arg : current(), operand());
         break;
     case NIL_TEST:
     case NILSTRING_TEST:
-        nil_test(e, instr == NILSTRING_TEST);
+        nil_test(current(), instr == NILSTRING_TEST);
         ++pm.offset;
         break;
     case A_NIL_TEST:
@@ -478,17 +496,17 @@ void step()
         break;
     case LI_CHECK:
     case A_LI_CHECK:
-        if (is_type(instr == A_LI_CHECK ? pm.arg : e, C_LIST, TY_STRING))
+        if (is_type(instr == A_LI_CHECK ? pm.arg : current(), C_LIST, TY_STRING))
             fail();
         break;
     case STR_CHECK:
     case A_STR_CHECK:
-        if (is_type(instr == A_STR_CHECK ? pm.arg : e, C_LIST, TY_NIL))
+        if (is_type(instr == A_STR_CHECK ? pm.arg : current(), C_LIST, TY_NIL))
             fail();
         break;
     case TESTN:
     case TESTV:
-        length = list_test(instr, e);
+        length = list_test(instr, current());
         break;
     case A_TESTN:
     case A_TESTV:
@@ -516,12 +534,14 @@ void step()
             fail();
         }
         break;
-    case IN_TEST1:
-        if (e != 0 && pm_element(e, operand()))
+    case IN_TEST1: {
+        uint32_t x = current();
+        if (x != 0 && pm_element(x, operand()))
             ++pm.offset;
         else
             fail();
         break;
+    }
     case GEN_BLOCK: {
         Frame f = top_frame();
         f.level = pm.level;
@@ -635,12 +655,13 @@ int pm_am(uint32_t vector, uint32_t arg)
     if (!stack_room(S_i, 0))
         post_mortem("Inkarnationstackoverflow");
     push_stack(S_i, BOTTOM);
-    for (uint32_t executed = 1; word(pm.pc) != EOT; ++executed) {
+    uint32_t instr;
+    for (uint32_t executed = 1; (instr = word(pm.pc)) != EOT; ++executed) {
         // Backtracking over several restricted skips can take long on a long string: the
         // interrupt key ends it.
         if (executed % 4096 == 0)
             red_poll("pm_am: Interrupt received");
-        step();
+        step(instr);
         if (pm.fail) {
             while (pm.num_bt > 0 && top_frame().pc == 0)
                 drop_frame();

@@ -78,26 +78,38 @@ bool outside_word(uint32_t w)
     return !rw_pointer(w) && !rw_numvar(w) && !rw_tildevar(w) && !rw_return(w);
 }
 
+// Refuses a page holding a word from inside the unit, or one that A has no room for.
+void check_page(const uint32_t *Bottom, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (!outside_word(Bottom[i]))
+            post_mortem("reduce: illegal word in expression");
+    is_space(S_a, static_cast<uint32_t>(count));
+}
+
 // Pushes the buffer's words on A, word 0 first.
 void load_page(const uint32_t *Bottom, int32_t count)
 {
     if (count <= 0 || Bottom == nullptr)
         return;
-    for (int32_t i = 0; i < count; ++i)
-        if (!outside_word(Bottom[i]))
-            post_mortem("reduce: illegal word in expression");
-    is_space(S_a, static_cast<uint32_t>(count));
+    check_page(Bottom, count);
     for (int32_t i = 0; i < count; ++i)
         ppush_stack(S_a, Bottom[i]);
 }
 
-// Moves everything loaded from A to E, so that the first word loaded is on top of E.
+// Moves everything loaded from A to E, so that the first word loaded is on top of E. The last
+// page goes to E directly, in the order it would come from A.
 void load_all(const uint32_t *Bottom, int32_t count)
 {
-    load_page(Bottom, count);
-    if (stack_empty(S_a))
+    if (count <= 0 || Bottom == nullptr)
+        count = 0;
+    else
+        check_page(Bottom, count);
+    if (count == 0 && stack_empty(S_a))
         post_mortem("reduce: length of expression is 0");
-    is_space(S_e, size_of_stack(S_a));
+    is_space(S_e, static_cast<uint32_t>(count) + size_of_stack(S_a));
+    for (int32_t i = count; i > 0; --i)
+        ppush_stack(S_e, Bottom[i - 1]);
     while (!stack_empty(S_a))
         ppush_stack(S_e, pop_stack(S_a));
 }

@@ -93,6 +93,21 @@ void link_free_descriptors(uint32_t lo, uint32_t hi)
     deslist = head;
 }
 
+// Links the next chunk of the descriptors not yet linked (they follow the linked ones in
+// address order); false when none are left.
+bool link_unlinked_chunk()
+{
+    constexpr uint32_t LINK_CHUNK = 4096;
+    uint32_t end = EnHeapD + 16;
+    if (heap_state.unlinked >= end)
+        return false;
+    uint32_t lo = heap_state.unlinked;
+    uint32_t hi = end - lo > 16 * LINK_CHUNK ? lo + 16 * LINK_CHUNK : end;
+    heap_state.unlinked = hi;
+    link_free_descriptors(lo, hi);
+    return true;
+}
+
 // One search pass from the roving pointer; answers the block found, or HEAP_NONE.
 uint32_t search_pass(uint32_t needed)
 {
@@ -215,6 +230,8 @@ bool grow_descriptors()
 {
     if (!heap_state.laid_out)
         return false;
+    if (link_unlinked_chunk())
+        return true;
     uint32_t wanted = std::max(heap_state.ndesc / 3, 16u);
     if (heap_limit() - heap_state.sentinel >= 16 * wanted) {
         add_descriptors(wanted);
@@ -255,10 +272,11 @@ uint32_t shared_data(uint32_t d, int depth)
     return base;
 }
 
-// Rewrites the data pointers of sub-lists and shared matrices after blocks moved.
+// Rewrites the data pointers of sub-lists and shared matrices after blocks moved (the unlinked
+// descriptors are free).
 void repair_shared()
 {
-    for (uint32_t d = StHeapD; d <= EnHeapD; d += 16) {
+    for (uint32_t d = StHeapD; d < heap_state.unlinked; d += 16) {
         if (ref_count(d) == 0 || desc_at(d).w2 == 0)
             continue;
         int cls = desc_class(d);
@@ -348,14 +366,16 @@ int lay_out(unsigned char *area, uint32_t size, uint32_t reserve, int32_t ndesc)
     clear_counters();
     heap_state.ndesc = static_cast<uint32_t>(ndesc);
     EnHeapD = StHeapD + 16 * (heap_state.ndesc - 1);
+    // Fresh pages of the reserved area are zero; any other memory may hold old data.
+    bool reserved = area == heap_state.area && heap_state.mapped != 0;
     deslist = 0;
-    link_free_descriptors(StHeapD, EnHeapD + 16);
+    heap_state.unlinked = reserved ? StHeapD : EnHeapD + 16;
+    link_free_descriptors(StHeapD, heap_state.unlinked);
+    link_unlinked_chunk();
     heap_state.init_start = StHeapD;
     heap_state.init_end = EnHeapD;
     heap_state.init_sentinel = heap_state.sentinel;
     heap_state.init_ndesc = heap_state.ndesc;
-    // Fresh pages of the reserved area are zero; any other memory may hold old data.
-    bool reserved = area == heap_state.area && heap_state.mapped != 0;
     heap_state.high_water = reserved ? heap_state.first + 8 : HEAP_NONE;
     heap_state.touch_limit = reserved ? TOUCH_START : HEAP_NONE;
     heap_state.laid_out = true;
@@ -424,7 +444,7 @@ void lay_out_initial()
     StHeapD = heap_state.init_start;
     EnHeapD = heap_state.init_end;
     deslist = 0;
-    link_free_descriptors(StHeapD, EnHeapD + 16);
+    link_free_descriptors(StHeapD, heap_state.unlinked);
     clear_counters();
 }
 
@@ -500,6 +520,8 @@ uint32_t newdesc()
     }
     uint32_t d = deslist;
     deslist = desc_at(d).w3;
+    if (deslist == 0)
+        link_unlinked_chunk();
     ++descnt;
     return d;
 }

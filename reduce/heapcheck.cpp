@@ -78,6 +78,12 @@ std::string check_descriptors()
     uint32_t shared = 0;
     for (uint32_t i = 0; i < n; ++i) {
         uint32_t d = StHeapD + 16 * i;
+        if (d >= heap_state.unlinked) {
+            if (on_list[i] || ref_count(d) != 0)
+                return "descriptor " + hex(d) + " is beyond the linked ones but not free and unlinked";
+            ++listed;
+            continue;
+        }
         if (ref_count(d) == 0) {
             if (!on_list[i])
                 return "descriptor " + hex(d) + " has ref_count 0 but is not free";

@@ -26,6 +26,9 @@ struct HeapState {
     uint32_t init_start = 0;        // initial StHeapD
     uint32_t init_end = 0;          // initial EnHeapD
     uint32_t init_sentinel = 0;     // initial sentinel position
+    // The descriptors from it up to EnHeapD are free and zero but not yet on deslist: fresh
+    // pages are linked a chunk at a time as they are needed, so that only those used are touched.
+    uint32_t unlinked = 0;
     // Free blocks of the smallest size (one or two words, 16 bytes), freed since the last
     // search pass or compaction, handed out again without a search; each is on the circle
     // with owner 0. A search pass may merge them, so it empties the list first, as does

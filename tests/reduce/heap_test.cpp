@@ -313,6 +313,40 @@ TEST(HeapGrowth, DescriptorArrayGrowsIntoTheHeapWhenTheFreeListIsEmpty)
     EXPECT_EQ(heap_check(), "");
 }
 
+// The free descriptors of a fresh area are linked a chunk at a time; they still come in address
+// order, freed ones first, across chunks and after ReInitHeap, and the checker stays content.
+TEST(HeapGrowth, FreeDescriptorsComeInAddressOrderAcrossChunks)
+{
+    set_mem_ceiling(1);
+    init_unit({.heapsize = 400000, .heapdes = 10000});
+    ASSERT_LT(heap_state.unlinked, EnHeapD);  // a fresh area: most wait unlinked
+    uint32_t first = deslist;
+    std::vector<uint32_t> taken;
+    for (uint32_t d = first; taken.size() < 10000 - 11; d += 16) {
+        ASSERT_EQ(make_int(1), d) << taken.size();
+        taken.push_back(d);
+        if (taken.size() % 4096 == 4095) {
+            ASSERT_EQ(heap_check(), "");
+        }
+    }
+    EXPECT_EQ(deslist, 0u);
+    ref_release(taken[5000]);
+    ref_release(taken[7]);
+    EXPECT_EQ(make_int(2), taken[7]);
+    EXPECT_EQ(make_int(2), taken[5000]);
+    EXPECT_NE(make_int(3), 0u);
+    EXPECT_GT(get_no_of_descs(), 10000u);
+    EXPECT_EQ(heap_check(), "");
+    ReInitHeap();
+    EXPECT_EQ(heap_check(), "");
+    EXPECT_EQ(get_no_of_descs(), 10000u);
+    for (uint32_t d = first; d < first + 16 * 5000; d += 16)
+        ASSERT_EQ(make_int(4), d);
+    EXPECT_EQ(heap_check(), "");
+    set_mem_ceiling(0);
+    init_unit();
+}
+
 TEST(HeapGrowth, NoDescriptorWhenTheLastBlockStaysInUse)
 {
     init_unit({.heapsize = 3000, .heapdes = 11});
