@@ -317,8 +317,7 @@ TEST(HeapGrowth, DescriptorArrayGrowsIntoTheHeapWhenTheFreeListIsEmpty)
 // order, freed ones first, across chunks and after ReInitHeap, and the checker stays content.
 TEST(HeapGrowth, FreeDescriptorsComeInAddressOrderAcrossChunks)
 {
-    set_mem_ceiling(1);
-    init_unit({.heapsize = 400000, .heapdes = 10000});
+    init_unit({.heapsize = 400000, .heapdes = 10000, .memceiling = 1});
     ASSERT_LT(heap_state.unlinked, EnHeapD);  // a fresh area: most wait unlinked
     uint32_t first = deslist;
     std::vector<uint32_t> taken;
@@ -343,7 +342,6 @@ TEST(HeapGrowth, FreeDescriptorsComeInAddressOrderAcrossChunks)
     for (uint32_t d = first; d < first + 16 * 5000; d += 16)
         ASSERT_EQ(make_int(4), d);
     EXPECT_EQ(heap_check(), "");
-    set_mem_ceiling(0);
     init_unit();
 }
 
