@@ -8,6 +8,7 @@
 #include <string>
 #include "digits/digits.h"
 #include "digits/number.h"
+#include "reduce/callouts.h"
 #include "reduce/fatal.h"
 #include "reduce/globals.h"
 #include "reduce/heap.h"
@@ -275,7 +276,7 @@ uint32_t sts_dec(const char *text, int32_t e10)
     const uint32_t d = new_desc_with(make_header(2, C_DIGIT, TY_DIGIT));
     if (d == 0 || s.too_long || s.exp < std::numeric_limits<int32_t>::min()
         || s.exp > std::numeric_limits<int32_t>::max() || !newheap(uint32_t(s.d.size()), &dig_data(d)))
-        post_mortem("sts_dec: Heap out of space");
+        post_mortem(STS_DEC_NO_SPACE);
     desc_at(d).w1 = pack16(s.neg ? 1 : 0, uint32_t(s.d.size()));
     set_dig_exp(d, int32_t(s.exp));
     std::copy(s.d.begin(), s.d.end(), heap_at(dig_data(d)));

@@ -633,7 +633,7 @@ int pm_am(uint32_t vector, uint32_t arg)
     pm.bt[0] = {};
     pm.num_sl = 0;
     if (!stack_room(S_i, 0))
-        post_mortem("Inkarnationstackoverflow");
+        post_mortem(INCARNATION_OVERFLOW);
     push_stack(S_i, BOTTOM);
     for (uint32_t executed = 1; word(pm.pc) != EOT; ++executed) {
         // Backtracking over several restricted skips can take long on a long string: the
