@@ -149,7 +149,7 @@ int failure(int count, uint32_t a1, uint32_t a2, uint32_t a3, uint32_t)
         if (S_m1.top + 1 > S_m1.limit)
             post_mortem(FAILURE_STACKS);
         uint32_t app = *(S_m1.top + 1);
-        if ((app & 0xFE) != AP || static_cast<int>(con_arity(app)) > n + 1)
+        if (con_code(app) != AP || static_cast<int>(con_arity(app)) > n + 1)
             post_mortem(FAILURE_STACKS);
         n = n + 1 - static_cast<int>(con_arity(app));
         push_stack(S_m1, app);
