@@ -8,6 +8,7 @@
 #include <string>
 #include "digits/digits.h"
 #include "digits/number.h"
+#include "reduce/callouts.h"
 #include "reduce/fatal.h"
 #include "reduce/globals.h"
 #include "reduce/heap.h"
@@ -31,7 +32,7 @@ constexpr uint32_t REAL_ZERO[3] = {0x00300007, 0x002E0007, 0x00300006};
 
 constexpr bool is_point(uint32_t w) { return (w & 0xFFFF000E) == 0x002E0006; }
 constexpr bool is_last(uint32_t w) { return (w & 1) == 0; }
-constexpr bool is_exponent(uint32_t w) { return (w & 0xFE) == EXPONENT; }
+constexpr bool is_exponent(uint32_t w) { return con_code(w) == EXPONENT; }
 constexpr int digit_of(uint32_t w) { return int(rw_char_code(w)) - '0'; }
 
 // Adds one mantissa character to t; after tells whether the point has been passed.
@@ -66,7 +67,7 @@ DecimalText read_text()
         t.e10 = vali();
         w = pop_stack(S_e);
     }
-    t.neg = (w & 0xFE) != PLUS;
+    t.neg = con_code(w) != PLUS;
     read_mantissa(t);
     return t;
 }
@@ -170,7 +171,7 @@ uint32_t check_text(uint32_t k, bool exponent_allowed)
     uint32_t w = mid_stack(S_e, k++);
     if (exponent_allowed && is_exponent(w) && con_arity(w) == 2)
         return check_text(check_text(k, false), false);
-    const uint32_t sign = w & 0xFE;
+    const uint32_t sign = con_code(w);
     if (w == REAL_ZERO[0] && k + 1 < size_of_stack(S_e) && mid_stack(S_e, k) == REAL_ZERO[1]
         && mid_stack(S_e, k + 1) == REAL_ZERO[2])
         return k + 2;
@@ -214,7 +215,7 @@ int32_t vali()
     uint32_t w;
     while (((w = pop_stack(S_e)) & 0xF) == 7)
         value = std::min<int64_t>(value * 10 + digit_of(w), std::numeric_limits<int32_t>::max());
-    return (sign & 0xFE) == PLUS ? int32_t(value) : int32_t(-value);
+    return con_code(sign) == PLUS ? int32_t(value) : int32_t(-value);
 }
 
 double valr(int *isreal)
@@ -229,7 +230,7 @@ double valr(int *isreal)
             scale /= 10.0;
         w = pop_stack(S_e);
     }
-    const double sign = (w & 0xFE) == MINUS ? -1.0 : 1.0;
+    const double sign = con_code(w) == MINUS ? -1.0 : 1.0;
     double value = 0.0;
     while (!is_point(w = pop_stack(S_e)))
         value = value * 10 + digit_of(w);
@@ -275,7 +276,7 @@ uint32_t sts_dec(const char *text, int32_t e10)
     const uint32_t d = new_desc_with(make_header(2, C_DIGIT, TY_DIGIT));
     if (d == 0 || s.too_long || s.exp < std::numeric_limits<int32_t>::min()
         || s.exp > std::numeric_limits<int32_t>::max() || !newheap(uint32_t(s.d.size()), &dig_data(d)))
-        post_mortem("sts_dec: Heap out of space");
+        post_mortem(STS_DEC_NO_SPACE);
     desc_at(d).w1 = pack16(s.neg ? 1 : 0, uint32_t(s.d.size()));
     set_dig_exp(d, int32_t(s.exp));
     std::copy(s.d.begin(), s.d.end(), heap_at(dig_data(d)));

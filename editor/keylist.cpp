@@ -81,7 +81,7 @@ std::string readable(const KeyRow &row)
     std::string text;
     for (int k = 0; k < row.len; ++k) {
         unsigned char b = row.seq[k];
-        if (b == 27) {
+        if (b == ESC) {
             text += "ESC ";
         } else if (b < 32) {
             text += '^';

@@ -653,7 +653,7 @@ int pm_am(uint32_t vector, uint32_t arg)
     pm.bt[0] = {};
     pm.num_sl = 0;
     if (!stack_room(S_i, 0))
-        post_mortem("Inkarnationstackoverflow");
+        post_mortem(INCARNATION_OVERFLOW);
     push_stack(S_i, BOTTOM);
     uint32_t instr;
     for (uint32_t executed = 1; (instr = word(pm.pc)) != EOT; ++executed) {

@@ -11,6 +11,10 @@
 
 namespace {
 
+// The undoing of a refused application met a count or stacks it cannot stand for.
+constexpr const char *FAILURE_COUNT = "failure: count out of range";
+constexpr const char *FAILURE_STACKS = "failure: unexpected situation.";
+
 // The handler of a function word; interactions and codes outside the tables are refused.
 RedHandler handler_of(uint32_t fword)
 {
@@ -75,7 +79,7 @@ Handled red_apply_primitive()
     uint32_t fword = read_stack(S_e);
     int arity = static_cast<int>(rw_func_arity(fword));
     if (arity < 1 || arity > 4)
-        post_mortem("failure: count out of range");
+        post_mortem(FAILURE_COUNT);
     if (arity == 2 && applied_quickly(fword))
         return HANDLED_VALUE;
     uint32_t args[4] = {0, 0, 0, 0};
@@ -125,7 +129,7 @@ uint32_t st_prim_clos(int arity)
 int failure(int count, uint32_t a1, uint32_t a2, uint32_t a3, uint32_t)
 {
     if (count < 1 || count > 4)
-        post_mortem("failure: count out of range");
+        post_mortem(FAILURE_COUNT);
     if (a1 != 0) {
         if (count == 4)
             push_stack(S_a, a3);
@@ -143,10 +147,10 @@ int failure(int count, uint32_t a1, uint32_t a2, uint32_t a3, uint32_t)
     while (n > 0) {
         // The count word the collection popped lies just above the top of M1.
         if (S_m1.top + 1 > S_m1.limit)
-            post_mortem("failure: unexpected situation.");
+            post_mortem(FAILURE_STACKS);
         uint32_t app = *(S_m1.top + 1);
-        if ((app & 0xFE) != AP || static_cast<int>(con_arity(app)) > n + 1)
-            post_mortem("failure: unexpected situation.");
+        if (con_code(app) != AP || static_cast<int>(con_arity(app)) > n + 1)
+            post_mortem(FAILURE_STACKS);
         n = n + 1 - static_cast<int>(con_arity(app));
         push_stack(S_m1, app);
         push_stack(S_m, AP_IN_FUNCTION);
@@ -158,7 +162,7 @@ int failure(int count, uint32_t a1, uint32_t a2, uint32_t a3, uint32_t)
 int pfail(int count, const uint32_t *args, int code)
 {
     if (count < 1 || count > 4)
-        post_mortem("failure: count out of range");
+        post_mortem(FAILURE_COUNT);
     if (args[0] != 0)
         for (int i = count - 1; i >= 0; --i)
             push_stack(S_a, args[i]);

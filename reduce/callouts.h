@@ -19,6 +19,8 @@ struct RedDigits {
     double (*valr)(int *isreal);
     void (*digit_make_constants)();
 };
+// sts_dec's message when the heap has no room for the number (the heap's set-up reads it).
+inline constexpr const char *STS_DEC_NO_SPACE = "sts_dec: Heap out of space";
 
 // What a primitive handler answers about one application.
 enum Handled : int {

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr const char *EAR_NO_SPACE = "ear:Heap out of space!";  // no heap for a closure's copy
+
 // Words of the newest frame of s (above its bottom marker).
 uint32_t open_frame_size(const StackRecord &s)
 {
@@ -54,7 +56,7 @@ bool room_for(StackRecord &s, uint32_t n)
 void open_tilde_from(const uint32_t vec, uint32_t first, uint32_t ntilde)
 {
     if (!room_for(S_tilde, ntilde + 1))
-        post_mortem("Tildestackoverflow");
+        post_mortem(TILDE_OVERFLOW);
     push_stack(S_tilde, BOTTOM);
     for (uint32_t j = ntilde; j-- > 0;) {
         uint32_t t = heap_at(vec)[first + j];
@@ -68,7 +70,7 @@ void open_tilde_from(const uint32_t vec, uint32_t first, uint32_t ntilde)
 void open_arg_frame(uint32_t vec, uint32_t nargs, uint32_t missing)
 {
     if (!room_for(S_i, nargs + 1))
-        post_mortem("Inkarnationstackoverflow");
+        post_mortem(INCARNATION_OVERFLOW);
     push_stack(S_i, BOTTOM);
     for (uint32_t p = nargs; p > missing; --p) {
         uint32_t t = heap_at(vec)[p];
@@ -90,7 +92,7 @@ uint32_t unshare(uint32_t c)
     uint32_t vec = 0;
     uint32_t copy = new_with_vector(type, size, vec);
     if (copy == 0)
-        post_mortem("ear:Heap out of space!");
+        post_mortem(EAR_NO_SPACE);
     old_vec = type == TY_CLOS ? clos_args(c) : pclos_args(c);
     uint32_t missing = type == TY_CLOS ? clos_missing(c) : pclos_missing(c);
     for (uint32_t i = 0; i <= size; ++i) {
@@ -169,7 +171,7 @@ int apply_closed_case(uint32_t c, uint32_t f, uint32_t nargs, uint32_t missing)
         push_stack(S_a, con_make(LIST, nargs));
         uint32_t list = st_arglist();
         if (list == 0)
-            post_mortem("ear:Heap out of space!");
+            post_mortem(EAR_NO_SPACE);
         push_stack(S_a, list);
     }
     push_stack(S_m1, con_make(AP, 2));

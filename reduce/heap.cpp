@@ -63,6 +63,10 @@ constexpr uint32_t AREA_LIMIT = 0xFFF00000u;
 // Bytes a heap of a reserved area may use before its first compaction, and at least after one.
 constexpr uint32_t TOUCH_START = 1u << 20;
 
+constexpr const char *INIT_NO_SPACE = "(Re)InitHeap: Heap out of Space";  // no room for the statics
+constexpr const char *NEWDESC_NO_SPACE = "newdesc: heap out of space\n";
+constexpr const char *NEWHEAP_NO_SPACE = "newheap: Heap out of Space\n";
+
 void say(const char *message)
 {
     if (!heap_test.quiet)
@@ -289,7 +293,7 @@ void make_static_empty(uint32_t &slot, int cls, int type)
 {
     slot = new_desc_with(make_header(1, cls, type));
     if (slot == 0)
-        post_mortem("(Re)InitHeap: Heap out of Space");
+        post_mortem(INIT_NO_SPACE);
     ++stdesccnt;
 }
 
@@ -298,7 +302,7 @@ void make_statics()
 {
     _work = new_desc_with(make_header(2, C_DIGIT, TY_DIGIT));
     if (_work == 0 || !newheap(1, &dig_data(_work)))
-        post_mortem("(Re)InitHeap: Heap out of Space");
+        post_mortem(INIT_NO_SPACE);
     desc_at(_work).w1 = pack16(0, 1);
     heap_at(dig_data(_work))[0] = 10;
     ++stdesccnt;
@@ -457,8 +461,8 @@ void build_statics_or_disable()
     } catch (const RedFatal &) {
         heap_state.laid_out = false;
         forget_statics();
-        if (std::strcmp(_errmes, "sts_dec: Heap out of space") == 0)
-            post_mortem("(Re)InitHeap: Heap out of Space");
+        if (std::strcmp(_errmes, STS_DEC_NO_SPACE) == 0)
+            post_mortem(INIT_NO_SPACE);
         throw;
     }
 }
@@ -508,14 +512,14 @@ void set_mem_ceiling(int32_t megabytes)
 uint32_t newdesc()
 {
     if (!heap_state.laid_out || injected_failure()) {
-        say("newdesc: heap out of space\n");
+        say(NEWDESC_NO_SPACE);
         return 0;
     }
     // What only the cache of small integers holds is given up before the descriptors grow.
     if (deslist == 0)
         small_cache_drop();
     if (deslist == 0 && !grow_descriptors()) {
-        say("newdesc: heap out of space\n");
+        say(NEWDESC_NO_SPACE);
         return 0;
     }
     uint32_t d = deslist;
@@ -575,7 +579,7 @@ int newheap(uint32_t n, uint32_t *field)
     uint32_t b = take_block(n);
     if (b == HEAP_NONE) {
         *field = 0;
-        say("newheap: Heap out of Space\n");
+        say(NEWHEAP_NO_SPACE);
         return 0;
     }
     blk_owner(b) = owner;
@@ -589,7 +593,7 @@ uint32_t newbuff(uint32_t n)
         return 0;
     uint32_t b = take_block(n);
     if (b == HEAP_NONE) {
-        say("newheap: Heap out of Space\n");
+        say(NEWHEAP_NO_SPACE);
         return 0;
     }
     blk_owner(b) = HEAP_FIXED;

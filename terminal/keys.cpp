@@ -59,7 +59,6 @@ namespace {
 constexpr int ESCAPE_WAIT_MS = 100;     // how long the rest of a sequence may take to arrive
 constexpr int NO_BYTE = -2;             // read_byte: nothing arrived in time
 constexpr size_t PASTE_MAX = 1 << 20;   // a longer paste is cut here
-constexpr unsigned char ESC = 27;
 
 // The sequences of the arrows, Home, End, Delete and F1..F8, plain and shifted, in the CSI and
 // SS3 forms of xterm, tmux and screen, the rxvt forms and those of the Linux console; Alt-U.

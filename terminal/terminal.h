@@ -105,6 +105,7 @@ constexpr int EXPR_ROW = 3;         // first row of the expression display
 constexpr int TEXT_COL = 10;        // texts of the message and input lines start here
 constexpr int LINE_MARGIN = 11;     // columns of the screen the input line does not use
 constexpr int BELL = 7;             // the bell character
+constexpr unsigned char ESC = 27;   // the escape byte that starts a key sequence
 constexpr int LBUF_SIZE = 1000;     // size of lbuf, its NUL included
 
 // The message last written on the screen; a new one at the same place clears the line first.
