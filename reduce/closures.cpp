@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr const char *EAR_NO_SPACE = "ear:Heap out of space!";  // no heap for a closure's copy
 
 // Words of the newest frame of s (above its bottom marker).
 uint32_t open_frame_size(const StackRecord &s)

@@ -184,7 +184,7 @@ void open_argument_frame(uint32_t nargs)
         red_push_app_copies(apps);
     }
     if (!stack_room(S_i, nargs))
-        post_mortem("Inkarnationstackoverflow");
+        post_mortem(INCARNATION_OVERFLOW);
     uint32_t *frame = S_i.top;
     *++frame = BOTTOM;
     uint32_t *a = S_a.top;
@@ -248,7 +248,7 @@ Next apply_condsnap(uint32_t w)
     count_step();
     red_consume_one_argument();
     if (!stack_room(S_tilde, k - 1))
-        post_mortem("Tildestackoverflow");
+        post_mortem(TILDE_OVERFLOW);
     push_stack(S_tilde, BOTTOM);
     for (uint32_t i = 1; i < k; ++i)
         push_stack(S_tilde, pop_stack(S_e));
@@ -268,7 +268,7 @@ void open_tilde_frame(uint32_t w)
     push_stack(S_m, TILDE_MARK);
     red_push_app_copies(apps);
     if (!stack_room(S_tilde, k - 1))
-        post_mortem("Tildestackoverflow");
+        post_mortem(TILDE_OVERFLOW);
     push_stack(S_tilde, BOTTOM);
     for (uint32_t i = 1; i < k; ++i)
         push_stack(S_tilde, pop_stack(S_e));
@@ -355,7 +355,7 @@ Next apply_nomat(uint32_t w)
     if (_redcnt > 0 && !stack_empty(S_tilde)) {
         uint32_t clos = st_clos(0, 0);
         if (clos == 0)
-            post_mortem("ear:Heap out of space!");
+            post_mortem(EAR_NO_SPACE);
         push_stack(S_a, clos);
     } else {
         push_stack(S_a, pop_stack(S_e));

@@ -38,9 +38,10 @@ uint32_t red_pop_app_copies();                     // pops the AP copies on top 
 uint32_t red_pop_tail_frames();                     // the same, and the frames they close in tail position
 void red_push_app_copies(uint32_t n);
 void red_consume_one_argument();                   // the AP in function position loses an argument
-// The messages of a request ended by a full I or Tilde stack.
+// The messages of a request ended by a full I or Tilde stack, or by no heap for a closure.
 inline constexpr const char *INCARNATION_OVERFLOW = "Inkarnationstackoverflow";
 inline constexpr const char *TILDE_OVERFLOW = "Tildestackoverflow";
+inline constexpr const char *EAR_NO_SPACE = "ear:Heap out of space!";
 // The case (SWITCH) or lone when (MATCH) on top of E applied to its argument on top of A:
 // answers 0 when a body or guard is on E to be taken next, 1 when the value is on A.
 int red_apply_case(uint32_t f);
