@@ -19,14 +19,6 @@
 #include "reduce/stacks.h"
 #include "reduce/words.h"
 
-int32_t _debug_info = 0;
-int32_t stop_on_error = 0;
-int32_t stop_on_stop = 0;
-int32_t stopped_on_error = 0;
-int32_t stopped_on_stop = 0;
-int32_t _saved_redcnt = 0;
-double tvorher = 0, tpre = 0, tpro = 0, tpos = 0, tges = 0;
-
 static_assert(UNCHANGED_EXPR == BOTTOM && NO_RESULT == BOTTOM,
               "a whole-expression word of the transfer is one no expression holds");
 

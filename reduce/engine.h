@@ -9,19 +9,9 @@
 #include "reduce/globals.h"
 #include "reduce/stacks.h"
 
-// Stop options and events of a request (set from debug_info by the driver).
-extern int32_t _debug_info;       // the request's debug_info bits
-extern int32_t stop_on_error;     // wrap irreducible applications into an error constructor
-extern int32_t stop_on_stop;      // stop at STOP expressions
-extern int32_t stopped_on_error;  // an irreducible application stopped the reduction
-extern int32_t stopped_on_stop;   // a STOP expression stopped the reduction
-extern int32_t _saved_redcnt;     // steps left at the moment of a stop
-
-// Phase clock readings and durations of the last request, in seconds.
-extern double tvorher, tpre, tpro, tpos, tges;
+// The request's stop options and events and its phase timers are in `red.req` (reduce/globals.h).
 
 // Preprocessing.
-extern int32_t test_pre;          // 1: the expression has a free variable at top level
 void eac();
 void ea_create();
 
@@ -75,7 +65,6 @@ constexpr uint32_t MERGED_OTHERWISE = 0x80;
 // Signals of a running request: SIGINT ends it, SIGFPE sets _interrupt. The handlers only set
 // flags; red_poll checks them at safe points and ends the request with the phase's message.
 // The engine tests the flags inline at every step; only a set flag costs a call.
-extern volatile std::sig_atomic_t red_sigint;  // SIGINT arrived during the request
 void red_install_signals();
 void red_restore_signals();
 void red_answer_signal(const char *interrupt_message);  // ends the request for a set flag

@@ -2,17 +2,18 @@
 // allocates, since the heap may be the thing that ran out; the message buffer is fixed-size.
 // It throws RedFatal up to the reduce driver, which restores the unit's state in one place.
 #include "reduce/fatal.h"
+#include "reduce/globals.h"
 #include "reduce/reduce.h"
 
 namespace {
-char fallback_errmes[ERRMES_SIZE];  // used until the driver points _errmes at Parms.errmes
+char fallback_errmes[ERRMES_SIZE];  // where messages go while _errmes points nowhere
 }
-
-char *_errmes = fallback_errmes;
 
 void post_mortem(const char *message)
 {
-    char *out = _errmes ? _errmes : fallback_errmes;
+    if (_errmes == nullptr)
+        _errmes = fallback_errmes;
+    char *out = _errmes;
     int i = 0;
     for (; i < ERRMES_SIZE - 1 && message[i] != '\0'; ++i)
         out[i] = message[i];

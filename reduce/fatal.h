@@ -2,11 +2,10 @@
 // message into the fixed-size `_errmes` (no allocation: the heap may be full) and throws
 // `RedFatal`; the reduce driver catches it and restores the unit's state in one place.
 #pragma once
+#include "reduce/globals.h"
 
 struct RedFatal {};      // thrown by post_mortem; the message is already in _errmes
 struct RedInterrupt {};  // thrown at a safe point when the interrupt flag was found set
-
-extern char *_errmes;    // where fatal messages go: Parms.errmes while a request runs
 
 // Copies message into _errmes (cut to ERRMES_SIZE - 1 characters) and unwinds to the driver.
 [[noreturn]] void post_mortem(const char *message);

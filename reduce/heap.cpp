@@ -28,31 +28,6 @@
 #include <limits>
 #include <sys/mman.h>
 
-uint32_t StHeapD = 0;
-uint32_t EnHeapD = 0;
-uint32_t deslist = 0;
-int32_t descnt = 0;
-uint32_t idcnt = 0;
-uint16_t stdesccnt = 0;
-int32_t inittrigdesc = 0;
-int32_t initexpdesc = 0;
-
-uint32_t _nil = 0;
-uint32_t _nilstring = 0;
-uint32_t _nilmat = 0;
-uint32_t _nilvect = 0;
-uint32_t _niltvect = 0;
-uint32_t _dig0 = 0;
-uint32_t _dig1 = 0;
-uint32_t _digPI = 0;
-uint32_t _digLN2 = 0;
-uint32_t _digRG = 0;
-uint32_t _work = 0;
-
-uint32_t mem_ceiling = 0;
-int32_t heap_compactions = 0;
-
-unsigned char *_heap_base = nullptr;
 HeapState heap_state;
 HeapTestSwitches heap_test;
 

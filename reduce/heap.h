@@ -5,39 +5,13 @@
 // Exhaustion is not fatal at this level: newdesc and newheap print a message and answer 0.
 #pragma once
 #include <cstdint>
+#include "reduce/globals.h"
 #include "reduce/words.h"
 
-// Shared counters.
-extern uint32_t StHeapD;        // offset of the lowest descriptor
-extern uint32_t EnHeapD;        // offset of the last descriptor
-extern uint32_t deslist;        // head of the free descriptor list (linked through w3), 0 = empty
-extern int32_t descnt;          // descriptors in use
-extern uint32_t idcnt;          // descriptors sharing another descriptor's vector (more than 16 bits hold)
-extern uint16_t stdesccnt;      // static descriptors
-extern int32_t inittrigdesc;    // the trigonometric constants exist (cleared by every init)
-extern int32_t initexpdesc;     // the ln/exp constants exist (cleared by every init)
-
-// The memory ceiling in bytes: the heap, which starts at heapsize bytes, grows up to it
-// (0: the heap keeps its starting size). Set by the driver from Parms.memceiling.
-extern uint32_t mem_ceiling;
+// The heap's counters, its memory ceiling and its static descriptors are in `red.heap`
+// (reduce/globals.h).
 // Sets mem_ceiling from a number of megabytes (at most MAX_MEMCEILING; 0 or less: no growth).
 void set_mem_ceiling(int32_t megabytes);
-// Compactions since the driver last cleared the count (once per request).
-extern int32_t heap_compactions;
-
-// Static descriptors, made by InitHeapManagement and ReInitHeap and never freed. Hand them out
-// with ref_inc like any other descriptor.
-extern uint32_t _nil;           // empty list (class 3, type 1)
-extern uint32_t _nilstring;     // empty string (class 3, type 6)
-extern uint32_t _nilmat;        // empty matrix (class 4, type 1)
-extern uint32_t _nilvect;       // empty vector (class 8, type 1)
-extern uint32_t _niltvect;      // empty transposed vector (class 9, type 1)
-extern uint32_t _dig0;          // digit zero
-extern uint32_t _dig1;          // digit one
-extern uint32_t _digPI;         // pi beyond _prec10 decimals (zero until made when _prec10 > 100)
-extern uint32_t _digLN2;        // ln 2 beyond _prec10 decimals (zero until made when _prec10 > 100)
-extern uint32_t _digRG;         // 10^-_prec10, the unit of the last decimal place
-extern uint32_t _work;          // one-digit scratch number of the digit package
 
 // (Re)initialisation; fatal conditions end in post_mortem.
 void InitHeapManagement(int32_t heapsize, int32_t heapdes);

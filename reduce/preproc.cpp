@@ -14,8 +14,6 @@
 #include "reduce/stacks.h"
 #include "reduce/words.h"
 
-int32_t test_pre = 0;
-
 namespace {
 
 // VAR list, newest node last. A binding has a NAME as key; a block node has key BOTTOM and

@@ -6,8 +6,6 @@
 #include "reduce/fatal.h"
 #include "reduce/globals.h"
 
-volatile std::sig_atomic_t red_sigint = 0;
-
 namespace {
 
 struct sigaction saved_int;                           // handlers in force before the request

@@ -14,16 +14,6 @@
 #include <vector>
 #include <unistd.h>
 
-StackRecord S_e{};
-StackRecord S_a{};
-StackRecord S_m{};
-StackRecord S_m1{};
-StackRecord S_i{};
-StackRecord S_v{};
-StackRecord S_tilde{};
-StackRecord S_hilf{};
-StackRecord S_pm{};
-
 namespace {
 
 // A sixty-fourth of the machine's memory, and at most 2^28 words, so that every position on a
@@ -42,33 +32,16 @@ size_t default_stack_ceiling()
 } // namespace
 
 size_t red_stack_ceiling = default_stack_ceiling();
-size_t memory_stack_ceiling = SIZE_MAX;
 
 void set_stack_share(int32_t megabytes)
 {
     memory_stack_ceiling = memory_share(megabytes);
 }
 
-// The globals saved around a nested reduction. The jump targets of the fatal error and of the
+// The state saved around a nested reduction. The jump targets of the fatal error and of the
 // interrupt need no copy: they are the try blocks of the callers, which unwind in order.
 struct StateRecord {
-    int32_t redcnt;
-    int32_t beta_count_only;
-    char *errmes;
-    int32_t formated;
-    int32_t base;
-    int32_t maxnum;
-    int32_t prec;
-    int32_t prec_mult;
-    int32_t indent;
-    int32_t trunc;
-    int32_t bindings;
-    int32_t bound;
-    int32_t argsneeded;
-    int32_t digit_recycling;
-    std::sig_atomic_t interrupt;
-    uint32_t desc;
-    int32_t heap_reserved;
+    KeptState kept;
     size_t hilf_base;  // S_hilf.base as a distance from its memory, which growth may move
 };
 
@@ -280,10 +253,7 @@ StateRecord *save_state()
     auto *state = new (std::nothrow) StateRecord;
     if (state == nullptr)
         return nullptr;
-    *state = StateRecord{_redcnt, _beta_count_only, _errmes, _formated, _base, _maxnum, _prec,
-                         _prec_mult, _indent, _trunc, _bindings, _bound, _argsneeded,
-                         _digit_recycling, _interrupt, _desc, _heap_reserved,
-                         static_cast<size_t>(S_hilf.base - S_hilf.memory)};
+    *state = StateRecord{red.kept, static_cast<size_t>(S_hilf.base - S_hilf.memory)};
     S_hilf.base = S_hilf.top;
     return state;
 }
@@ -292,23 +262,7 @@ void restore_state(StateRecord *state)
 {
     if (state == nullptr)
         post_mortem("restore_state: unable to restore a state");
-    _redcnt = state->redcnt;
-    _beta_count_only = state->beta_count_only;
-    _errmes = state->errmes;
-    _formated = state->formated;
-    _base = state->base;
-    _maxnum = state->maxnum;
-    _prec = state->prec;
-    _prec_mult = state->prec_mult;
-    _indent = state->indent;
-    _trunc = state->trunc;
-    _bindings = state->bindings;
-    _bound = state->bound;
-    _argsneeded = state->argsneeded;
-    _digit_recycling = state->digit_recycling;
-    _interrupt = state->interrupt;
-    _desc = state->desc;
-    _heap_reserved = state->heap_reserved;
+    red.kept = state->kept;
     S_hilf.base = S_hilf.memory + state->hilf_base;
     delete state;
 }

@@ -6,16 +6,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include "reduce/globals.h"
 
-struct StackRecord {
-    uint32_t *top;     // slot of the top element; == base when empty
-    uint32_t *limit;   // highest slot a push may fill
-    uint32_t *base;    // lowest slot, never filled
-    char name[8];      // name used in overflow messages
-    uint32_t *memory;  // the stack's block (base lies in it, above it in a nested reduction)
-    size_t slots;      // the block's size in words
-    size_t reserve;    // slots of the block above limit
-};
+// The stack records themselves (`StackRecord`, `red.S_e` ... `red.S_pm`) are in reduce/globals.h.
 
 // The most words a stack grows to; the sizes asked for at initialisation are where stacks
 // start (a larger starting size is kept whole).
@@ -26,7 +19,6 @@ inline size_t memory_share(int32_t megabytes)
 {
     return megabytes > 0 ? (static_cast<size_t>(megabytes) << 20) / 8 / sizeof(uint32_t) : 0;
 }
-extern size_t memory_stack_ceiling;
 void set_stack_share(int32_t megabytes);
 inline size_t stack_ceiling()
 {
@@ -41,16 +33,6 @@ inline size_t expression_room(int32_t qstacksize, int32_t memceiling)
     size_t grown = red_stack_ceiling < share ? red_stack_ceiling : share;
     return grown > start ? grown : start;
 }
-
-extern StackRecord S_e;      // E: the expression still to be processed
-extern StackRecord S_a;      // A: words already processed
-extern StackRecord S_m;      // M: counting copies of open constructors, markers
-extern StackRecord S_m1;     // M1: the constructor words as read, parallel to M
-extern StackRecord S_i;      // I: argument frames; number variables index into it
-extern StackRecord S_v;      // V: name descriptors met during the constant pass
-extern StackRecord S_tilde;  // Tilde: free-variable frames of closures
-extern StackRecord S_hilf;   // Hilf: scratch space for copies
-extern StackRecord S_pm;     // Pm: working stack of the pattern-matching machine
 
 void InitStackmanagement(int32_t qstacksize, int32_t mstacksize, int32_t istacksize);
 void FormatStack();

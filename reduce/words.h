@@ -5,6 +5,7 @@
 #pragma once
 #include <bit>
 #include <cstdint>
+#include "reduce/globals.h"
 
 // ---------------------------------------------------------------------------------------------
 // Reduction word. The first test that holds decides the kind:
@@ -234,8 +235,6 @@ inline void set_lo16(uint32_t &w, uint32_t v) { w = pack16(hi16(w), v); }
 // descriptors. A heap block's data offset is what descriptor fields hold; its words move when the
 // heap is compacted, so re-fetch `heap_at` after any call that can allocate.
 // ---------------------------------------------------------------------------------------------
-
-extern unsigned char *_heap_base;  // start of the unit's memory area (16-byte aligned)
 
 inline Descriptor &desc_at(uint32_t p) { return *reinterpret_cast<Descriptor *>(_heap_base + p); }
 inline uint32_t *heap_at(uint32_t off) { return reinterpret_cast<uint32_t *>(_heap_base + off); }
