@@ -17,7 +17,7 @@ char errmes[80];
 // A fresh unit with room for operands of the given size.
 void start_unit(int32_t decimals)
 {
-    _errmes = errmes;
+    red.kept.errmes = errmes;
     digit_set_format(decimals, -1, 5, 0, 10000);
     InitStackmanagement(3 * decimals + 100, 1000, 1000);
     InitHeapManagement(8 * 1024 * 1024, 1000);
@@ -32,10 +32,10 @@ uint32_t number(int32_t n, uint32_t seed)
         s += char('0' + (seed >> 16) % 10);
     }
     s[0] = '7';
-    push_stack(S_e, 0x002E0006);   // the closing point: an integer text
+    push_stack(red.S_e, 0x002E0006);   // the closing point: an integer text
     for (size_t k = s.size(); k-- > 0;)
-        push_stack(S_e, (uint32_t(uint8_t(s[k])) << 16) | 7u);
-    push_stack(S_e, con_make(PLUS, 1));
+        push_stack(red.S_e, (uint32_t(uint8_t(s[k])) << 16) | 7u);
+    push_stack(red.S_e, con_make(PLUS, 1));
     return st_dec();
 }
 
@@ -45,7 +45,7 @@ void run(benchmark::State &state, uint32_t (*op)(uint32_t, uint32_t), int32_t cu
     const int32_t decimals = int32_t(state.range(0));
     start_unit(decimals);
     if (cut_decimals > 0)
-        _prec_mult = digit_precision(cut_decimals, 10000) + 1;
+        red.kept.prec_mult = digit_precision(cut_decimals, 10000) + 1;
     const uint32_t a = number(decimals, 1), b = number(decimals, 2);
     for (auto _ : state) {
         const uint32_t r = op(a, b);

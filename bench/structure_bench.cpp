@@ -59,7 +59,7 @@ void run(benchmark::State &state, RedHandler handler, std::vector<uint32_t> args
             state.SkipWithError("the handler refused its arguments");
             return;
         }
-        ref_release_word(_desc);
+        ref_release_word(red.kept.desc);
     }
     state.counters["ns/element"] = benchmark::Counter(
         static_cast<double>(elements) * static_cast<double>(state.iterations()),
@@ -115,7 +115,7 @@ void repeated_lunite(benchmark::State &state, bool in_front)
                 state.SkipWithError("lunite refused its arguments");
                 return;
             }
-            acc = _desc;
+            acc = red.kept.desc;
         }
         ref_release(acc);
     }

@@ -31,7 +31,7 @@ const char *const NAME[] = {"ln2", "exp1", "sin1"};
 void velmor(benchmark::State &state, Function f, bool fresh)
 {
     const int32_t decimals = int32_t(state.range(0));
-    _errmes = errmes;
+    red.kept.errmes = errmes;
     digit_set_format(decimals, -1, decimals, 0, 10000);
     InitStackmanagement(1000, 1000, 1000);
     InitHeapManagement(4 * 1024 * 1024, 20000);

@@ -1,6 +1,6 @@
 // The two-operand digit operations: addition and subtraction of magnitudes (with the in-place
-// addition into an operand that covers the other), multiplication cut to _prec_mult, division
-// cut per _prec, the remainder, and the comparisons. Operands are never consumed.
+// addition into an operand that covers the other), multiplication cut to red.kept.prec_mult, division
+// cut per red.kept.prec, the remainder, and the comparisons. Operands are never consumed.
 #include <algorithm>
 #include "digits/digits.h"
 #include "digits/number.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-uint32_t base() { return uint32_t(_base); }
+uint32_t base() { return uint32_t(red.kept.base); }
 
 bool is_zero(uint32_t x) { return digit_view(x).zero(); }
 
@@ -81,10 +81,10 @@ uint32_t digit_add(uint32_t a, uint32_t b)
 {
     const bool neg = dig_sign(a) != 0;
     if (is_zero(a))
-        return is_zero(b) ? keep(_dig0) : with_sign(b, neg);
+        return is_zero(b) ? keep(red.heap.dig0) : with_sign(b, neg);
     if (is_zero(b))
         return keep(a);
-    if (_digit_recycling == 1) {
+    if (red.kept.digit_recycling == 1) {
         if (ref_count(a) == 1 && covers(a, b))
             return add_in_place(a, b, neg, "dig-add: uebertrag (1) !");
         if (ref_count(b) == 1 && covers(b, a))
@@ -102,7 +102,7 @@ uint32_t digit_sub(uint32_t a, uint32_t b)
 {
     const bool a_zero = is_zero(a), b_zero = is_zero(b);
     if (a_zero && b_zero)
-        return keep(_dig0);
+        return keep(red.heap.dig0);
     if (b_zero)
         return signed_copy(a, false);
     if (a_zero)
@@ -110,14 +110,14 @@ uint32_t digit_sub(uint32_t a, uint32_t b)
     uint64_t small_a, small_b;
     if (digit_small_integer(a, &small_a) && digit_small_integer(b, &small_b)) {
         if (small_a == small_b)
-            return keep(_dig0);
+            return keep(red.heap.dig0);
         return digit_make_integer(small_a > small_b ? small_a - small_b : small_b - small_a,
                                   small_a < small_b);
     }
     const DigitView va = digit_view(a), vb = digit_view(b);
     const int order = digit_mag_cmp(va, vb);
     if (order == 0)
-        return keep(_dig0);
+        return keep(red.heap.dig0);
     Scratch s = order > 0 ? digit_mag_sub(va, vb, base()) : digit_mag_sub(vb, va, base());
     s.neg = order < 0;
     return digit_make(s);
@@ -148,7 +148,7 @@ uint32_t digit_signed_sub(uint32_t a, uint32_t b)
 uint32_t digit_mul(uint32_t a, uint32_t b)
 {
     if (is_zero(a) || is_zero(b))
-        return keep(_dig0);
+        return keep(red.heap.dig0);
     const bool neg = (dig_sign(a) != 0) != (dig_sign(b) != 0);
     const uint32_t x = dig_n(b) > dig_n(a) ? b : a;
     const uint32_t y = x == a ? b : a;
@@ -158,7 +158,7 @@ uint32_t digit_mul(uint32_t a, uint32_t b)
         s.neg = neg;
         return digit_answer(x, s);
     }
-    const uint32_t limit = _prec_mult > 0 ? uint32_t(_prec_mult) + 1 : 0;
+    const uint32_t limit = red.kept.prec_mult > 0 ? uint32_t(red.kept.prec_mult) + 1 : 0;
     Scratch s = digit_mag_mul(digit_view(x), digit_view(y), base(), limit);
     s.neg = neg;
     return digit_make(s);
@@ -169,9 +169,9 @@ uint32_t digit_div(uint32_t a, uint32_t b)
     if (is_zero(b))
         return 0;
     if (is_zero(a))
-        return keep(_dig0);
+        return keep(red.heap.dig0);
     const DigitView va = digit_view(a), vb = digit_view(b);
-    Scratch q = digit_mag_div(va, vb, base(), digit_quotient_low(va, vb, base(), _prec));
+    Scratch q = digit_mag_div(va, vb, base(), digit_quotient_low(va, vb, base(), red.kept.prec));
     q.neg = va.neg != vb.neg;
     return digit_make(q);
 }
@@ -186,7 +186,7 @@ uint32_t digit_mod(uint32_t a, uint32_t b)
     const DigitView va = digit_view(a), vb = digit_view(b);
     const bool integer = int64_t(va.d.size()) <= int64_t{va.exp} + 1;
     if (va.zero() || (integer && vb.d.size() == 1 && vb.d[0] == 1 && vb.exp == 0))
-        return keep(_dig0);
+        return keep(red.heap.dig0);
     if (digit_mag_cmp(va, vb) < 0)
         return keep(a);
     const Scratch q = digit_mag_div(va, vb, base(), 0);

@@ -1,7 +1,7 @@
 // The constants of the transcendental functions: pi and ln 2 (from their stored texts up to 100
-// decimals, from their series beyond), the tolerance 10^-_prec10, and the small numbers of the
+// decimals, from their series beyond), the tolerance 10^-red.req.prec10, and the small numbers of the
 // two groups. All are static numbers of the heap: a new heap makes them again, and a changed
-// _prec10 brings pi, ln 2 and the tolerance to it the next time a group needs them.
+// red.req.prec10 brings pi, ln 2 and the tolerance to it the next time a group needs them.
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
@@ -45,12 +45,12 @@ uint32_t stored_prefix(const char *text, char *buffer, int64_t n)
     return sts_dec(buffer, 0);
 }
 
-// Gives up the static number d: its two references and its place in stdesccnt.
+// Gives up the static number d: its two references and its place in red.heap.stdesccnt.
 void drop_static(uint32_t d)
 {
     ref_dec(d);
     ref_release(d);
-    --stdesccnt;
+    --red.heap.stdesccnt;
 }
 
 // A computed number made static in place of the static number slot held.
@@ -59,58 +59,58 @@ void replace_static(uint32_t &slot, Num value)
     drop_static(slot);
     slot = value.take();
     ref_inc(slot);
-    ++stdesccnt;
+    ++red.heap.stdesccnt;
 }
 
 void bring_tolerance()
 {
-    if (trans.rg_prec10 == _prec10)
+    if (trans.rg_prec10 == red.req.prec10)
         return;
-    drop_static(_digRG);
-    _digRG = sts_dec("1", -places(_prec10));
-    trans.rg_prec10 = _prec10;
+    drop_static(red.heap.digRG);
+    red.heap.digRG = sts_dec("1", -places(red.req.prec10));
+    trans.rg_prec10 = red.req.prec10;
 }
 
-// _digPI at _prec10: the first _prec10 + 6 characters of the text, or Gauss's series.
+// red.heap.digPI at red.req.prec10: the first red.req.prec10 + 6 characters of the text, or Gauss's series.
 void bring_pi()
 {
-    if (trans.pi_prec10 == _prec10)
+    if (trans.pi_prec10 == red.req.prec10)
         return;
-    if (_prec10 <= STORED_DECIMALS) {
-        drop_static(_digPI);
-        trans.pi_places = copy_prefix(pic, piv, int64_t{_prec10} + 6);
-        _digPI = sts_dec(piv, 0);
+    if (red.req.prec10 <= STORED_DECIMALS) {
+        drop_static(red.heap.digPI);
+        trans.pi_places = copy_prefix(pic, piv, int64_t{red.req.prec10} + 6);
+        red.heap.digPI = sts_dec(piv, 0);
     } else {
-        replace_static(_digPI, pi(_prec10));
-        trans.pi_places = int64_t{_prec10} + 3;
+        replace_static(red.heap.digPI, pi(red.req.prec10));
+        trans.pi_places = int64_t{red.req.prec10} + 3;
     }
-    trans.pi_prec10 = _prec10;
+    trans.pi_prec10 = red.req.prec10;
 }
 
-// ln 2 by its own series at _prec10 + 9 decimals, to a tolerance of 10^-(_prec10 + 7).
+// ln 2 by its own series at red.req.prec10 + 9 decimals, to a tolerance of 10^-(red.req.prec10 + 7).
 Num ln2()
 {
-    const int32_t saved_prec = _prec, saved_mult = _prec_mult;
-    set_working_precision(int64_t{_prec10} + 9);
-    const Num tolerance = decimal("1", -places(int64_t{_prec10} + 7));
+    const int32_t saved_prec = red.kept.prec, saved_mult = red.kept.prec_mult;
+    set_working_precision(int64_t{red.req.prec10} + 9);
+    const Num tolerance = decimal("1", -places(int64_t{red.req.prec10} + 7));
     Num value = lnfkt(Num::shared(trans.two), tolerance);
-    _prec = saved_prec;
-    _prec_mult = saved_mult;
+    red.kept.prec = saved_prec;
+    red.kept.prec_mult = saved_mult;
     return value;
 }
 
-// _digLN2 at _prec10: the first _prec10 + 9 characters of the text, or its series.
+// red.heap.digLN2 at red.req.prec10: the first red.req.prec10 + 9 characters of the text, or its series.
 void bring_ln2()
 {
-    if (trans.ln2_prec10 == _prec10)
+    if (trans.ln2_prec10 == red.req.prec10)
         return;
-    if (_prec10 <= STORED_DECIMALS) {
-        drop_static(_digLN2);
-        _digLN2 = stored_prefix(lnc, lnv, int64_t{_prec10} + 9);
+    if (red.req.prec10 <= STORED_DECIMALS) {
+        drop_static(red.heap.digLN2);
+        red.heap.digLN2 = stored_prefix(lnc, lnv, int64_t{red.req.prec10} + 9);
     } else {
-        replace_static(_digLN2, ln2());
+        replace_static(red.heap.digLN2, ln2());
     }
-    trans.ln2_prec10 = _prec10;
+    trans.ln2_prec10 = red.req.prec10;
 }
 
 // Makes the small numbers of a group once per heap (made is the group's flag); 2 is made by
@@ -119,7 +119,7 @@ void make_group(int32_t &made, std::initializer_list<std::pair<uint32_t *, const
 {
     if (made)
         return;
-    if (!inittrigdesc && !initexpdesc)
+    if (!red.heap.inittrigdesc && !red.heap.initexpdesc)
         trans.two = sts_dec("2", 0);
     for (const auto &[slot, text] : numbers)
         *slot = sts_dec(text, 0);
@@ -130,24 +130,24 @@ void make_group(int32_t &made, std::initializer_list<std::pair<uint32_t *, const
 
 void digit_make_constants()
 {
-    if (_prec10 <= STORED_DECIMALS) {
-        trans.pi_places = copy_prefix(pic, piv, int64_t{_prec10} + 9);
-        _digPI = sts_dec(piv, 0);
-        _digLN2 = stored_prefix(lnc, lnv, int64_t{_prec10} + 9);
-        trans.pi_prec10 = trans.ln2_prec10 = _prec10;
+    if (red.req.prec10 <= STORED_DECIMALS) {
+        trans.pi_places = copy_prefix(pic, piv, int64_t{red.req.prec10} + 9);
+        red.heap.digPI = sts_dec(piv, 0);
+        red.heap.digLN2 = stored_prefix(lnc, lnv, int64_t{red.req.prec10} + 9);
+        trans.pi_prec10 = trans.ln2_prec10 = red.req.prec10;
     } else {
-        _digPI = sts_dec("0", 0);
-        _digLN2 = sts_dec("0", 0);
+        red.heap.digPI = sts_dec("0", 0);
+        red.heap.digLN2 = sts_dec("0", 0);
         trans.pi_places = -1;
         trans.pi_prec10 = trans.ln2_prec10 = NO_VALUE;
     }
-    _digRG = sts_dec("1", -places(_prec10));
-    trans.rg_prec10 = _prec10;
+    red.heap.digRG = sts_dec("1", -places(red.req.prec10));
+    trans.rg_prec10 = red.req.prec10;
 }
 
 void inittrig()
 {
-    make_group(inittrigdesc, {{&trans.six, "6"}, {&trans.n42, "42"}, {&trans.n5040, "5040"},
+    make_group(red.heap.inittrigdesc, {{&trans.six, "6"}, {&trans.n42, "42"}, {&trans.n5040, "5040"},
                               {&trans.n11_factorial, "39916800"}});
     bring_tolerance();
     bring_pi();
@@ -155,7 +155,7 @@ void inittrig()
 
 void initexp()
 {
-    make_group(initexpdesc, {{&trans.three, "3"}, {&trans.low_ln, "0.707"}, {&trans.high_ln, "1.414"}});
+    make_group(red.heap.initexpdesc, {{&trans.three, "3"}, {&trans.low_ln, "0.707"}, {&trans.high_ln, "1.414"}});
     bring_tolerance();
     bring_ln2();
 }
@@ -163,7 +163,7 @@ void initexp()
 Num pi_to(int64_t decimals)
 {
     if (decimals <= trans.pi_places)
-        return Num::shared(_digPI);
+        return Num::shared(red.heap.digPI);
     if (decimals + 2 <= int64_t(sizeof pic) - 1) {
         char text[sizeof pic];
         copy_prefix(pic, text, decimals + 2);

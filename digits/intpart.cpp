@@ -35,7 +35,7 @@ Scratch plus_one(const Scratch &s)
 {
     static const uint32_t one = 1;
     Scratch r = digit_mag_add(s.view(), DigitView{std::span<const uint32_t>(&one, 1), 0, false},
-                              uint32_t(_base));
+                              uint32_t(red.kept.base));
     r.neg = s.neg;
     return r;
 }
@@ -44,7 +44,7 @@ Scratch plus_one(const Scratch &s)
 uint32_t unit(bool neg)
 {
     if (!neg)
-        return keep(_dig1);
+        return keep(red.heap.dig1);
     Scratch s;
     s.d = {1};
     s.neg = true;
@@ -60,7 +60,7 @@ uint32_t round_to_integer(uint32_t x, bool up)
         return keep(x);
     const bool away = v.neg != up;
     if (v.exp < 0)
-        return away ? unit(v.neg) : keep(_dig0);
+        return away ? unit(v.neg) : keep(red.heap.dig0);
     const Scratch t = integer_part(v);
     return digit_answer(x, away ? plus_one(t) : t);
 }
@@ -91,7 +91,7 @@ uint32_t digit_trunc(uint32_t x)
     if (is_integer(v))
         return keep(x);
     if (v.exp < 0)
-        return keep(_dig0);
+        return keep(red.heap.dig0);
     return digit_answer(x, integer_part(v));
 }
 
@@ -99,7 +99,7 @@ uint32_t digit_frac(uint32_t x)
 {
     const DigitView v = digit_view(x);
     if (is_integer(v))
-        return keep(_dig0);
+        return keep(red.heap.dig0);
     if (v.exp < 0)
         return keep(x);
     Scratch s;
@@ -116,10 +116,10 @@ uint32_t digit_ceil(uint32_t x) { return round_to_integer(x, true); }
 uint32_t conv_int_digit(uint32_t u)
 {
     if (u <= 1)
-        return keep(u == 0 ? _dig0 : _dig1);
+        return keep(u == 0 ? red.heap.dig0 : red.heap.dig1);
     Scratch s;
-    for (uint64_t rest = u; rest != 0; rest /= uint32_t(_base))
-        s.d.push_back(uint32_t(rest % uint32_t(_base)));
+    for (uint64_t rest = u; rest != 0; rest /= uint32_t(red.kept.base))
+        s.d.push_back(uint32_t(rest % uint32_t(red.kept.base)));
     s.exp = int64_t(s.d.size()) - 1;
     digit_normalise(s);
     return digit_make(s);
@@ -135,9 +135,9 @@ int conv_digit_int(uint32_t x, int32_t *v)
     else if (d.d.size() == 1 && d.exp == 0)
         value = d.d[0];
     else if (d.d.size() == 1 && d.exp == 1)
-        value = int64_t{d.d[0]} * _base;
+        value = int64_t{d.d[0]} * red.kept.base;
     else if (d.d.size() == 2 && d.exp == 1)
-        value = int64_t{d.d[1]} * _base + d.d[0];
+        value = int64_t{d.d[1]} * red.kept.base + d.d[0];
     else
         return 0;
     if (d.neg && !d.zero())

@@ -26,13 +26,13 @@ void store(uint32_t x, const Scratch &s)
 
 } // namespace
 
-bool digit_reusable(uint32_t x) { return _digit_recycling == 1 && ref_count(x) == 1; }
+bool digit_reusable(uint32_t x) { return red.kept.digit_recycling == 1 && ref_count(x) == 1; }
 
 uint32_t digit_make(const Scratch &s)
 {
     if (s.d.empty() && !s.too_long) {
-        ref_inc(_dig0);
-        return _dig0;
+        ref_inc(red.heap.dig0);
+        return red.heap.dig0;
     }
     if (!holdable(s))
         return 0;
@@ -50,7 +50,7 @@ uint32_t digit_make(const Scratch &s)
 bool digit_small_integer(uint32_t x, uint64_t *value)
 {
     const DigitView v = digit_view(x);
-    const uint32_t base = uint32_t(_base);
+    const uint32_t base = uint32_t(red.kept.base);
     if (base > DIGIT_SMALL_BASE || v.exp > DIGIT_SMALL_TOP || v.low() < 0)
         return false;
     uint64_t r = 0;
@@ -64,7 +64,7 @@ bool digit_small_integer(uint32_t x, uint64_t *value)
 
 uint32_t digit_make_integer(uint64_t value, bool neg)
 {
-    const uint32_t base = uint32_t(_base);
+    const uint32_t base = uint32_t(red.kept.base);
     uint32_t digits[4];
     uint32_t top = 0;
     if (value <= UINT32_MAX) {

@@ -27,7 +27,7 @@ uint32_t digit_make_integer(uint64_t value, bool neg);
 // Whether operand x may be changed in place: recycling is on and only the caller holds it.
 bool digit_reusable(uint32_t x);
 
-// A new digit number of s (with s.neg), `_dig0` (reference taken) for zero, 0 when the heap is
+// A new digit number of s (with s.neg), `red.heap.dig0` (reference taken) for zero, 0 when the heap is
 // exhausted or s cannot be held (too many digits, exponent beyond 32 bits).
 uint32_t digit_make(const Scratch &s);
 

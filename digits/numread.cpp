@@ -50,7 +50,7 @@ void read_mantissa(DecimalText &t)
     bool after = false;
     uint32_t w;
     do {
-        w = pop_stack(S_e);
+        w = pop_stack(red.S_e);
         if (is_point(w))
             after = true;
         else
@@ -62,10 +62,10 @@ void read_mantissa(DecimalText &t)
 DecimalText read_text()
 {
     DecimalText t;
-    uint32_t w = pop_stack(S_e);
+    uint32_t w = pop_stack(red.S_e);
     if (is_exponent(w)) {
         t.e10 = vali();
-        w = pop_stack(S_e);
+        w = pop_stack(red.S_e);
     }
     t.neg = con_code(w) != PLUS;
     read_mantissa(t);
@@ -123,13 +123,13 @@ Scratch small(uint32_t d, int64_t exp = 0)
 }
 
 // Ten as a digit number of the current base.
-Scratch ten() { return _base == 10 ? small(1, 1) : small(10); }
+Scratch ten() { return red.kept.base == 10 ? small(1, 1) : small(10); }
 
 // Other bases: the digits by x = 10x + digit, then the decimal exponent by multiplying by ten,
 // or by dividing by ten with the precision set to one digit more than the number has.
 Scratch build_by_arithmetic(const DecimalText &t)
 {
-    const uint32_t base = uint32_t(_base);
+    const uint32_t base = uint32_t(red.kept.base);
     Scratch x;
     for (char c : t.digits) {
         const Scratch digit = small(uint32_t(c - '0'));
@@ -168,18 +168,18 @@ Scratch build_by_arithmetic(const DecimalText &t)
 // the word after it. An expression from outside may put any words under a sign.
 uint32_t check_text(uint32_t k, bool exponent_allowed)
 {
-    uint32_t w = mid_stack(S_e, k++);
+    uint32_t w = mid_stack(red.S_e, k++);
     if (exponent_allowed && is_exponent(w) && con_arity(w) == 2)
         return check_text(check_text(k, false), false);
     const uint32_t sign = con_code(w);
-    if (w == REAL_ZERO[0] && k + 1 < size_of_stack(S_e) && mid_stack(S_e, k) == REAL_ZERO[1]
-        && mid_stack(S_e, k + 1) == REAL_ZERO[2])
+    if (w == REAL_ZERO[0] && k + 1 < size_of_stack(red.S_e) && mid_stack(red.S_e, k) == REAL_ZERO[1]
+        && mid_stack(red.S_e, k + 1) == REAL_ZERO[2])
         return k + 2;
     if (!rw_constructor(w) || (sign != PLUS && sign != MINUS) || con_arity(w) != 1)
         post_mortem(WRONG_NUMBER_TEXT);
     int digits = 0, points = 0;
     do {
-        w = mid_stack(S_e, k++);
+        w = mid_stack(red.S_e, k++);
         const uint32_t c = rw_char_code(w);
         if (!rw_digit_char(w) || (c != '.' && (c < '0' || c > '9')))
             post_mortem(WRONG_NUMBER_TEXT);
@@ -210,17 +210,17 @@ uint32_t fixed_format_scalar()
 
 int32_t vali()
 {
-    const uint32_t sign = pop_stack(S_e);
+    const uint32_t sign = pop_stack(red.S_e);
     int64_t value = 0;
     uint32_t w;
-    while (((w = pop_stack(S_e)) & 0xF) == 7)
+    while (((w = pop_stack(red.S_e)) & 0xF) == 7)
         value = std::min<int64_t>(value * 10 + digit_of(w), std::numeric_limits<int32_t>::max());
     return con_code(sign) == PLUS ? int32_t(value) : int32_t(-value);
 }
 
 double valr(int *isreal)
 {
-    uint32_t w = pop_stack(S_e);
+    uint32_t w = pop_stack(red.S_e);
     double scale = 1.0;
     if (is_exponent(w)) {
         const int32_t e = vali();
@@ -228,15 +228,15 @@ double valr(int *isreal)
             scale *= 10.0;
         for (int32_t k = 0; k > e && scale != 0.0; --k)
             scale /= 10.0;
-        w = pop_stack(S_e);
+        w = pop_stack(red.S_e);
     }
     const double sign = con_code(w) == MINUS ? -1.0 : 1.0;
     double value = 0.0;
-    while (!is_point(w = pop_stack(S_e)))
+    while (!is_point(w = pop_stack(red.S_e)))
         value = value * 10 + digit_of(w);
     *isreal = !is_last(w);
     for (double weight = 0.1; !is_last(w); weight /= 10.0) {
-        w = pop_stack(S_e);
+        w = pop_stack(red.S_e);
         value += digit_of(w) * weight;
     }
     const double magnitude = value * scale;
@@ -248,13 +248,13 @@ double valr(int *isreal)
 uint32_t st_dec()
 {
     check_text(0, true);
-    if (_formated)
+    if (red.kept.formated)
         return fixed_format_scalar();
     const DecimalText t = read_text();
-    const Scratch s = _base == 10000 ? group_decimals(t) : build_by_arithmetic(t);
-    if (_base != 10000 && is_one(s)) {
-        ref_inc(_dig1);
-        return _dig1;
+    const Scratch s = red.kept.base == 10000 ? group_decimals(t) : build_by_arithmetic(t);
+    if (red.kept.base != 10000 && is_one(s)) {
+        ref_inc(red.heap.dig1);
+        return red.heap.dig1;
     }
     const uint32_t d = digit_make(s);
     if (d == 0)
@@ -267,10 +267,10 @@ uint32_t sts_dec(const char *text, int32_t e10)
     const char *rest = text + (*text == '-' ? 1 : 0);
     while (rest[0] == '0' && rest[1] != '\0')
         ++rest;
-    if (_base == 10000 && std::char_traits<char>::length(rest) >= 126)
+    if (red.kept.base == 10000 && std::char_traits<char>::length(rest) >= 126)
         post_mortem("sts_dec: try to create digit_string of illegal length");
     const DecimalText t = parse_string(text, e10);
-    Scratch s = _base == 10000 ? group_decimals(t) : build_by_arithmetic(t);
+    Scratch s = red.kept.base == 10000 ? group_decimals(t) : build_by_arithmetic(t);
     if (s.d.empty())
         s = small(0);
     const uint32_t d = new_desc_with(make_header(2, C_DIGIT, TY_DIGIT));
@@ -280,6 +280,6 @@ uint32_t sts_dec(const char *text, int32_t e10)
     desc_at(d).w1 = pack16(s.neg ? 1 : 0, uint32_t(s.d.size()));
     set_dig_exp(d, int32_t(s.exp));
     std::copy(s.d.begin(), s.d.end(), heap_at(dig_data(d)));
-    ++stdesccnt;
+    ++red.heap.stdesccnt;
     return d;
 }

@@ -1,5 +1,5 @@
-// Writers of number texts onto E: convi (machine integer), convr (machine real, cut to _trunc
-// places, in fixed or exponent notation) and ret_dec (digit number, cut to _trunc places).
+// Writers of number texts onto E: convi (machine integer), convr (machine real, cut to red.kept.trunc
+// places, in fixed or exponent notation) and ret_dec (digit number, cut to red.kept.trunc places).
 // Texts are pushed from their last character to their first, so they read forward from the
 // top of E; every push goes through the stack manager's overflow check.
 #include <algorithm>
@@ -21,8 +21,8 @@ constexpr uint32_t PLUS_W = 0x0001002C;       // sign constructors of a text
 constexpr uint32_t MINUS_W = 0x0001003C;
 constexpr uint32_t EXPONENT_W = 0x000200BC;   // exponent text, then mantissa text
 
-void push_char(char c, bool last) { push_stack(S_e, (uint32_t(uint8_t(c)) << 16) | (last ? 6u : 7u)); }
-void push_sign(bool neg) { push_stack(S_e, neg ? MINUS_W : PLUS_W); }
+void push_char(char c, bool last) { push_stack(red.S_e, (uint32_t(uint8_t(c)) << 16) | (last ? 6u : 7u)); }
+void push_sign(bool neg) { push_stack(red.S_e, neg ? MINUS_W : PLUS_W); }
 
 // Pushes a text of integer digits (most significant first) and fraction digits: the fraction
 // without its trailing zeros, the point, the integer part without leading zeros (at least "0").
@@ -54,20 +54,20 @@ char decimal_digit(DigitView v, int64_t p)
 }
 
 // Room left on E for a text.
-int64_t room_on_e() { return static_cast<int64_t>(stack_headroom(S_e)); }
+int64_t room_on_e() { return static_cast<int64_t>(stack_headroom(red.S_e)); }
 
 // A text longer than E can hold ends in E's overflow stop before anything is built for it.
 void check_room(int64_t characters)
 {
     if (characters > room_on_e())
-        stack_error("stackmanager: Stackoverflow on Stack", S_e.name);
+        stack_error("stackmanager: Stackoverflow on Stack", red.S_e.name);
 }
 
 // Base 10000: the decimal digits are read straight from the base digits. The fraction runs
 // from the first place down to the last one kept, but never below x's lowest digit.
 void write_base_10000(DigitView v)
 {
-    const int64_t places = std::max(_trunc, 0);
+    const int64_t places = std::max(red.kept.trunc, 0);
     const int64_t top = 4 * int64_t{v.exp} + 3;
     const int64_t lowest = std::max<int64_t>(-places, 4 * v.low());
     std::string fraction;
@@ -90,7 +90,7 @@ void write_base_10000(DigitView v)
 // Decimal digits of the integer |n| (positions 0 and up only), most significant first.
 std::string integer_decimals(Scratch n)
 {
-    const uint32_t base = uint32_t(_base);
+    const uint32_t base = uint32_t(red.kept.base);
     std::string out;
     const Scratch ten_thousand = [&] {
         Scratch s;
@@ -117,17 +117,17 @@ std::string integer_decimals(Scratch n)
     return out;
 }
 
-// Other bases: |v| x 10^places cut to an integer, written with places decimals. With _trunc 0
+// Other bases: |v| x 10^places cut to an integer, written with places decimals. With red.kept.trunc 0
 // every place of a finite expansion is written, but no more than the fraction's base digits
 // can need (bits per base digit each) plus the division precision, nor more than E can hold.
 void write_other_base(DigitView v)
 {
-    const uint32_t base = uint32_t(_base);
+    const uint32_t base = uint32_t(red.kept.base);
     const int64_t free_e = room_on_e();
-    int64_t places = _trunc;
-    if (_trunc == 0) {
+    int64_t places = red.kept.trunc;
+    if (red.kept.trunc == 0) {
         const int64_t fraction_digits = std::max<int64_t>(0, -v.low());
-        places = fraction_digits * int64_t(std::ceil(std::log2(double(base)))) + std::max(_prec10, 0);
+        places = fraction_digits * int64_t(std::ceil(std::log2(double(base)))) + std::max(red.req.prec10, 0);
     }
     places = std::clamp<int64_t>(places, 0, free_e);
     const double integer_places = (double(v.exp) + 1) * std::log10(double(base));
@@ -172,27 +172,27 @@ void convr(double v)
         post_mortem("convr : number out of range");
     const bool neg = v < 0;
     v = std::fabs(v);
-    if (_trunc > 0) {
+    if (red.kept.trunc > 0) {
         double p = v;
-        for (int k = 0; k < _trunc; ++k)
+        for (int k = 0; k < red.kept.trunc; ++k)
             p *= 10.0;
         if (p <= 2147483647.0) {
             double q = double(int32_t(p));
-            for (int k = 0; k < _trunc; ++k)
+            for (int k = 0; k < red.kept.trunc; ++k)
                 q /= 10.0;
             v = q;
         }
     }
     if (v == 0.0) {
-        push_stack(S_e, 0x00300006);
-        push_stack(S_e, 0x002E0007);
-        push_stack(S_e, 0x00300007);
+        push_stack(red.S_e, 0x00300006);
+        push_stack(red.S_e, 0x002E0007);
+        push_stack(red.S_e, 0x00300007);
         return;
     }
     char buf[64];
     if (v > 1e-5 && v < 1e8) {
         std::snprintf(buf, sizeof buf, "%16.8f", v);
-        int k = (_trunc >= 1 && _trunc <= 7) ? _trunc + 7 : 15;
+        int k = (red.kept.trunc >= 1 && red.kept.trunc <= 7) ? red.kept.trunc + 7 : 15;
         while (k > 8 && buf[k] == '0')
             --k;
         push_char(buf[k], true);
@@ -217,13 +217,13 @@ void convr(double v)
     for (size_t i = exponent.size(); i-- > lead;)
         push_char(exponent[i], false);
     push_sign(buf[11] != '+');
-    push_stack(S_e, EXPONENT_W);
+    push_stack(red.S_e, EXPONENT_W);
 }
 
 void ret_dec(uint32_t x)
 {
     const DigitView v = digit_view(x);
-    if (_base == 10000)
+    if (red.kept.base == 10000)
         write_base_10000(v);
     else
         write_other_base(v);

@@ -13,12 +13,12 @@ int32_t digit_precision(int32_t decimals, int32_t base)
 void digit_set_format(int32_t div_precision, int32_t mult_precision, int32_t truncation,
                       int32_t formated, int32_t base)
 {
-    _prec10 = div_precision;
-    _prec10_mult = mult_precision;
-    _trunc = truncation;
-    _formated = formated;
-    _base = base;
-    _maxnum = base - 1;
-    _prec = digit_precision(div_precision, base);
-    _prec_mult = digit_precision(mult_precision, base);
+    red.req.prec10 = div_precision;
+    red.req.prec10_mult = mult_precision;
+    red.kept.trunc = truncation;
+    red.kept.formated = formated;
+    red.kept.base = base;
+    red.kept.maxnum = base - 1;
+    red.kept.prec = digit_precision(div_precision, base);
+    red.kept.prec_mult = digit_precision(mult_precision, base);
 }

@@ -29,7 +29,7 @@ Num next_four_factors(int64_t k)
 // before by a short division, since its last digits no longer reach the kept ones.
 bool term_below_result(const Num &t)
 {
-    const int32_t gap = int32_t(12 / std::log10(double(_base))) + 1;
+    const int32_t gap = int32_t(12 / std::log10(double(red.kept.base))) + 1;
     return dig_exp(t.get()) <= -gap;
 }
 
@@ -40,7 +40,7 @@ Num sinfkt(const Num &y)
 {
     if (is_zero(y))
         return y;
-    const Num tolerance = Num::shared(_digRG);
+    const Num tolerance = Num::shared(red.heap.digRG);
     const Num y2 = y * y;
     const Num y4 = y2 * y2;
     Num s = (Num::shared(trans.six) - y2) / Num::shared(trans.six);
@@ -66,13 +66,13 @@ Num sinfkt(const Num &y)
         a += 8 * k + 36;
         k += 4;
     }
-    return cut(y * (s + t), _prec);
+    return cut(y * (s + t), red.kept.prec);
 }
 
 // ln x = 2z (1 + z^2/3 + z^4/5 + ...), z = (x - 1) / (x + 1).
 Num lnfkt(const Num &x, const Num &tolerance)
 {
-    const Num one = Num::shared(_dig1), two = Num::shared(trans.two);
+    const Num one = Num::shared(red.heap.dig1), two = Num::shared(trans.two);
     const Num xx = x * x;
     const Num twice = x + x;
     const Num q = (xx + one - twice) / (xx + twice + one);
@@ -88,14 +88,14 @@ Num lnfkt(const Num &x, const Num &tolerance)
         p = p * q;
         d += 2;
     }
-    return cut((twice - two) / (x + one) * (s + t), _prec);
+    return cut((twice - two) / (x + one) * (s + t), red.kept.prec);
 }
 
 // e^r = 1 + r + r^2/2! + ..., each term the one before times r / m.
 Num expfkt(const Num &r)
 {
-    const Num tolerance = Num::shared(_digRG);
-    Num s = Num::shared(_dig1);
+    const Num tolerance = Num::shared(red.heap.digRG);
+    Num s = Num::shared(red.heap.dig1);
     Num t = r;
     for (int64_t m = 2; !converged(t, s, tolerance); ++m) {
         trans_step();
@@ -103,7 +103,7 @@ Num expfkt(const Num &r)
         s = s + t;
         t = std::move(next);
     }
-    return cut(s + t, _prec + 1);
+    return cut(s + t, red.kept.prec + 1);
 }
 
 Num pow2(Num p, int64_t n)
@@ -128,12 +128,12 @@ constexpr std::array<Arctangent, 3> GAUSS = {{{12, 18}, {8, 57}, {-5, 239}}};
 // b^n exactly.
 Num exact_power(int64_t b, int n)
 {
-    const int32_t saved = _prec_mult;
-    _prec_mult = 0;
-    Num r = Num::shared(_dig1);
+    const int32_t saved = red.kept.prec_mult;
+    red.kept.prec_mult = 0;
+    Num r = Num::shared(red.heap.dig1);
     for (int i = 0; i < n; ++i)
         r = r * integer(b);
-    _prec_mult = saved;
+    red.kept.prec_mult = saved;
     return r;
 }
 
@@ -187,10 +187,10 @@ Num pair_term(const Powers &powers, int64_t k)
 
 Num pi(int64_t decimals)
 {
-    const int32_t saved_prec = _prec, saved_mult = _prec_mult;
+    const int32_t saved_prec = red.kept.prec, saved_mult = red.kept.prec_mult;
     set_working_precision(decimals + 9);
     const Num tolerance = decimal("1", -places(decimals + 3));
-    const Num one = Num::shared(_dig1);
+    const Num one = Num::shared(red.heap.dig1);
     Powers powers(one);
     Num s = pair_term(powers, 0);
     powers.advance(1, one);
@@ -202,7 +202,7 @@ Num pi(int64_t decimals)
         t = pair_term(powers, k);
     }
     Num pi = integer(4) * (s + t);
-    _prec = saved_prec;
-    _prec_mult = saved_mult;
+    red.kept.prec = saved_prec;
+    red.kept.prec_mult = saved_mult;
     return pi;
 }

@@ -13,7 +13,7 @@ namespace {
 // holds two digits.
 void store_small(uint32_t x, uint32_t m, bool neg)
 {
-    const uint32_t base = uint32_t(_base);
+    const uint32_t base = uint32_t(red.kept.base);
     const uint32_t low = m % base, high = m / base;
     uint32_t *digit = heap_at(dig_data(x));
     const uint32_t n = high != 0 && low != 0 ? 2 : 1;
@@ -35,7 +35,7 @@ bool small_reusable(uint32_t x)
 // caller holds, or a new one from the free lists; 0 when neither is at hand.
 uint32_t small_answer_place(uint32_t a, uint32_t b)
 {
-    if (_digit_recycling == 1) {
+    if (red.kept.digit_recycling == 1) {
         for (uint32_t x : {a, b}) {
             if (small_reusable(x)) {
                 ref_inc(x);
@@ -51,8 +51,8 @@ uint32_t small_answer_place(uint32_t a, uint32_t b)
 uint32_t digit_quick_number(int64_t v, uint32_t a, uint32_t b)
 {
     if (v == 0) {
-        ref_inc(_dig0);
-        return _dig0;
+        ref_inc(red.heap.dig0);
+        return red.heap.dig0;
     }
     const bool cached = small_cache_holds(v);
     if (cached) {
@@ -63,7 +63,7 @@ uint32_t digit_quick_number(int64_t v, uint32_t a, uint32_t b)
     }
     const bool neg = v < 0;
     const uint64_t m = uint64_t(neg ? -v : v);
-    const uint64_t base = uint64_t(_base);
+    const uint64_t base = uint64_t(red.kept.base);
     // Below the base squared, at most 2^32: a 32-bit division is quicker than a 64-bit one.
     if (m >= base * base)
         return 0;

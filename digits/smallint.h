@@ -17,13 +17,13 @@ inline bool digit_small_value(uint32_t d, int64_t *value)
     const uint32_t *digit = heap_at(dig_data(d));
     int64_t v = digit[0];
     if (exp == 1)
-        v = n == 2 ? digit[1] * int64_t{_base} + v : v * _base;
+        v = n == 2 ? digit[1] * int64_t{red.kept.base} + v : v * red.kept.base;
     *value = dig_sign(d) != 0 ? -v : v;
     return true;
 }
 
 // The answer of value v to an operation on a and b, in normal form, when it comes at once:
-// `_dig0` for zero, the cached number of v, an operand of one or two digits rewritten in place
+// `red.heap.dig0` for zero, the cached number of v, an operand of one or two digits rewritten in place
 // when only the caller holds it and recycling is on, or a new number from the heap's free
 // lists. 0, with nothing changed, when v has more than two digits or none of these is at hand.
 // Each answer carries a reference of its own; the operands keep theirs.

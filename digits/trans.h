@@ -27,7 +27,7 @@ private:
     uint32_t d_ = 0;
 };
 
-// Signed arithmetic at the current _prec and _prec_mult.
+// Signed arithmetic at the current red.kept.prec and red.kept.prec_mult.
 Num operator+(const Num &a, const Num &b);
 Num operator-(const Num &a, const Num &b);
 Num operator-(const Num &a);
@@ -51,12 +51,12 @@ int64_t decimal_exponent(const Num &a);
 constexpr int64_t MAX_PLACES = 5 * 65535;
 int32_t places(int64_t decimals);
 
-// Sets _prec for a computation of `decimals` decimal places (at least one) and _prec_mult one
+// Sets red.kept.prec for a computation of `decimals` decimal places (at least one) and red.kept.prec_mult one
 // base digit above it.
 void set_working_precision(int64_t decimals);
 
-// What every digit computation of these functions saves and restores: _prec, _prec_mult and
-// _digit_recycling, which is 0 while it runs (no operand is changed in place).
+// What every digit computation of these functions saves and restores: red.kept.prec, red.kept.prec_mult and
+// red.kept.digit_recycling, which is 0 while it runs (no operand is changed in place).
 struct TransFrame {
     TransFrame();
     ~TransFrame();
@@ -80,19 +80,19 @@ Num pow2(Num p, int64_t n);                            // p x 2^n, n >= 0, by do
 Num pi(int64_t decimals);                              // pi to decimals + 3 places, by Gauss
 
 // The constants. inittrig and initexp make their group's small numbers once per heap and bring
-// pi or ln 2 and the tolerance 10^-_prec10 to the current _prec10.
+// pi or ln 2 and the tolerance 10^-red.req.prec10 to the current red.req.prec10.
 struct TransConstants {
     uint32_t two;                          // 2, made by whichever group comes first
     uint32_t six, n42, n5040, n11_factorial;   // the sine series: 6, 42, 5040, 11!
     uint32_t three, low_ln, high_ln;       // the logarithm: 3, 0.707, 1.414
-    int64_t pi_places;        // decimals of _digPI that are right (< 0: no value yet)
-    int32_t pi_prec10;        // the _prec10 _digPI was made for
-    int32_t ln2_prec10;       // the _prec10 _digLN2 was made for
-    int32_t rg_prec10;        // the _prec10 _digRG was made for
+    int64_t pi_places;        // decimals of red.heap.digPI that are right (< 0: no value yet)
+    int32_t pi_prec10;        // the red.req.prec10 red.heap.digPI was made for
+    int32_t ln2_prec10;       // the red.req.prec10 red.heap.digLN2 was made for
+    int32_t rg_prec10;        // the red.req.prec10 red.heap.digRG was made for
 };
 extern TransConstants trans;
 
 void inittrig();
 void initexp();
-// pi to at least `decimals` places: _digPI when it has them, else the stored text, else its series.
+// pi to at least `decimals` places: red.heap.digPI when it has them, else the stored text, else its series.
 Num pi_to(int64_t decimals);

@@ -1,4 +1,4 @@
-// sin, cos, tan, ln and exp of digit numbers to _prec10 decimals: the argument reductions (modulo
+// sin, cos, tan, ln and exp of digit numbers to red.req.prec10 decimals: the argument reductions (modulo
 // 2 pi into [0, pi/2] with a sign; by powers of two into [0.707, 1.414] or below ln 2) around the
 // series. Pi for the reduction carries as many more places as the argument has integer digits,
 // so that a large argument keeps every promised place, and tan near a pole more places still.
@@ -13,11 +13,11 @@
 
 namespace {
 
-// Pi for reducing x: _prec10 + 3 places, one more for each integer digit of x beyond the first,
+// Pi for reducing x: red.req.prec10 + 3 places, one more for each integer digit of x beyond the first,
 // and `extra` more.
 Num pi_for(const Num &x, int64_t extra)
 {
-    return pi_to(int64_t{_prec10} + 3 + std::max<int64_t>(decimal_exponent(x), 0) + extra);
+    return pi_to(int64_t{red.req.prec10} + 3 + std::max<int64_t>(decimal_exponent(x), 0) + extra);
 }
 
 // y in [0, pi/2] with sin y = +-sin x (neg: minus), for x >= 0 with its sign in neg already.
@@ -51,14 +51,14 @@ Num costrans(const Num &x, bool &neg, int64_t extra)
 
 Num signed_value(Num v, bool neg) { return neg ? -v : v; }
 
-// ln x + n ln 2 for x in [0.707, 1.414], at the precision of _prec10 + 2.
+// ln x + n ln 2 for x in [0.707, 1.414], at the precision of red.req.prec10 + 2.
 Num ln_reduced(const Num &x, int64_t n)
 {
-    set_working_precision(int64_t{_prec10} + 2);
-    const Num a = integer(n) * Num::shared(_digLN2);
-    if (digit_eq(x.get(), _dig1))
+    set_working_precision(int64_t{red.req.prec10} + 2);
+    const Num a = integer(n) * Num::shared(red.heap.digLN2);
+    if (digit_eq(x.get(), red.heap.dig1))
         return a;
-    return a + lnfkt(x, Num::shared(_digRG));
+    return a + lnfkt(x, Num::shared(red.heap.digRG));
 }
 
 // ln x for x below 0.707: doubled until it is not.
@@ -88,22 +88,22 @@ Num lntrans2(Num x)
 // The largest n for which 2^n still has an exponent the digit format can hold.
 int64_t largest_power_of_two()
 {
-    return int64_t(double(std::numeric_limits<int32_t>::max() - 2) * std::log2(double(_base)));
+    return int64_t(double(std::numeric_limits<int32_t>::max() - 2) * std::log2(double(red.kept.base)));
 }
 
 // e^x = 2^n e^r, n = trunc(x / ln 2), r = x - n ln 2, for x >= 0.
 Num exptrans(const Num &x)
 {
-    const Num ln2 = Num::shared(_digLN2);
+    const Num ln2 = Num::shared(red.heap.digLN2);
     int64_t n = 0;
     if (!to_int64(Num(digit_trunc((x / ln2).get())), &n) || n > largest_power_of_two())
         trans_out_of_space();
     const Num r = x - integer(n) * ln2;
-    set_working_precision(int64_t{_prec10} + 2);
+    set_working_precision(int64_t{red.req.prec10} + 2);
     const Num e = expfkt(r);
     if (n == 0)
         return e;
-    return pow2(Num::shared(_dig1), n) * e;
+    return pow2(Num::shared(red.heap.dig1), n) * e;
 }
 
 // sin x with the sign the reduction found, for the reduction to_quadrant (sintrans or costrans)
@@ -115,12 +115,12 @@ Num signed_sine(const Num &x, Num (*to_quadrant)(const Num &, bool &, int64_t), 
     return signed_value(sinfkt(y), neg);
 }
 
-// The frame of sin, cos and tan: their constants, _prec10 + 2 decimals.
+// The frame of sin, cos and tan: their constants, red.req.prec10 + 2 decimals.
 struct TrigFrame : TransFrame {
     TrigFrame()
     {
         inittrig();
-        set_working_precision(int64_t{_prec10} + 2);
+        set_working_precision(int64_t{red.req.prec10} + 2);
     }
 };
 
@@ -145,7 +145,7 @@ uint32_t digit_cos(uint32_t x)
     TrigFrame frame;
     const Num arg = Num::shared(x);
     if (is_zero(arg))
-        return Num::shared(_dig1).take();
+        return Num::shared(red.heap.dig1).take();
     return signed_sine(arg, costrans).take();
 }
 
@@ -159,7 +159,7 @@ uint32_t digit_tan(uint32_t x)
     const int64_t zeros = -decimal_exponent(c) - 1;
     const int64_t extra = zeros > 0 ? zeros : 0;
     if (extra > 0) {
-        set_working_precision(int64_t{_prec10} + 2 + extra);
+        set_working_precision(int64_t{red.req.prec10} + 2 + extra);
         c = nonzero_cosine(arg, extra);
     }
     return (signed_sine(arg, sintrans, extra) / c).take();
@@ -172,16 +172,16 @@ uint32_t digit_ln(uint32_t x)
     if (is_zero(arg) || is_negative(arg))
         post_mortem("the argument of ln(x) must be   gt  0");
     initexp();
-    set_working_precision(int64_t{_prec10} + 9);
-    if (digit_eq(x, _dig1)) {
-        ref_inc(_dig0);
-        return _dig0;
+    set_working_precision(int64_t{red.req.prec10} + 9);
+    if (digit_eq(x, red.heap.dig1)) {
+        ref_inc(red.heap.dig0);
+        return red.heap.dig0;
     }
     if (arg < Num::shared(trans.low_ln))
         return lntrans1(arg).take();
     if (Num::shared(trans.high_ln) < arg)
         return lntrans2(arg).take();
-    return lnfkt(arg, Num::shared(_digRG)).take();
+    return lnfkt(arg, Num::shared(red.heap.digRG)).take();
 }
 
 namespace {
@@ -191,7 +191,7 @@ namespace {
 // of e^y.
 Num exp_divisor(const Num &y)
 {
-    const double d = (_prec + 2) * std::log10(double(_base)) + 10;
+    const double d = (red.kept.prec + 2) * std::log10(double(red.kept.base)) + 10;
     if (std::pow(10.0, double(decimal_exponent(y))) >= d * std::log(10.0))
         return decimal("1", int32_t(d));
     return exptrans(y);
@@ -203,13 +203,13 @@ uint32_t digit_exp(uint32_t x)
 {
     TransFrame frame;
     initexp();
-    set_working_precision(int64_t{_prec10} + 9);
+    set_working_precision(int64_t{red.req.prec10} + 9);
     const Num arg = Num::shared(x);
     if (is_zero(arg)) {
-        ref_inc(_dig1);
-        return _dig1;
+        ref_inc(red.heap.dig1);
+        return red.heap.dig1;
     }
     if (is_negative(arg))
-        return (Num::shared(_dig1) / exp_divisor(-arg)).take();
+        return (Num::shared(red.heap.dig1) / exp_divisor(-arg)).take();
     return exptrans(arg).take();
 }

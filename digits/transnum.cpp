@@ -65,7 +65,7 @@ Num integer(int64_t v)
 {
     Scratch s;
     s.neg = v < 0;
-    const uint64_t base = uint64_t(_base);
+    const uint64_t base = uint64_t(red.kept.base);
     for (uint64_t rest = v < 0 ? 0 - uint64_t(v) : uint64_t(v); rest != 0; rest /= base)
         s.d.push_back(uint32_t(rest % base));
     s.exp = int64_t(s.d.size()) - 1;
@@ -77,13 +77,13 @@ Num decimal(const char *text, int32_t e10)
 {
     const uint32_t d = sts_dec(text, e10);
     ref_dec(d);
-    --stdesccnt;
+    --red.heap.stdesccnt;
     return Num(d);
 }
 
 Num exact_sum(const Num &a, const Num &b)
 {
-    return Num(digit_make(digit_mag_add(digit_view(a.get()), digit_view(b.get()), uint32_t(_base))));
+    return Num(digit_make(digit_mag_add(digit_view(a.get()), digit_view(b.get()), uint32_t(red.kept.base))));
 }
 
 Num exact_half(const Num &a)
@@ -91,7 +91,7 @@ Num exact_half(const Num &a)
     static const uint32_t two = 2;
     const DigitView v = digit_view(a.get());
     Scratch s = digit_mag_div(v, DigitView{std::span<const uint32_t>(&two, 1), 0, false},
-                              uint32_t(_base), v.low() - 1);
+                              uint32_t(red.kept.base), v.low() - 1);
     s.neg = v.neg;
     return Num(digit_make(s));
 }
@@ -121,9 +121,9 @@ bool to_int64(const Num &a, int64_t *v)
     for (int64_t p = d.exp; p >= 0; --p) {
         const int64_t i = p - d.low();
         const int64_t digit = i >= 0 ? int64_t{d.d[size_t(i)]} : 0;
-        if (value > (limit - digit) / _base)
+        if (value > (limit - digit) / red.kept.base)
             return false;
-        value = value * _base + digit;
+        value = value * red.kept.base + digit;
     }
     *v = d.neg ? -value : value;
     return true;
@@ -134,29 +134,29 @@ int64_t decimal_exponent(const Num &a)
     const DigitView d = digit_view(a.get());
     if (d.zero())
         return 0;
-    return int64_t(std::floor(double(d.exp) * std::log10(double(_base)) + std::log10(double(d.d.back()))));
+    return int64_t(std::floor(double(d.exp) * std::log10(double(red.kept.base)) + std::log10(double(d.d.back()))));
 }
 
-// A product cut to _prec_mult + 1 digits forms no partial product below them, so its last
-// digit misses their carries; one more base digit keeps every digit of _prec right.
+// A product cut to red.kept.prec_mult + 1 digits forms no partial product below them, so its last
+// digit misses their carries; one more base digit keeps every digit of red.kept.prec right.
 int32_t places(int64_t decimals) { return int32_t(std::clamp(decimals, -MAX_PLACES, MAX_PLACES)); }
 
 void set_working_precision(int64_t decimals)
 {
-    _prec = digit_precision(std::max(places(decimals), 1), _base);
-    _prec_mult = _prec + 1;
+    red.kept.prec = digit_precision(std::max(places(decimals), 1), red.kept.base);
+    red.kept.prec_mult = red.kept.prec + 1;
 }
 
-TransFrame::TransFrame() : prec(_prec), prec_mult(_prec_mult), recycling(_digit_recycling)
+TransFrame::TransFrame() : prec(red.kept.prec), prec_mult(red.kept.prec_mult), recycling(red.kept.digit_recycling)
 {
-    _digit_recycling = 0;
+    red.kept.digit_recycling = 0;
 }
 
 TransFrame::~TransFrame()
 {
-    _prec = prec;
-    _prec_mult = prec_mult;
-    _digit_recycling = recycling;
+    red.kept.prec = prec;
+    red.kept.prec_mult = prec_mult;
+    red.kept.digit_recycling = recycling;
 }
 
 bool converged(const Num &t, const Num &s, const Num &tolerance)
@@ -165,7 +165,7 @@ bool converged(const Num &t, const Num &s, const Num &tolerance)
     if (vt.zero())
         return true;
     const Scratch bound = digit_mag_mul(digit_view(s.get()), digit_view(tolerance.get()),
-                                        uint32_t(_base), 0);
+                                        uint32_t(red.kept.base), 0);
     return digit_mag_cmp(vt, bound.view()) < 0;
 }
 

@@ -31,14 +31,14 @@ uint32_t clause_of(uint32_t sw, uint32_t i) { return heap_at(sw_vec(sw))[i]; }
 // The step of an application that did not happen is given back, unless it was not counted.
 void give_step_back()
 {
-    if ((read_stack(S_m) & 1u) == 0)
-        ++_redcnt;
+    if ((read_stack(red.S_m) & 1u) == 0)
+        ++red.kept.redcnt;
 }
 
 void take_step()
 {
-    if (_redcnt > 0)
-        --_redcnt;
+    if (red.kept.redcnt > 0)
+        --red.kept.redcnt;
 }
 
 // A NOMAT owning guard, body (0 for none), argument and its case. A lone when that did not
@@ -76,15 +76,15 @@ uint32_t new_nomat(uint32_t kind, uint32_t index, uint32_t guard, uint32_t body,
 int finish_into_nomat(uint32_t nomat)
 {
     red_consume_one_argument();
-    if (stack_empty(S_tilde)) {
-        push_stack(S_a, nomat);
+    if (stack_empty(red.S_tilde)) {
+        push_stack(red.S_a, nomat);
         return 1;
     }
-    push_stack(S_e, nomat);
+    push_stack(red.S_e, nomat);
     uint32_t clos = st_clos(0, 0);
     if (clos == 0)
         post_mortem("pmredsw: Heap out of space ");
-    push_stack(S_a, clos);
+    push_stack(red.S_a, clos);
     return 1;
 }
 
@@ -92,20 +92,20 @@ int finish_into_nomat(uint32_t nomat)
 // only after the applications that the body's result completes.
 void select_body()
 {
-    bool marker = rw_return(read_stack(S_m));
+    bool marker = rw_return(read_stack(red.S_m));
     if (marker)
-        pop_stack(S_m);
+        pop_stack(red.S_m);
     red_consume_one_argument();
     if (marker) {
         uint32_t apps = red_pop_app_copies();
-        push_stack(S_m, RETURN_MARK);
+        push_stack(red.S_m, RETURN_MARK);
         red_push_app_copies(apps);
     }
 }
 
 void take_argument(const char *message)
 {
-    uint32_t w = pop_stack(S_a);
+    uint32_t w = pop_stack(red.S_a);
     if (rw_constructor(w))
         post_mortem(message);
     ref_release_word(w);
@@ -113,17 +113,17 @@ void take_argument(const char *message)
 
 void release_binding_frame()
 {
-    if (rw_return(read_stack(S_m))) {
-        pop_stack(S_m);
-        red_pop_frame(S_i);
+    if (rw_return(read_stack(red.S_m))) {
+        pop_stack(red.S_m);
+        red_pop_frame(red.S_i);
     }
 }
 
 // The value of a guard on top of A as one word: a pointer stays, anything else is stored.
 uint32_t pop_value()
 {
-    if (rw_desc(read_stack(S_a)))
-        return pop_stack(S_a);
+    if (rw_desc(read_stack(red.S_a)))
+        return pop_stack(red.S_a);
     uint32_t d = st_expr();
     if (d == 0)
         post_mortem(NOT_STORED);
@@ -148,7 +148,7 @@ void push_saved(uint32_t w)
         p_load_expr(expr_vec(w));
     } else {
         ref_inc_word(w);
-        push_stack(S_e, w);
+        push_stack(red.S_e, w);
     }
 }
 
@@ -166,7 +166,7 @@ uint32_t clause_attempt(uint32_t match, uint32_t arg)
         load_expr(match_guard(match));
         return PM_GUARD;
     }
-    uint32_t owner = pop_stack(S_e);
+    uint32_t owner = pop_stack(red.S_e);
     load_expr(match_body(match));
     ref_release(owner);
     return SUCCESS;
@@ -179,11 +179,11 @@ uint32_t pmwhenmat(uint32_t match, uint32_t arg) { return clause_attempt(match, 
 // with its bindings and the argument go into the NOMAT.
 int guard_not_boolean(uint32_t index, uint32_t owner, uint32_t match)
 {
-    uint32_t kind = _redcnt == 0 ? GUARD_CUT : GUARD_VALUE;
+    uint32_t kind = red.kept.redcnt == 0 ? GUARD_CUT : GUARD_VALUE;
     uint32_t guard = pop_value();
     uint32_t body = stored_body(match);
     release_binding_frame();
-    uint32_t arg = pop_stack(S_a);
+    uint32_t arg = pop_stack(red.S_a);
     return finish_into_nomat(new_nomat(kind, index, guard, body, arg, owner, PMREDSW_NO_SPACE));
 }
 
@@ -193,9 +193,9 @@ int guard_not_boolean(uint32_t index, uint32_t owner, uint32_t match)
 void drop_tail_frame()
 {
     uint32_t apps = red_pop_app_copies();
-    if (rw_return(read_stack(S_m))) {
-        pop_stack(S_m);
-        red_pop_frame(S_i);
+    if (rw_return(read_stack(red.S_m))) {
+        pop_stack(red.S_m);
+        red_pop_frame(red.S_i);
     }
     red_push_app_copies(apps);
 }
@@ -215,13 +215,13 @@ int pmredsw(uint32_t sw, uint32_t arg, int first)
 {
     uint32_t n = matched_places(sw);
     uint32_t i = static_cast<uint32_t>(first);
-    if (_redcnt == 0 && i < n) {
+    if (red.kept.redcnt == 0 && i < n) {
         // Continued after a false guard with no step left: the rest of the case waits.
-        pop_stack(S_e);
-        uint32_t a = pop_stack(S_a);
+        pop_stack(red.S_e);
+        uint32_t a = pop_stack(red.S_a);
         return finish_into_nomat(new_nomat(NOT_DECIDED, i, 0, 0, a, sw, PMREDSW_NO_SPACE));
     }
-    bool counted = _redcnt > 0;
+    bool counted = red.kept.redcnt > 0;
     take_step();
     drop_tail_frame();
     for (; i < n; ++i) {
@@ -229,7 +229,7 @@ int pmredsw(uint32_t sw, uint32_t arg, int first)
         if (code == FAILURE)
             continue;
         if (code == PM_GUARD) {
-            push_stack(S_m, con_make(PM_MATCH_MARK, i));
+            push_stack(red.S_m, con_make(PM_MATCH_MARK, i));
             return 0;
         }
         if (code == SUCCESS) {
@@ -239,14 +239,14 @@ int pmredsw(uint32_t sw, uint32_t arg, int first)
         }
         if (code != UNDECIDED)
             post_mortem("pmredsw: pmmat liefert weder FAILURE                              SUCCESS noch UNDECIDED ");
-        pop_stack(S_e);
+        pop_stack(red.S_e);
         if (counted)
             give_step_back();
-        uint32_t a = pop_stack(S_a);
+        uint32_t a = pop_stack(red.S_a);
         release_binding_frame();
         return finish_into_nomat(new_nomat(NOT_DECIDED, i, 0, 0, a, sw, PMREDSW_NO_SPACE));
     }
-    pop_stack(S_e);
+    pop_stack(red.S_e);
     uint32_t otherwise = n == sw_nclauses(sw) ? clause_of(sw, n) : 0;
     if (otherwise != 0) {
         load_expr(match_body(otherwise));
@@ -256,42 +256,42 @@ int pmredsw(uint32_t sw, uint32_t arg, int first)
         return 0;
     }
     if (counted)
-        ++_redcnt;
-    uint32_t a = pop_stack(S_a);
+        ++red.kept.redcnt;
+    uint32_t a = pop_stack(red.S_a);
     return finish_into_nomat(new_nomat(NO_CLAUSE, 0, 0, 0, a, sw, "pm_st_switch: Heap out of Space"));
 }
 
 int pmmat_2()
 {
-    uint32_t i = con_arity(pop_stack(S_m));
-    uint32_t sw = read_stack(S_e);
-    uint32_t g = read_stack(S_a);
+    uint32_t i = con_arity(pop_stack(red.S_m));
+    uint32_t sw = read_stack(red.S_e);
+    uint32_t g = read_stack(red.S_a);
     if (is_bool(g, FALSE_W)) {
-        pop_stack(S_a);
+        pop_stack(red.S_a);
         release_binding_frame();
-        return pmredsw(sw, read_stack(S_a), static_cast<int>(i) + 1);
+        return pmredsw(sw, read_stack(red.S_a), static_cast<int>(i) + 1);
     }
     if (is_bool(g, TRUE_W)) {
-        pop_stack(S_a);
-        pop_stack(S_e);
+        pop_stack(red.S_a);
+        pop_stack(red.S_e);
         load_expr(match_body(clause_of(sw, i)));
         take_argument("pmredswi: Argument fuer das Switch war kein Single-Atom oder Pointer");
         select_body();
         ref_release(sw);
         return 0;
     }
-    pop_stack(S_e);
+    pop_stack(red.S_e);
     return guard_not_boolean(i, sw, clause_of(sw, i));
 }
 
 int pmredwhen(uint32_t match, uint32_t arg)
 {
-    bool counted = _redcnt > 0;
+    bool counted = red.kept.redcnt > 0;
     take_step();
     drop_tail_frame();
     uint32_t code = pmwhenmat(match, arg);
     if (code == PM_GUARD) {
-        push_stack(S_m, con_make(PM_MATCH_MARK, 0));
+        push_stack(red.S_m, con_make(PM_MATCH_MARK, 0));
         return 0;
     }
     if (code == SUCCESS) {
@@ -301,33 +301,33 @@ int pmredwhen(uint32_t match, uint32_t arg)
     }
     if (code != FAILURE && code != UNDECIDED)
         post_mortem("pmredwhen: pmwhenmat liefert weder FAILURE                              SUCCESS noch UNDECIDED ");
-    pop_stack(S_e);
+    pop_stack(red.S_e);
     if (counted)
         give_step_back();
-    uint32_t a = pop_stack(S_a);
+    uint32_t a = pop_stack(red.S_a);
     uint32_t kind = code == FAILURE ? NO_CLAUSE : NOT_DECIDED;
     return finish_into_nomat(new_nomat(kind, WHEN_FIRST, 0, 0, a, match, PMREDSW_NO_SPACE));
 }
 
 int pmwhenmat_2()
 {
-    pop_stack(S_m);
-    uint32_t match = read_stack(S_e);
-    uint32_t g = read_stack(S_a);
+    pop_stack(red.S_m);
+    uint32_t match = read_stack(red.S_e);
+    uint32_t g = read_stack(red.S_a);
     if (is_bool(g, TRUE_W)) {
-        pop_stack(S_a);
-        pop_stack(S_e);
+        pop_stack(red.S_a);
+        pop_stack(red.S_e);
         load_expr(match_body(match));
         take_argument("pmredwhen: Argument fuer das when war kein Single-Atom oder Pointer");
         select_body();
         ref_release(match);
         return 0;
     }
-    pop_stack(S_e);
+    pop_stack(red.S_e);
     if (is_bool(g, FALSE_W)) {
-        pop_stack(S_a);
+        pop_stack(red.S_a);
         release_binding_frame();
-        uint32_t a = pop_stack(S_a);
+        uint32_t a = pop_stack(red.S_a);
         return finish_into_nomat(new_nomat(NO_CLAUSE, WHEN_FIRST, 0, 0, a, match, PMREDSW_NO_SPACE));
     }
     return guard_not_boolean(WHEN_GUARD, match, match);
@@ -335,10 +335,10 @@ int pmwhenmat_2()
 
 int pm_red_nomat()
 {
-    uint32_t nomat = read_stack(S_e);
+    uint32_t nomat = read_stack(red.S_e);
     uint32_t index = hi16(desc_at(nomat).w2);
     push_saved(heap_at(nomat_block(nomat))[1]);
-    push_stack(S_m, con_make(PM_NOMAT_MARK, index >= WHEN_GUARD ? 0 : index));
+    push_stack(red.S_m, con_make(PM_NOMAT_MARK, index >= WHEN_GUARD ? 0 : index));
     return 0;
 }
 
@@ -348,23 +348,23 @@ namespace {
 // a new NOMAT sharing the case and the body; answers what the engine does next, or -1 for false.
 int resume_guard(uint32_t nomat, uint32_t index)
 {
-    uint32_t g = read_stack(S_a);
+    uint32_t g = read_stack(red.S_a);
     if (is_bool(g, FALSE_W)) {
-        pop_stack(S_a);
+        pop_stack(red.S_a);
         return -1;
     }
     uint32_t body = heap_at(nomat_block(nomat))[2];
     if (is_bool(g, TRUE_W)) {
-        pop_stack(S_a);
-        ref_release_word(pop_stack(S_a));
+        pop_stack(red.S_a);
+        ref_release_word(pop_stack(red.S_a));
         red_consume_one_argument();
         push_saved(body);
         ref_release(nomat);
         return 0;
     }
-    uint32_t kind = _redcnt == 0 ? GUARD_CUT : GUARD_VALUE;
+    uint32_t kind = red.kept.redcnt == 0 ? GUARD_CUT : GUARD_VALUE;
     uint32_t guard = pop_value();
-    uint32_t arg = pop_stack(S_a);
+    uint32_t arg = pop_stack(red.S_a);
     uint32_t owner = nomat_switch(nomat);
     ref_inc_word(body);
     ref_inc(owner);
@@ -376,28 +376,28 @@ int resume_guard(uint32_t nomat, uint32_t index)
 
 int pm_nomat_2()
 {
-    uint32_t i = con_arity(pop_stack(S_m));
-    uint32_t nomat = pop_stack(S_e);
+    uint32_t i = con_arity(pop_stack(red.S_m));
+    uint32_t nomat = pop_stack(red.S_e);
     int answer = resume_guard(nomat, i);
     if (answer >= 0)
         return answer;
     uint32_t sw = nomat_switch(nomat);
     ref_inc(sw);
-    push_stack(S_e, sw);
+    push_stack(red.S_e, sw);
     ref_release(nomat);
-    return pmredsw(sw, read_stack(S_a), static_cast<int>(i) + 1);
+    return pmredsw(sw, read_stack(red.S_a), static_cast<int>(i) + 1);
 }
 
 int pm_nomat_when()
 {
-    pop_stack(S_m);
-    uint32_t nomat = pop_stack(S_e);
+    pop_stack(red.S_m);
+    uint32_t nomat = pop_stack(red.S_e);
     int answer = resume_guard(nomat, WHEN_GUARD);
     if (answer >= 0)
         return answer;
     uint32_t match = nomat_switch(nomat);
     ref_inc(match);
     ref_release(nomat);
-    uint32_t a = pop_stack(S_a);
+    uint32_t a = pop_stack(red.S_a);
     return finish_into_nomat(new_nomat(NO_CLAUSE, WHEN_FIRST, 0, 0, a, match, PMREDSW_NO_SPACE));
 }

@@ -60,10 +60,10 @@ uint32_t variable_name(uint32_t name)
     uint32_t n = chars[0];
     if (n < 2 || rw_char_code(chars[1]) != PERCENT)
         return name;
-    is_space(S_e, n);
+    is_space(red.S_e, n);
     for (uint32_t i = n; i >= 2; --i) {
         uint32_t c = heap_at(name_vec(name))[i];
-        ppush_stack(S_e, i == n ? (c & ~1u) : (c | 1u));
+        ppush_stack(red.S_e, i == n ? (c & ~1u) : (c | 1u));
     }
     uint32_t plain = st_name();
     ref_release(name);
@@ -73,7 +73,7 @@ uint32_t variable_name(uint32_t name)
 // Takes a variable name from E (its reference moves into the variable list).
 uint32_t pop_variable(const char *message)
 {
-    uint32_t w = pop_stack(S_e);
+    uint32_t w = pop_stack(red.S_e);
     if (!is_name(w))
         post_mortem(message);
     return variable_name(w);
@@ -120,7 +120,7 @@ void add_skip(ListCode &lc, uint32_t instruction)
 // The set of an IN: a string descriptor from E, kept alive by the stored pattern.
 uint32_t pop_set()
 {
-    uint32_t set = pop_stack(S_e);
+    uint32_t set = pop_stack(red.S_e);
     if (!rw_desc(set) || desc_class(set) != C_LIST || (list_dim(set) > 0 && desc_type(set) != TY_STRING))
         post_mortem(BAD_ELEMENT);
     ref_release(set);
@@ -130,15 +130,15 @@ uint32_t pop_set()
 // True when the form on top of E is a skip (it takes a frame or a skip operand).
 bool skip_form_on_e()
 {
-    uint32_t w = read_stack(S_e);
+    uint32_t w = read_stack(red.S_e);
     if (is_skip(w, PM_SKIP_ANY) || is_skip(w, PM_SKIP_TO))
         return true;
     if (is_con(w, AS_CODE) && con_arity(w) == 2) {
-        uint32_t p = mid_stack(S_e, 1);
+        uint32_t p = mid_stack(red.S_e, 1);
         return is_skip(p, PM_SKIP_ANY) || is_skip(p, PM_SKIP_TO) ||
-               (is_con(p, IN_CODE) && !is_skip(mid_stack(S_e, 2), PM_SKIP_ONE));
+               (is_con(p, IN_CODE) && !is_skip(mid_stack(red.S_e, 2), PM_SKIP_ONE));
     }
-    return is_con(w, IN_CODE) && !is_skip(mid_stack(S_e, 1), PM_SKIP_ONE);
+    return is_con(w, IN_CODE) && !is_skip(mid_stack(red.S_e, 1), PM_SKIP_ONE);
 }
 
 void list_element(ListCode &lc);
@@ -158,8 +158,8 @@ void after_dollar(ListCode &lc)
 // IN skip set, optionally inside an AS whose variable binds the slice.
 void in_form(ListCode &lc, bool slice)
 {
-    pop_stack(S_e);
-    uint32_t skip = pop_stack(S_e);
+    pop_stack(red.S_e);
+    uint32_t skip = pop_stack(red.S_e);
     uint32_t set = pop_set();
     if (is_skip(skip, PM_SKIP_ONE)) {
         if (slice)
@@ -215,14 +215,14 @@ void one_character_slice(uint32_t name)
 // One element form at position lc.i of the list.
 void list_element(ListCode &lc)
 {
-    uint32_t w = read_stack(S_e);
+    uint32_t w = read_stack(red.S_e);
     if (is_skip(w, PM_SKIP_ANY)) {
-        pop_stack(S_e);
+        pop_stack(red.S_e);
         add_skip(lc, SKIPSKIP);
         return;
     }
     if (is_skip(w, PM_SKIP_TO)) {
-        pop_stack(S_e);
+        pop_stack(red.S_e);
         pm_gen(GEN_BLOCK);
         add_skip(lc, PM_DOLL);
         after_dollar(lc);
@@ -233,9 +233,9 @@ void list_element(ListCode &lc)
         return;
     }
     if (is_con(w, AS_CODE) && con_arity(w) == 2) {
-        uint32_t p = mid_stack(S_e, 1);
+        uint32_t p = mid_stack(red.S_e, 1);
         if (is_skip(p, PM_SKIP_ANY) || is_skip(p, PM_SKIP_TO)) {
-            drop_stack(S_e, 2);
+            drop_stack(red.S_e, 2);
             bool to = is_skip(p, PM_SKIP_TO);
             if (to)
                 pm_gen(GEN_BLOCK);
@@ -248,13 +248,13 @@ void list_element(ListCode &lc)
             return;
         }
         if (is_con(p, IN_CODE) && con_arity(p) == 2) {
-            pop_stack(S_e);
+            pop_stack(red.S_e);
             in_form(lc, true);
             return;
         }
         if (lc.in_string && is_skip(p, PM_SKIP_ONE)) {
-            drop_stack(S_e, 2);
-            uint32_t v = pop_stack(S_e);
+            drop_stack(red.S_e, 2);
+            uint32_t v = pop_stack(red.S_e);
             if (!is_name(v))
                 post_mortem(BAD_ELEMENT);
             one_character_slice(v);
@@ -262,7 +262,7 @@ void list_element(ListCode &lc)
         }
     }
     if (lc.in_string && is_name(w)) {
-        pop_stack(S_e);
+        pop_stack(red.S_e);
         one_character_slice(w);
         return;
     }
@@ -348,7 +348,7 @@ void compile_value(uint32_t d, bool arg_level, bool in_string)
         {
             bool string = desc_type(d) == TY_STRING;
             ret_list(d);
-            uint32_t c = pop_stack(S_e);
+            uint32_t c = pop_stack(red.S_e);
             compile_list(arg_level, string || in_string, con_arity(c));
         }
         return;
@@ -362,7 +362,7 @@ void compile_value(uint32_t d, bool arg_level, bool in_string)
 // The form on top of E, standing for the whole argument (arg_level) or for one element.
 void compile_form(bool arg_level, bool in_string)
 {
-    uint32_t w = pop_stack(S_e);
+    uint32_t w = pop_stack(red.S_e);
     uint32_t a = arg_level ? 0x10 : 0;
     if (is_name(w)) {
         pm_gen(LOAD | a);
@@ -402,8 +402,8 @@ void compile_form(bool arg_level, bool in_string)
         return;
     }
     if (code == AS_CODE && n == 2) {
-        if (uint32_t t = type_of_name(read_stack(S_e))) {
-            pop_stack(S_e);
+        if (uint32_t t = type_of_name(read_stack(red.S_e))) {
+            pop_stack(red.S_e);
             pm_gen(TY_TEST | a);
             pm_gen(t);
             pm_gen(LOAD | a);

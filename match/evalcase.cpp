@@ -20,8 +20,8 @@ uint32_t element_of(uint32_t list, uint32_t k) { return heap_at(list_data(list))
 // The expression on top of A as one word: a single word stays, a constructor is stored.
 uint32_t one_word()
 {
-    if (!rw_constructor(read_stack(S_a)))
-        return pop_stack(S_a);
+    if (!rw_constructor(read_stack(red.S_a)))
+        return pop_stack(red.S_a);
     uint32_t d = st_expr();
     if (d == 0)
         post_mortem(" pm_mat: Ausdruck konnte nicht ausgelagert werden ");
@@ -48,8 +48,8 @@ void pmemat(uint32_t match, uint32_t arg, uint32_t list, uint32_t first)
         if (match_guard(match) != 0)
             triple[1] = stored(match_guard(match));
         triple[2] = stored(match_body(match));
-        pop_stack(S_m);
-        red_pop_frame(S_i);
+        pop_stack(red.S_m);
+        red_pop_frame(red.S_i);
     }
     uint32_t *v = heap_at(list_data(list));
     for (uint32_t k = 0; k < 3; ++k)
@@ -64,14 +64,14 @@ void push_element(uint32_t list, uint32_t k)
         load_expr(expr_vec(w));
     } else {
         ref_inc_word(w);
-        push_stack(S_e, w);
+        push_stack(red.S_e, w);
     }
-    push_stack(S_m, con_make(PM_LIST_MARK, k));
+    push_stack(red.S_m, con_make(PM_LIST_MARK, k));
 }
 
 void pm_start_eval_list(uint32_t list)
 {
-    push_stack(S_e, list);
+    push_stack(red.S_e, list);
     if (list_dim(list) > 0)
         push_element(list, 0);
 }
@@ -80,8 +80,8 @@ void pm_start_eval_list(uint32_t list)
 
 int pmredesw(uint32_t sw, uint32_t arg, int first)
 {
-    if (_redcnt > 0)
-        --_redcnt;
+    if (red.kept.redcnt > 0)
+        --red.kept.redcnt;
     uint32_t clauses = sw_nclauses(sw) - 1;
     uint32_t count = clauses >= static_cast<uint32_t>(first) ? clauses - static_cast<uint32_t>(first) + 1 : 0;
     uint32_t list = new_desc_with(make_header(1, C_LIST, TY_NIL));
@@ -96,17 +96,17 @@ int pmredesw(uint32_t sw, uint32_t arg, int first)
     for (uint32_t i = 0; i < count; ++i)
         pmemat(heap_at(sw_vec(sw))[static_cast<uint32_t>(first) + i], arg, list, 3 * i);
     red_consume_one_argument();
-    ref_release_word(pop_stack(S_a));
-    ref_release(pop_stack(S_e));
+    ref_release_word(pop_stack(red.S_a));
+    ref_release(pop_stack(red.S_e));
     pm_start_eval_list(list);
     return 0;
 }
 
 int pm_eval_list()
 {
-    uint32_t k = con_arity(pop_stack(S_m));
+    uint32_t k = con_arity(pop_stack(red.S_m));
     uint32_t value = one_word();
-    uint32_t list = read_stack(S_e);
+    uint32_t list = read_stack(red.S_e);
     uint32_t old = element_of(list, k);
     heap_at(list_data(list))[k] = value;
     ref_release_word(old);
@@ -114,6 +114,6 @@ int pm_eval_list()
         push_element(list, k + 1);
         return 0;
     }
-    push_stack(S_a, pop_stack(S_e));
+    push_stack(red.S_a, pop_stack(red.S_e));
     return 1;
 }

@@ -130,7 +130,7 @@ void push_frame(const Frame &f)
 void bind(uint32_t w)
 {
     ref_inc_word(w);
-    push_stack(S_i, w);
+    push_stack(red.S_i, w);
     ++pm.nlv;
 }
 
@@ -138,7 +138,7 @@ void bind(uint32_t w)
 void unbind(uint32_t n)
 {
     for (uint32_t i = 0; i < n; ++i)
-        ref_release_word(pop_stack(S_i));
+        ref_release_word(pop_stack(red.S_i));
 }
 
 // Enters the list w at the current position.
@@ -253,7 +253,7 @@ int pmdimli(uint32_t list)
 {
     uint32_t n = list_dim(list);
     uint32_t d;
-    if (_formated) {
+    if (red.kept.formated) {
         d = new_desc_with(make_header(1, C_SCALAR, TY_INTEGER));
         if (d != 0)
             set_scal_int(d, static_cast<int32_t>(n));
@@ -262,7 +262,7 @@ int pmdimli(uint32_t list)
     }
     if (d == 0)
         return 0;
-    push_stack(S_i, d);
+    push_stack(red.S_i, d);
     return 1;
 }
 
@@ -597,7 +597,7 @@ uint32_t slice_value(const Slice &s)
 {
     uint32_t list = s.list;
     if (s.last + 1 <= s.first) {  // last wraps below 0 for a slice ending before the list
-        uint32_t empty = desc_type(list) == TY_STRING ? _nilstring : _nil;
+        uint32_t empty = desc_type(list) == TY_STRING ? red.heap.nilstring : red.heap.nil;
         ref_inc(empty);
         return empty;
     }
@@ -614,7 +614,7 @@ uint32_t slice_value(const Slice &s)
     ref_inc(root);
     list_parent(d) = root;
     list_data(d) = list_data(root) + 4 * offset;
-    ++idcnt;
+    ++red.heap.idcnt;
     return d;
 }
 
@@ -624,13 +624,13 @@ int finish()
 {
     if (pm.fail || pm.undecided) {
         unbind(pm.nlv);
-        pop_stack(S_i);
+        pop_stack(red.S_i);
         return pm.fail ? PM_NOMATCH : PM_UNDECIDED;
     }
-    push_stack(S_m, RETURN_MARK);
+    push_stack(red.S_m, RETURN_MARK);
     for (uint32_t k = 0; k < pm.num_sl; ++k) {
         uint32_t v = slice_value(pm.sl[k]);
-        push_stack(S_i, v);
+        push_stack(red.S_i, v);
     }
     return PM_MATCH;
 }
@@ -652,9 +652,9 @@ int pm_am(uint32_t vector, uint32_t arg)
     pm.num_bt = 0;
     pm.bt[0] = {};
     pm.num_sl = 0;
-    if (!stack_room(S_i, 0))
+    if (!stack_room(red.S_i, 0))
         post_mortem(INCARNATION_OVERFLOW);
-    push_stack(S_i, BOTTOM);
+    push_stack(red.S_i, BOTTOM);
     uint32_t instr;
     for (uint32_t executed = 1; (instr = word(pm.pc)) != EOT; ++executed) {
         // Backtracking over several restricted skips can take long on a long string: the

@@ -20,7 +20,7 @@ uint32_t clause_of(uint32_t sw, uint32_t i) { return heap_at(sw_vec(sw))[i]; }
 void push_ref(uint32_t w)
 {
     ref_inc_word(w);
-    push_stack(S_e, w);
+    push_stack(red.S_e, w);
 }
 
 
@@ -36,7 +36,7 @@ uint32_t merged_sub(uint32_t sw)
 void push_merged_clause(uint32_t match, uint32_t leading, bool otherwise)
 {
     push_ref(match);
-    push_stack(S_e, con_make(PM_WHEN, 0, leading | (otherwise ? MERGED_OTHERWISE : 0)));
+    push_stack(red.S_e, con_make(PM_WHEN, 0, leading | (otherwise ? MERGED_OTHERWISE : 0)));
 }
 
 // Clause i of a NOMAT of kind 3 or 4, written with its evaluated guard; its body is written as
@@ -59,9 +59,9 @@ void push_case(uint32_t sw, uint32_t first, const Evaluated *evaluated)
         push_merged_clause(otherwise, leading, true);
     } else if (otherwise != 0) {
         p_load_expr(match_body(otherwise));
-        push_stack(S_e, OTHERWISE_ONE);
+        push_stack(red.S_e, OTHERWISE_ONE);
     } else {
-        push_stack(S_e, END_W);
+        push_stack(red.S_e, END_W);
     }
     for (uint32_t i = n; i-- > first;) {
         if (evaluated != nullptr && evaluated->index == i)
@@ -78,12 +78,12 @@ void push_case(uint32_t sw, uint32_t first, const Evaluated *evaluated)
         push_ref(name);
         ++places;
     }
-    push_stack(S_e, con_set_arity(constructor, places));
+    push_stack(red.S_e, con_set_arity(constructor, places));
     if (sub != 0) {
         // The abstraction around the case again: SUB over its parameters, the first on top.
         for (uint32_t i = 2; i <= leading + 1; ++i)
             push_ref(heap_at(sub_names(sub))[i]);
-        push_stack(S_e, con_make(SUB, leading + 1, sub_edit(sub)));
+        push_stack(red.S_e, con_make(SUB, leading + 1, sub_edit(sub)));
     }
 }
 
@@ -94,11 +94,11 @@ void push_application(uint32_t arg, uint32_t nargs)
     if (nargs > 1 && rw_desc(arg) && desc_class(arg) == C_LIST && list_dim(arg) == nargs) {
         for (uint32_t k = 0; k < nargs; ++k)
             push_ref(heap_at(list_data(arg))[k]);
-        push_stack(S_e, con_make(AP, nargs + 1));
+        push_stack(red.S_e, con_make(AP, nargs + 1));
         return;
     }
     push_ref(arg);
-    push_stack(S_e, con_make(AP, 2));
+    push_stack(red.S_e, con_make(AP, 2));
 }
 
 uint32_t patterns_of(uint32_t match)

@@ -54,7 +54,7 @@ Handled shared(int cls, uint32_t x)
 }
 
 // A new general list of the n element values of structure x from index first, stride apart,
-// filled last to first. The list stays in _desc.
+// filled last to first. The list stays in red.kept.desc.
 uint32_t values_list(uint32_t x, uint32_t first, uint32_t stride, uint32_t n)
 {
     const uint32_t l = new_list(TY_NIL, LIST, n);
@@ -65,7 +65,7 @@ uint32_t values_list(uint32_t x, uint32_t first, uint32_t stride, uint32_t n)
     return l;
 }
 
-// The list of rows of matrix x, each a list of values. A row's list keeps _desc while it is
+// The list of rows of matrix x, each a list of values. A row's list keeps red.kept.desc while it is
 // built; when it cannot be, the outer list is given up here and the row's by the interrupt.
 uint32_t rows_list(uint32_t x)
 {
@@ -76,11 +76,11 @@ uint32_t rows_list(uint32_t x)
             const uint32_t row = values_list(x, r * cols, 1, cols);
             list_words(outer)[r] = row;
         } catch (const RedInterrupt &) {
-            if (_desc != outer)
+            if (red.kept.desc != outer)
                 ref_release(outer);
             throw;
         }
-        _desc = outer;
+        red.kept.desc = outer;
     }
     return outer;
 }

@@ -18,7 +18,7 @@ enum class Op { max, min, plus, minus, mult, div };
 // The operation of the function word on top of E, codes first .. first + 5 in that order.
 Op operation(uint32_t first_word)
 {
-    const uint32_t word = read_stack(S_e) & 0x00FF00FF;
+    const uint32_t word = read_stack(red.S_e) & 0x00FF00FF;
     const uint32_t code = word >> 16, first = first_word >> 16;
     if ((word & 0xFF) != (first_word & 0xFF) || code < first || code > first + 5)
         post_mortem("red_c: Unknown operation");
@@ -109,14 +109,14 @@ uint32_t string_value(const Sequence &s, Op op)
     return keep_arg(best);
 }
 
-// Where a running digit value is kept while it is combined: in _desc, or in element `index`
+// Where a running digit value is kept while it is combined: in red.kept.desc, or in element `index`
 // of the result structure, so that an interrupt gives it up with everything else.
 struct Keeper {
-    uint32_t structure;   // 0: _desc
+    uint32_t structure;   // 0: red.kept.desc
     uint32_t index;
 
-    uint32_t get() const { return structure != 0 ? mvt_words(structure)[index] : _desc; }
-    void set(uint32_t w) const { (structure != 0 ? mvt_words(structure)[index] : _desc) = w; }
+    uint32_t get() const { return structure != 0 ? mvt_words(structure)[index] : red.kept.desc; }
+    void set(uint32_t w) const { (structure != 0 ? mvt_words(structure)[index] : red.kept.desc) = w; }
 };
 
 // The next running value of digits from acc and the element e at position i of the sequence;
@@ -144,7 +144,7 @@ uint32_t digit_step(uint32_t acc, uint32_t e, uint32_t i, Op op)
 // divisor, no heap left) jumps to the interrupt point.
 uint32_t digit_value(const Sequence &s, Op op, Keeper keeper)
 {
-    _digit_recycling = 0;
+    red.kept.digit_recycling = 0;
     keeper.set(keep_arg(s.word(0)));
     for (uint32_t i = 1; i < s.count; ++i) {
         const uint32_t acc = keeper.get();
@@ -154,7 +154,7 @@ uint32_t digit_value(const Sequence &s, Op op, Keeper keeper)
             ref_release(acc);
         }
     }
-    _digit_recycling = 1;
+    red.kept.digit_recycling = 1;
     return keeper.get();
 }
 
@@ -216,7 +216,7 @@ Handled red_vc(uint32_t v, uint32_t, uint32_t, uint32_t)
         return HANDLED_NO;
     const uint32_t k = desc_class(v) == C_VECTOR ? mvt_cols(v) : mvt_rows(v);
     if (k == 0)
-        return answer_value(keep_arg(_dig0), v);
+        return answer_value(keep_arg(red.heap.dig0), v);
     if (!supports(desc_type(v), op))
         return HANDLED_NO;
     return answer_value(combined_value(Sequence{v, 0, 1, k}, op), v);

@@ -41,7 +41,7 @@ Verdict lists(uint32_t a, uint32_t b)
         return Verdict::unequal;
     if (desc_type(a) == TY_STRING)
         return verdict(str_eq(a, b));
-    if (a == _nil && b == _nil)
+    if (a == red.heap.nil && b == red.heap.nil)
         return Verdict::equal;
     if (list_dim(a) == 0 || list_dim(b) == 0)
         return Verdict::unequal;

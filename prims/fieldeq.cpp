@@ -55,7 +55,7 @@ Handled field_equality(uint32_t a, uint32_t b, bool inverted, const char *unknow
     uint32_t d = new_desc_with(make_header(1, desc_class(a), TY_BOOL));
     if (d == 0)
         throw RedInterrupt{};
-    _desc = d;
+    red.kept.desc = d;
     desc_at(d).w1 = desc_at(a).w1;
     if (!newheap(n, &mvt_data(d)))
         throw RedInterrupt{};

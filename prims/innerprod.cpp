@@ -52,7 +52,7 @@ uint32_t new_structure(int cls, int type, const Shape &s, uint32_t per_element)
     uint32_t d = new_desc_with(make_header(1, cls, type));
     if (d == 0)
         throw RedInterrupt{};
-    _desc = d;
+    red.kept.desc = d;
     desc_at(d).w1 = pack16(s.rows, s.cols);
     if (!newheap(s.rows * s.cols * per_element, &mvt_data(d)))
         throw RedInterrupt{};
@@ -98,8 +98,8 @@ std::vector<uint32_t> digit_sums(uint32_t a, uint32_t b, const Shape &s)
     try {
         for (uint32_t i = 0; i < s.rows; ++i)
             for (uint32_t j = 0; j < s.cols; ++j) {
-                ref_inc(_dig0);
-                sums.push_back(_dig0);
+                ref_inc(red.heap.dig0);
+                sums.push_back(red.heap.dig0);
                 for (uint32_t k = 0; k < s.inner; ++k) {
                     uint32_t p = prim_digit(digit_mul(heap_at(mvt_data(a))[i * s.inner + k],
                                                       heap_at(mvt_data(b))[k * s.bcols + j]));
@@ -125,9 +125,9 @@ std::vector<uint32_t> digit_sums(uint32_t a, uint32_t b, const Shape &s)
 
 uint32_t digit_product(uint32_t a, uint32_t b, int cls, const Shape &s)
 {
-    _digit_recycling = 0;
+    red.kept.digit_recycling = 0;
     std::vector<uint32_t> sums = digit_sums(a, b, s);
-    _digit_recycling = 1;
+    red.kept.digit_recycling = 1;
     if (cls == SCALAR_RESULT)
         return sums[0];
     uint32_t d = 0;

@@ -73,13 +73,13 @@ bool prim_fits_int(double v)
 
 void prim_check_signal()
 {
-    if (_interrupt)
+    if (red.kept.interrupt)
         throw RedInterrupt{};
 }
 
 Handled answer_new(uint32_t result, uint32_t a, uint32_t b)
 {
-    _desc = result;
+    red.kept.desc = result;
     // An operand changed in place can no longer be put back: the application is complete.
     if (result != a && result != b)
         prim_check_signal();
@@ -91,7 +91,7 @@ Handled answer_new(uint32_t result, uint32_t a, uint32_t b)
 Handled answer_word(uint32_t word, uint32_t a, uint32_t b)
 {
     prim_check_signal();
-    _desc = word;
+    red.kept.desc = word;
     ref_release_word(a);
     ref_release_word(b);
     return HANDLED_VALUE;
@@ -100,7 +100,7 @@ Handled answer_word(uint32_t word, uint32_t a, uint32_t b)
 Handled answer_keep(int keep, uint32_t a, uint32_t b)
 {
     prim_check_signal();
-    _desc = keep == 0 ? a : b;
+    red.kept.desc = keep == 0 ? a : b;
     ref_release_word(keep == 0 ? b : a);
     return HANDLED_VALUE;
 }

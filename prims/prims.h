@@ -1,12 +1,12 @@
 // Primitive functions: the two tables indexed by function code, the calling convention between the
 // evaluation engine and a handler, primitive closures and the undoing of a refused application.
-// A handler answers HANDLED_NO (not applicable: nothing changed), HANDLED_VALUE (value in _desc)
-// or HANDLED_EXPR (expression in _desc, to be evaluated); on the last two it has given up one
+// A handler answers HANDLED_NO (not applicable: nothing changed), HANDLED_VALUE (value in red.kept.desc)
+// or HANDLED_EXPR (expression in red.kept.desc, to be evaluated); on the last two it has given up one
 // reference on each descriptor argument.
 #pragma once
 #include <cstdint>
 #include "reduce/callouts.h"  // Handled
-#include "reduce/globals.h"  // _desc (the result word), _argsneeded, _redcnt, _beta_count_only
+#include "reduce/globals.h"  // red.kept.desc (the result word), red.kept.argsneeded, red.kept.redcnt, red.kept.beta_count_only
 
 constexpr int RED_FUNC_TAB_SIZE = 100;  // function codes 0 .. 99; code 0 is empty
 
@@ -22,14 +22,14 @@ Handled red_dummy(uint32_t arg1, uint32_t arg2, uint32_t arg3, uint32_t arg4);
 
 // Calls the handler of fword with args (first argument first); interactions and codes outside the
 // tables are refused. An interrupt inside the handler (heap exhausted, floating-point signal)
-// counts as a refusal: _desc is released and HANDLED_NO answered.
+// counts as a refusal: red.kept.desc is released and HANDLED_NO answered.
 Handled red_call_handler(uint32_t fword, const uint32_t args[4]);
 
 // The result of fword on the operands a and b when it is plus, minus, mult or mod on two small
 // integers or a comparison, max or min of two digit numbers and no interrupt is pending, with
 // both operands released, as its handler answers; 0 (nothing changed) otherwise.
 uint32_t prim_quick_result(uint32_t fword, uint32_t a, uint32_t b);
-// The same as a handler's answer: HANDLED_VALUE with the result in _desc, or HANDLED_NO.
+// The same as a handler's answer: HANDLED_VALUE with the result in red.kept.desc, or HANDLED_NO.
 Handled prim_quick_answer(uint32_t fword, uint32_t a, uint32_t b);
 
 // Applies the primitive function word on top of E to the arguments on A (first argument on top),
@@ -42,7 +42,7 @@ Handled prim_quick_answer(uint32_t fword, uint32_t a, uint32_t b);
 Handled red_apply_primitive();
 
 // A primitive closure of the function word on top of E over the arguments on A, with
-// _argsneeded arguments still missing; 0 when the heap is exhausted (E and A unchanged).
+// red.kept.argsneeded arguments still missing; 0 when the heap is exhausted (E and A unchanged).
 uint32_t st_prim_clos(int arity);
 
 // Restores an application after a refusal; a1 .. a4 are the words popped from A (0 where the
@@ -157,7 +157,7 @@ Handled red_rotate(uint32_t d, uint32_t k, uint32_t s, uint32_t);
 Handled red_unite(uint32_t d, uint32_t a, uint32_t b, uint32_t);
 
 // Structure-wide operations on matrices, vectors and transposed vectors: a new result descriptor
-// (or an operand with its count raised), also left in _desc, or 0 when the operands do not fit.
+// (or an operand with its count raised), also left in red.kept.desc, or 0 when the operands do not fit.
 // They never release their operands. Arithmetic codes: 1 s+e, 2 s-e, 3 e-s, 4 s*e, 5 s/e,
 // 6 e/s, 7 s mod e, 8 e mod s; 15 abs, 16 trunc, 17 frac, 18 floor, 19 ceil, 20 neg.
 // Comparison codes: 3 s>e, 4 s>=e, 5 s<=e, 6 s<e, 7 max, 8 min, 9 not, 10 all true,

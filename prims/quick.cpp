@@ -45,7 +45,7 @@ uint32_t small_answer(uint32_t code, uint32_t a, uint32_t b, int64_t va, int64_t
         return digit_small_number(va - vb, a, b);
     case CODE_MULT:
         if (va == 0 || vb == 0)
-            return kept(_dig0);
+            return kept(red.heap.dig0);
         // A product of up to two digits is never cut to the multiplication precision; any
         // other goes to the handler, as does one the heap cannot give at once.
         return digit_quick_number(va * vb, a, b);
@@ -104,7 +104,7 @@ uint32_t compared(uint32_t code, uint32_t a, uint32_t b)
 
 uint32_t prim_quick_result(uint32_t fword, uint32_t a, uint32_t b)
 {
-    if (_interrupt || rw_func_interacts(fword) || !digit_operand(a) || !digit_operand(b))
+    if (red.kept.interrupt || rw_func_interacts(fword) || !digit_operand(a) || !digit_operand(b))
         return 0;
     const uint32_t code = rw_func_code(fword);
     int64_t va, vb;
@@ -123,6 +123,6 @@ Handled prim_quick_answer(uint32_t fword, uint32_t a, uint32_t b)
     const uint32_t result = prim_quick_result(fword, a, b);
     if (result == 0)
         return HANDLED_NO;
-    _desc = result;
+    red.kept.desc = result;
     return HANDLED_VALUE;
 }

@@ -11,10 +11,10 @@
 
 namespace {
 
-// Keeps d in _desc until the handler answers, or gives it up when its block cannot be had.
+// Keeps d in red.kept.desc until the handler answers, or gives it up when its block cannot be had.
 uint32_t with_block(uint32_t d, uint32_t words, uint32_t *field)
 {
-    _desc = d;
+    red.kept.desc = d;
     if (words != 0 && !newheap(words, field))
         throw RedInterrupt{};
     return d;
@@ -39,7 +39,7 @@ uint32_t new_mvt(int cls, int type, uint32_t rows, uint32_t cols)
 
 uint32_t empty_mvt(int cls)
 {
-    uint32_t d = cls == C_MATRIX ? _nilmat : cls == C_VECTOR ? _nilvect : _niltvect;
+    uint32_t d = cls == C_MATRIX ? red.heap.nilmat : cls == C_VECTOR ? red.heap.nilvect : red.heap.niltvect;
     ref_inc(d);
     return d;
 }
@@ -185,7 +185,7 @@ uint32_t new_list(int type, uint32_t edit, uint32_t n)
 
 uint32_t empty_list(int type)
 {
-    uint32_t d = type == TY_STRING ? _nilstring : _nil;
+    uint32_t d = type == TY_STRING ? red.heap.nilstring : red.heap.nil;
     ref_inc(d);
     return d;
 }
@@ -195,7 +195,7 @@ uint32_t sub_list(uint32_t from, uint32_t to, uint32_t list)
     uint32_t d = gen_id(from, to, list);
     if (d == 0)
         throw RedInterrupt{};
-    return _desc = d;
+    return red.kept.desc = d;
 }
 
 uint32_t shared_mvt(int target_class, uint32_t source)
@@ -203,7 +203,7 @@ uint32_t shared_mvt(int target_class, uint32_t source)
     uint32_t d = gen_many_id(target_class, source);
     if (d == 0)
         throw RedInterrupt{};
-    return _desc = d;
+    return red.kept.desc = d;
 }
 
 bool whole_number(uint32_t w, int32_t *v)
@@ -228,16 +228,16 @@ bool whole_number(uint32_t w, int32_t *v)
 
 uint32_t number_result(int32_t v)
 {
-    if (_formated)
-        return _desc = prim_new_int(v);
-    return _desc = prim_digit(conv_int_digit(static_cast<uint32_t>(v)));
+    if (red.kept.formated)
+        return red.kept.desc = prim_new_int(v);
+    return red.kept.desc = prim_digit(conv_int_digit(static_cast<uint32_t>(v)));
 }
 
 namespace {
 
 Handled answer_with(Handled answer, uint32_t result, std::initializer_list<uint32_t> args)
 {
-    _desc = result;
+    red.kept.desc = result;
     prim_check_signal();
     for (uint32_t w : args)
         ref_release_word(w);

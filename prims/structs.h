@@ -1,6 +1,6 @@
 // Building blocks of the handlers on lists, strings, matrices, vectors and transposed vectors:
 // new structures and lists, their element blocks, the value of one element, the whole-number
-// argument and number results. Every builder leaves its new descriptor in _desc as well, so that
+// argument and number results. Every builder leaves its new descriptor in red.kept.desc as well, so that
 // a shortage later in the same handler (which jumps to the interrupt point) releases it; element
 // blocks are zeroed, and a release stops at the first empty element (forwards for structures,
 // backwards for lists), so a structure fills first to last and a list last to first.
@@ -70,7 +70,7 @@ uint32_t list_edit_of(uint32_t l);
 // A new list of type and edit field with n (1 .. MAX_DIM) zeroed elements; a shortage jumps to
 // the interrupt point.
 uint32_t new_list(int type, uint32_t edit, uint32_t n);
-// The empty list of a type: _nilstring for strings, _nil otherwise, its count raised.
+// The empty list of a type: red.heap.nilstring for strings, red.heap.nil otherwise, its count raised.
 uint32_t empty_list(int type);
 // A sub-list through gen_id; a shortage jumps to the interrupt point.
 uint32_t sub_list(uint32_t from, uint32_t to, uint32_t list);
@@ -84,7 +84,7 @@ bool whole_number(uint32_t w, int32_t *v);
 uint32_t number_result(int32_t v);
 
 // The answers of these handlers: the result carries a reference of its own (a new descriptor,
-// a constant word, or an argument passed through `keep_arg`), goes to _desc, and one reference is
+// a constant word, or an argument passed through `keep_arg`), goes to red.kept.desc, and one reference is
 // given up on every argument, in argument order (0 places are skipped). answer_value answers
 // HANDLED_VALUE, answer_expression HANDLED_EXPR (the result is to be evaluated further).
 inline uint32_t keep_arg(uint32_t w)

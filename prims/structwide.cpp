@@ -176,12 +176,12 @@ uint32_t digit_elements(uint32_t shape, First first, Second second, int code)
     DigitOp op = DIGIT_OPS[code - 1];
     uint32_t n = mvt_size(shape);
     uint32_t y = new_mvt(desc_class(shape), TY_DIGIT, mvt_rows(shape), mvt_cols(shape));
-    _digit_recycling = 0;
+    red.kept.digit_recycling = 0;
     for (uint32_t k = 0; k < n; ++k) {
         uint32_t e = op(first(k), second(k));
         mvt_words(y)[k] = e;
     }
-    _digit_recycling = 1;
+    red.kept.digit_recycling = 1;
     return y;
 }
 

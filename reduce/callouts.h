@@ -25,8 +25,8 @@ inline constexpr const char *STS_DEC_NO_SPACE = "sts_dec: Heap out of space";
 // What a primitive handler answers about one application.
 enum Handled : int {
     HANDLED_NO = 0,         // not applicable: nothing changed, the application stays
-    HANDLED_VALUE = 1,      // the value is in _desc
-    HANDLED_EXPR = 2,       // the expression in _desc is to be evaluated in its place
+    HANDLED_VALUE = 1,      // the value is in red.kept.desc
+    HANDLED_EXPR = 2,       // the expression in red.kept.desc is to be evaluated in its place
 };
 
 // Applying primitive functions and primitive closures (prims/prims.h).

@@ -42,8 +42,8 @@ uint32_t new_with_vector(int type, uint32_t size, uint32_t &vector)
 
 void count_step()
 {
-    if (!_beta_count_only && _redcnt > 0)
-        --_redcnt;
+    if (!red.kept.beta_count_only && red.kept.redcnt > 0)
+        --red.kept.redcnt;
 }
 
 bool room_for(StackRecord &s, uint32_t n)
@@ -54,13 +54,13 @@ bool room_for(StackRecord &s, uint32_t n)
 // Opens a Tilde frame with the ntilde values stored from index first on (last stored deepest).
 void open_tilde_from(const uint32_t vec, uint32_t first, uint32_t ntilde)
 {
-    if (!room_for(S_tilde, ntilde + 1))
+    if (!room_for(red.S_tilde, ntilde + 1))
         post_mortem(TILDE_OVERFLOW);
-    push_stack(S_tilde, BOTTOM);
+    push_stack(red.S_tilde, BOTTOM);
     for (uint32_t j = ntilde; j-- > 0;) {
         uint32_t t = heap_at(vec)[first + j];
         ref_inc_word(t);
-        push_stack(S_tilde, t);
+        push_stack(red.S_tilde, t);
     }
 }
 
@@ -68,16 +68,16 @@ void open_tilde_from(const uint32_t vec, uint32_t first, uint32_t ntilde)
 // missing arguments from A (first one on top of A).
 void open_arg_frame(uint32_t vec, uint32_t nargs, uint32_t missing)
 {
-    if (!room_for(S_i, nargs + 1))
+    if (!room_for(red.S_i, nargs + 1))
         post_mortem(INCARNATION_OVERFLOW);
-    push_stack(S_i, BOTTOM);
+    push_stack(red.S_i, BOTTOM);
     for (uint32_t p = nargs; p > missing; --p) {
         uint32_t t = heap_at(vec)[p];
         ref_inc_word(t);
-        push_stack(S_i, t);
+        push_stack(red.S_i, t);
     }
     for (uint32_t i = 0; i < missing; ++i)
-        push_stack(S_i, pop_stack(S_a));
+        push_stack(red.S_i, pop_stack(red.S_a));
 }
 
 // A private copy of a shared closure (CLOS or PCLOS); the shared one loses our reference.
@@ -116,37 +116,37 @@ void fill_closure(uint32_t c)
     bool clos = desc_type(c) == TY_CLOS;
     uint32_t missing = clos ? clos_missing(c) : pclos_missing(c);
     uint32_t vec = clos ? clos_args(c) : pclos_args(c);
-    uint32_t now_missing = static_cast<uint32_t>(_argsneeded);
+    uint32_t now_missing = static_cast<uint32_t>(red.kept.argsneeded);
     for (uint32_t p = missing; p > now_missing; --p)
-        heap_at(vec)[p] = pop_stack(S_a);
+        heap_at(vec)[p] = pop_stack(red.S_a);
     if (clos)
         desc_at(c).w1 = pack16(now_missing, clos_ntilde(c));
     else
         desc_at(c).w1 = pack16(pclos_free(c), now_missing);
-    push_stack(S_a, c);
+    push_stack(red.S_a, c);
 }
 
 // Applies a closed conditional to the boolean on A.
 int apply_closed_cond(uint32_t c)
 {
     uint32_t f = clos_fn(c);
-    if (!(in_function_position() && rw_bool(read_stack(S_a)))) {
-        push_stack(S_a, c);
+    if (!(in_function_position() && rw_bool(read_stack(red.S_a)))) {
+        push_stack(red.S_a, c);
         return 0;
     }
     count_step();
     red_consume_one_argument();
-    uint32_t b = pop_stack(S_a);
+    uint32_t b = pop_stack(red.S_a);
     uint32_t vec = clos_args(c);
     uint32_t ntilde = clos_ntilde(c);
     uint32_t nargs = heap_at(vec)[0] - ntilde;
     uint32_t apps = red_pop_app_copies();
     if (ntilde > 0) {
-        push_stack(S_m, TILDE_MARK);
+        push_stack(red.S_m, TILDE_MARK);
         open_tilde_from(vec, nargs + 1, ntilde);
     }
     if (nargs > 0) {
-        push_stack(S_m, RETURN_MARK);
+        push_stack(red.S_m, RETURN_MARK);
         open_arg_frame(vec, nargs, 0);
     }
     red_push_app_copies(apps);
@@ -164,19 +164,19 @@ int apply_closed_case(uint32_t c, uint32_t f, uint32_t nargs, uint32_t missing)
     for (uint32_t p = missing + 1; p <= nargs; ++p) {
         uint32_t t = heap_at(vec)[p];
         ref_inc_word(t);
-        push_stack(S_a, t);
+        push_stack(red.S_a, t);
     }
     if (nargs > 1) {
-        push_stack(S_a, con_make(LIST, nargs));
+        push_stack(red.S_a, con_make(LIST, nargs));
         uint32_t list = st_arglist();
         if (list == 0)
             post_mortem(EAR_NO_SPACE);
-        push_stack(S_a, list);
+        push_stack(red.S_a, list);
     }
-    push_stack(S_m1, con_make(AP, 2));
-    push_stack(S_m, con_make(AP, 1));
+    push_stack(red.S_m1, con_make(AP, 2));
+    push_stack(red.S_m, con_make(AP, 1));
     ref_inc(f);
-    push_stack(S_e, f);
+    push_stack(red.S_e, f);
     ref_release(c);
     return red_apply_case(f) == 0 ? 1 : 0;
 }
@@ -185,7 +185,7 @@ int apply_closed_case(uint32_t c, uint32_t f, uint32_t nargs, uint32_t missing)
 
 uint32_t st_clos(uint32_t nargs, uint32_t missing)
 {
-    uint32_t ntilde = open_frame_size(S_tilde);
+    uint32_t ntilde = open_frame_size(red.S_tilde);
     uint32_t vec = 0;
     uint32_t d = new_with_vector(TY_CLOS, nargs + ntilde, vec);
     if (d == 0)
@@ -194,38 +194,38 @@ uint32_t st_clos(uint32_t nargs, uint32_t missing)
     for (uint32_t i = 1; i <= missing; ++i)
         v[i] = 0;
     for (uint32_t p = nargs; p > missing; --p)
-        v[p] = pop_stack(S_a);
+        v[p] = pop_stack(red.S_a);
     for (uint32_t j = 0; j < ntilde; ++j) {
-        uint32_t t = mid_stack(S_tilde, j);
+        uint32_t t = mid_stack(red.S_tilde, j);
         ref_inc_word(t);
         v[nargs + 1 + j] = t;
     }
     desc_at(d).w1 = pack16(missing, ntilde);
-    clos_fn(d) = pop_stack(S_e);
+    clos_fn(d) = pop_stack(red.S_e);
     return d;
 }
 
 uint32_t closecond()
 {
-    uint32_t k = open_frame_size(S_i);
-    uint32_t ntilde = open_frame_size(S_tilde);
+    uint32_t k = open_frame_size(red.S_i);
+    uint32_t ntilde = open_frame_size(red.S_tilde);
     uint32_t vec = 0;
     uint32_t d = new_with_vector(TY_CLOS, k + ntilde, vec);
     if (d == 0)
         return 0;
     uint32_t *v = heap_at(vec);
     for (uint32_t i = 0; i < k; ++i) {
-        uint32_t t = mid_stack(S_i, i);
+        uint32_t t = mid_stack(red.S_i, i);
         ref_inc_word(t);
         v[1 + i] = t;
     }
     for (uint32_t j = 0; j < ntilde; ++j) {
-        uint32_t t = mid_stack(S_tilde, j);
+        uint32_t t = mid_stack(red.S_tilde, j);
         ref_inc_word(t);
         v[k + 1 + j] = t;
     }
     desc_at(d).w1 = pack16(0, ntilde);
-    clos_fn(d) = pop_stack(S_e);
+    clos_fn(d) = pop_stack(red.S_e);
     return d;
 }
 
@@ -240,21 +240,21 @@ int red_clos(uint32_t c)
             // The clauses still to try reach the values the case was closed over.
             uint32_t ntilde = clos_ntilde(c);
             if (ntilde > 0) {
-                push_stack(S_m, TILDE_MARK);
+                push_stack(red.S_m, TILDE_MARK);
                 open_tilde_from(clos_args(c), heap_at(clos_args(c))[0] - ntilde + 1, ntilde);
             }
             ref_inc(f);
-            push_stack(S_e, f);
+            push_stack(red.S_e, f);
             ref_release(c);
             return 1;
         }
-        push_stack(S_a, c);
+        push_stack(red.S_a, c);
         return 0;
     }
     uint32_t missing = clos_missing(c);
-    _argsneeded = static_cast<int32_t>(missing);
+    red.kept.argsneeded = static_cast<int32_t>(missing);
     beta_collect();
-    if (_argsneeded > 0) {
+    if (red.kept.argsneeded > 0) {
         fill_closure(c);
         return 0;
     }
@@ -264,14 +264,14 @@ int red_clos(uint32_t c)
     // Tail position: the frames under the application copies are no longer needed.
     uint32_t apps = red_pop_tail_frames();
     if (ntilde > 0) {
-        push_stack(S_m, TILDE_MARK);
+        push_stack(red.S_m, TILDE_MARK);
         open_tilde_from(vec, nargs + 1, ntilde);
     }
     if (type != TY_SUB) {
         red_push_app_copies(apps);
         return apply_closed_case(c, f, nargs, missing);
     }
-    push_stack(S_m, RETURN_MARK);
+    push_stack(red.S_m, RETURN_MARK);
     red_push_app_copies(apps);
     open_arg_frame(vec, nargs, missing);
     load_expr(sub_body(f));
@@ -282,9 +282,9 @@ int red_clos(uint32_t c)
 int red_pclos(uint32_t pc)
 {
     uint32_t missing = pclos_missing(pc);
-    _argsneeded = static_cast<int32_t>(missing);
+    red.kept.argsneeded = static_cast<int32_t>(missing);
     delta_collect();
-    if (_argsneeded > 0) {
+    if (red.kept.argsneeded > 0) {
         fill_closure(pc);
         return 0;
     }
@@ -299,26 +299,26 @@ int red_pclos(uint32_t pc)
         args[n++] = t;
     }
     for (uint32_t i = 0; i < missing && n < 4; ++i)
-        args[n++] = i + 1 < missing ? pop_stack(S_a) : read_stack(S_a);
+        args[n++] = i + 1 < missing ? pop_stack(red.S_a) : read_stack(red.S_a);
     // The handler runs with the function word on top of E, as in a direct application.
-    push_stack(S_e, fword);
+    push_stack(red.S_e, fword);
     Handled answer = red_prims.red_call_handler(fword, args);
-    _interrupt = 0;
+    red.kept.interrupt = 0;
     int code = static_cast<int>(pclos_code(pc));
     if (answer == HANDLED_VALUE) {
-        pop_stack(S_e);
+        pop_stack(red.S_e);
         if (missing > 0)
-            write_stack(S_a, _desc);
+            write_stack(red.S_a, red.kept.desc);
         else
-            push_stack(S_a, _desc);
+            push_stack(red.S_a, red.kept.desc);
     } else if (answer == HANDLED_EXPR) {
         if (missing > 0)
-            pop_stack(S_a);
-        write_stack(S_e, _desc);
+            pop_stack(red.S_a);
+        write_stack(red.S_e, red.kept.desc);
     } else {
-        pop_stack(S_e);
+        pop_stack(red.S_e);
         if (missing > 0)
-            pop_stack(S_a);
+            pop_stack(red.S_a);
         red_prims.pfail(static_cast<int>(arity), args, code);
         ref_release(pc);
         return 0;

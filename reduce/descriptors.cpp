@@ -177,7 +177,7 @@ void dealloc_li(uint32_t d)
     if (data != 0) {
         if (list_parent(d) != 0) {
             ref_release(list_parent(d));
-            --idcnt;
+            --red.heap.idcnt;
         } else {
             release_down(data, 0, list_dim(d), true);
             freeheap(data);
@@ -190,7 +190,7 @@ void dealloc_mvt(uint32_t d)
 {
     if (mvt_parent(d) != 0) {
         ref_release(mvt_parent(d));
-        --idcnt;
+        --red.heap.idcnt;
     } else if (mvt_data(d) != 0) {
         uint32_t data = mvt_data(d);
         if (owns_elements(desc_type(d))) {

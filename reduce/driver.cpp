@@ -33,23 +33,23 @@ void set_number_format(const ParmRecord *parms)
 {
     red_digits.digit_set_format(parms->div_precision, parms->mult_precision, parms->truncation,
                      parms->formated, parms->base);
-    _heap_reserved = 0;
-    _digit_recycling = 1;
+    red.kept.heap_reserved = 0;
+    red.kept.digit_recycling = 1;
 }
 
 void set_run_parameters(const ParmRecord *parms, bool with_stops)
 {
     set_number_format(parms);
-    _redcnt = parms->redcount;
-    _beta_count_only = parms->beta_count ? 1 : 0;
-    _saved_redcnt = 0;
-    stopped_on_error = 0;
-    stopped_on_stop = 0;
-    _interrupt = 0;
+    red.kept.redcnt = parms->redcount;
+    red.kept.beta_count_only = parms->beta_count ? 1 : 0;
+    red.req.saved_redcnt = 0;
+    red.req.stopped_on_error = 0;
+    red.req.stopped_on_stop = 0;
+    red.kept.interrupt = 0;
     if (with_stops) {
-        _debug_info = parms->debug_info;
-        stop_on_stop = (parms->debug_info & DEBUG_STOP_AT_STOP) ? 1 : 0;
-        stop_on_error = (parms->debug_info & (DEBUG_STOP_AT_STOP | DEBUG_STOP_AT_IRREDUCIBLE)) ? 1 : 0;
+        red.req.debug_info = parms->debug_info;
+        red.req.stop_on_stop = (parms->debug_info & DEBUG_STOP_AT_STOP) ? 1 : 0;
+        red.req.stop_on_error = (parms->debug_info & (DEBUG_STOP_AT_STOP | DEBUG_STOP_AT_IRREDUCIBLE)) ? 1 : 0;
     }
 }
 
@@ -76,7 +76,7 @@ void check_page(const uint32_t *Bottom, int32_t count)
     for (int32_t i = 0; i < count; ++i)
         if (!outside_word(Bottom[i]))
             post_mortem("reduce: illegal word in expression");
-    is_space(S_a, static_cast<uint32_t>(count));
+    is_space(red.S_a, static_cast<uint32_t>(count));
 }
 
 // Pushes the buffer's words on A, word 0 first.
@@ -86,7 +86,7 @@ void load_page(const uint32_t *Bottom, int32_t count)
         return;
     check_page(Bottom, count);
     for (int32_t i = 0; i < count; ++i)
-        ppush_stack(S_a, Bottom[i]);
+        ppush_stack(red.S_a, Bottom[i]);
 }
 
 // Moves everything loaded from A to E, so that the first word loaded is on top of E. The last
@@ -97,13 +97,13 @@ void load_all(const uint32_t *Bottom, int32_t count)
         count = 0;
     else
         check_page(Bottom, count);
-    if (count == 0 && stack_empty(S_a))
+    if (count == 0 && stack_empty(red.S_a))
         post_mortem("reduce: length of expression is 0");
-    is_space(S_e, static_cast<uint32_t>(count) + size_of_stack(S_a));
+    is_space(red.S_e, static_cast<uint32_t>(count) + size_of_stack(red.S_a));
     for (int32_t i = count; i > 0; --i)
-        ppush_stack(S_e, Bottom[i - 1]);
-    while (!stack_empty(S_a))
-        ppush_stack(S_e, pop_stack(S_a));
+        ppush_stack(red.S_e, Bottom[i - 1]);
+    while (!stack_empty(red.S_a))
+        ppush_stack(red.S_e, pop_stack(red.S_a));
 }
 
 // Pops words from E into the buffer, word 0 first; redcmd 32 once E has been emptied before
@@ -115,18 +115,18 @@ void send_page(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
     parms->redcmd = CMD_SEND;
     if (Bottom == nullptr) {
         // A caller without a buffer gets the answer in parms alone; nothing is written.
-        while (!stack_empty(S_e))
-            ref_release_word(pop_stack(S_e));
+        while (!stack_empty(red.S_e))
+            ref_release_word(pop_stack(red.S_e));
         parms->redcmd = CMD_DONE;
         *Counter = 0;
         return;
     }
     while (n < pagesize) {
-        if (stack_empty(S_e)) {
+        if (stack_empty(red.S_e)) {
             parms->redcmd = CMD_DONE;
             break;
         }
-        Bottom[n++] = pop_stack(S_e);
+        Bottom[n++] = pop_stack(red.S_e);
     }
     *Counter = n;
 }
@@ -134,26 +134,26 @@ void send_page(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
 // Loads the expression to evaluate onto E: a new one preprocessed, or the last result.
 void prepare_expression()
 {
-    if (!rw_const_eq(read_stack(S_e), UNCHANGED_EXPR)) {
+    if (!rw_const_eq(read_stack(red.S_e), UNCHANGED_EXPR)) {
         // Nothing in the heap outlives a new expression but the static descriptors: the last
         // result and the preload list are given up here. Laying the heap out anew also returns
         // the recursive definitions of earlier requests, which reference counting never frees
         // (their functions and their group refer to each other).
-        _old_expr_p = 0;
-        PRE_LIST = 0;
-        anz_PRE = 0;
+        red.req.old_expr_p = 0;
+        red.req.PRE_LIST = 0;
+        red.req.anz_PRE = 0;
         ReInitHeap();
         start_PRE_LIST();
         ea_create();
-        is_space(S_e, size_of_stack(S_a));
+        is_space(red.S_e, size_of_stack(red.S_a));
         ptrav_a_e();
         return;
     }
-    if (_old_expr_p == 0)
+    if (red.req.old_expr_p == 0)
         post_mortem("reduct: There is no preprocessed Expression.");
-    pop_stack(S_e);
-    uint32_t previous = _old_expr_p;
-    _old_expr_p = 0;
+    pop_stack(red.S_e);
+    uint32_t previous = red.req.old_expr_p;
+    red.req.old_expr_p = 0;
     ret_expr(previous);
 }
 
@@ -162,33 +162,33 @@ void keep_result()
 {
     uint32_t expr = st_expr();
     if (expr != 0) {
-        _old_expr_p = expr;
+        red.req.old_expr_p = expr;
         ref_inc(expr);
         ret_expr(expr);
         return;
     }
-    is_space(S_e, size_of_stack(S_a));
+    is_space(red.S_e, size_of_stack(red.S_a));
     ptrav_a_e();
 }
 
 void finish_times()
 {
-    tpos = clock_seconds() - tpro;
-    tpro = tpro - tpre;
-    tpre = tpre - tvorher;
-    tges = tpre + tpro + tpos;
+    red.req.tpos = clock_seconds() - red.req.tpro;
+    red.req.tpro = red.req.tpro - red.req.tpre;
+    red.req.tpre = red.req.tpre - red.req.tvorher;
+    red.req.tges = red.req.tpre + red.req.tpro + red.req.tpos;
 }
 
 // The phases of one reduction: preprocess (or continue), evaluate, keep, postprocess.
 void reduct()
 {
-    tpre = tpro = tpos = tges = 0;
-    _preproc = 0;
-    tvorher = clock_seconds();
+    red.req.tpre = red.req.tpro = red.req.tpos = red.req.tges = 0;
+    red.req.preproc = 0;
+    red.req.tvorher = clock_seconds();
     prepare_expression();
-    tpre = clock_seconds();
+    red.req.tpre = clock_seconds();
     ear();
-    tpro = clock_seconds();
+    red.req.tpro = clock_seconds();
     keep_result();
     ea_retrieve();
     finish_times();
@@ -196,16 +196,16 @@ void reduct()
 
 void report(ParmRecord *parms)
 {
-    parms->tpre = tpre;
-    parms->tpro = tpro;
-    parms->tpos = tpos;
-    parms->tges = tges;
+    parms->tpre = red.req.tpre;
+    parms->tpro = red.req.tpro;
+    parms->tpos = red.req.tpos;
+    parms->tges = red.req.tges;
     report_notices(parms);
-    bool stopped = stopped_on_stop || stopped_on_error;
-    parms->redcount = stopped ? _saved_redcnt : _redcnt;
-    if (stopped_on_stop)
+    bool stopped = red.req.stopped_on_stop || red.req.stopped_on_error;
+    parms->redcount = stopped ? red.req.saved_redcnt : red.kept.redcnt;
+    if (red.req.stopped_on_stop)
         parms->debug_info |= DEBUG_STOP_OCCURRED;
-    else if (stopped_on_error)
+    else if (red.req.stopped_on_error)
         parms->debug_info |= DEBUG_ERROR_OCCURRED;
 }
 
@@ -214,9 +214,9 @@ void reset_unit()
 {
     FormatStack();
     ReInitHeap();
-    _old_expr_p = 0;
-    PRE_LIST = 0;
-    anz_PRE = 0;
+    red.req.old_expr_p = 0;
+    red.req.PRE_LIST = 0;
+    red.req.anz_PRE = 0;
 }
 
 void run_command(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
@@ -242,7 +242,7 @@ void run_command(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
         load_page(Bottom, *Counter);
         return;
     case CMD_REDUCE:
-        _redcnt = parms->redcount;      // a fatal error before the first step reports none
+        red.kept.redcnt = parms->redcount;      // a fatal error before the first step reports none
         load_all(Bottom, *Counter);
         set_run_parameters(parms, true);
         reduct();
@@ -260,11 +260,11 @@ void run_command(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
         load_all(Bottom, *Counter);
         set_run_parameters(parms, false);
         preproc(parms->prepfile);
-        parms->redcount = _redcnt;
-        parms->tpre = tpre;
-        parms->tpro = tpro;
-        parms->tpos = tpos;
-        parms->tges = tges;
+        parms->redcount = red.kept.redcnt;
+        parms->tpre = red.req.tpre;
+        parms->tpro = red.req.tpro;
+        parms->tpos = red.req.tpos;
+        parms->tges = red.req.tges;
         return;
     default:
         post_mortem("Reduce: Unknown redcommand");
@@ -280,9 +280,9 @@ void answer_fatal(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms, int32_t
     parms->errorflag = 1;
     report_notices(parms);
     if (command == CMD_REDUCE)
-        parms->redcount = _redcnt;
+        parms->redcount = red.kept.redcnt;
     reset_unit();
-    push_stack(S_e, NO_RESULT);
+    push_stack(red.S_e, NO_RESULT);
     send_page(Bottom, Counter, parms);
 }
 
@@ -311,15 +311,15 @@ void reduce(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
         report_notices(parms);
     }
     // Initialisation replaces the stacks themselves, so there is no Hilf base to keep around it.
-    // The state is saved before _errmes points at this request's message; a failure to save it
+    // The state is saved before red.kept.errmes points at this request's message; a failure to save it
     // is reported inside the try, so that it ends as every other fatal error does.
     StateRecord *state = command == CMD_INIT ? nullptr : save_state();
     bool state_unsaved = command != CMD_INIT && state == nullptr;
-    char *saved_errmes = _errmes;
-    _prec10 = parms->div_precision;
-    _prec10_mult = parms->mult_precision;
-    _errmes = parms->errmes;
-    _interrupt = 0;
+    char *saved_errmes = red.kept.errmes;
+    red.req.prec10 = parms->div_precision;
+    red.req.prec10_mult = parms->mult_precision;
+    red.kept.errmes = parms->errmes;
+    red.kept.interrupt = 0;
     red_install_signals();
     try {
         try {
@@ -327,7 +327,7 @@ void reduce(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
                 post_mortem("save_state: unable to alloc space for a state");
             run_command(Bottom, Counter, parms);
         } catch (const RedInterrupt &) {
-            _interrupt = 0;
+            red.kept.interrupt = 0;
             post_mortem("reduce: Interrupt received");
         } catch (const std::bad_alloc &) {
             // The process itself ran out of memory (the passes' scope lists live outside the heap).
@@ -345,5 +345,5 @@ void reduce(uint32_t *Bottom, int32_t *Counter, ParmRecord *parms)
     if (state != nullptr)
         restore_state(state);
     else
-        _errmes = saved_errmes;
+        red.kept.errmes = saved_errmes;
 }

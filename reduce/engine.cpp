@@ -28,8 +28,8 @@ bool is_app_copy(uint32_t w) { return rw_constructor(w) && con_counter(w) == AP_
 
 void count_step()
 {
-    if (!_beta_count_only && _redcnt > 0)
-        --_redcnt;
+    if (!red.kept.beta_count_only && red.kept.redcnt > 0)
+        --red.kept.redcnt;
 }
 
 uint32_t type_of(uint32_t d) { return desc_class(d) == C_EXPRESSION ? static_cast<uint32_t>(desc_type(d)) : 0; }
@@ -38,25 +38,25 @@ uint32_t type_of(uint32_t d) { return desc_class(d) == C_EXPRESSION ? static_cas
 // moves that expression to A unevaluated.
 void close_syntactically(uint32_t w)
 {
-    push_stack(S_e, w);
+    push_stack(red.S_e, w);
     uint32_t k = 0;
-    while (k < size_of_stack(S_tilde) && !rw_bottom(mid_stack(S_tilde, k))) {
-        uint32_t t = mid_stack(S_tilde, k);
+    while (k < size_of_stack(red.S_tilde) && !rw_bottom(mid_stack(red.S_tilde, k))) {
+        uint32_t t = mid_stack(red.S_tilde, k);
         ref_inc_word(t);
-        push_stack(S_e, t);
+        push_stack(red.S_e, t);
         ++k;
     }
-    push_stack(S_e, con_make(SNAP, k + 1));
+    push_stack(red.S_e, con_make(SNAP, k + 1));
     trav_e_a();
 }
 
 Next close_cond_over_frames(uint32_t cond)
 {
-    push_stack(S_e, cond);
+    push_stack(red.S_e, cond);
     uint32_t clos = closecond();
     if (clos == 0)
         post_mortem("ear:heap out of space ");
-    push_stack(S_a, clos);
+    push_stack(red.S_a, clos);
     return Next::Close;
 }
 
@@ -64,11 +64,11 @@ Next close_cond_over_frames(uint32_t cond)
 // given (and the open Tilde frame), which is complete on A.
 Next close_over_given(uint32_t w, uint32_t nargs)
 {
-    push_stack(S_e, w);
-    uint32_t clos = st_clos(nargs, static_cast<uint32_t>(_argsneeded));
+    push_stack(red.S_e, w);
+    uint32_t clos = st_clos(nargs, static_cast<uint32_t>(red.kept.argsneeded));
     if (clos == 0)
         post_mortem("ear : heap out of space ");
-    push_stack(S_a, clos);
+    push_stack(red.S_a, clos);
     return Next::Close;
 }
 
@@ -77,11 +77,11 @@ Next close_over_given(uint32_t w, uint32_t nargs)
 Next open_constructor(uint32_t w)
 {
     if (con_arity(w) == 0) {
-        push_stack(S_a, w);
+        push_stack(red.S_a, w);
         return Next::Close;
     }
-    push_stack(S_m, w);
-    push_stack(S_m1, w);
+    push_stack(red.S_m, w);
+    push_stack(red.S_m1, w);
     return Next::Take;
 }
 
@@ -103,13 +103,13 @@ Next exhausted(uint32_t w)
         uint32_t type = type_of(w);
         bool function = type == TY_SUB || type == TY_SWITCH || type == TY_MATCH || type == TY_NOMAT ||
                         type == TY_LREC_IND;
-        if (function && !stack_empty(S_tilde)) {
+        if (function && !stack_empty(red.S_tilde)) {
             close_syntactically(w);
             return Next::Close;
         }
-        if (type == TY_COND && (!stack_empty(S_i) || !stack_empty(S_tilde)))
+        if (type == TY_COND && (!stack_empty(red.S_i) || !stack_empty(red.S_tilde)))
             return close_cond_over_frames(w);
-        push_stack(S_a, w);
+        push_stack(red.S_a, w);
         return Next::Close;
     }
     if (rw_constructor(w)) {
@@ -117,13 +117,13 @@ Next exhausted(uint32_t w)
         // A recursive definition is opened: a conditional in its goal may use the variables
         // of the frames open around it and must be closed over them like any other.
         if (code == SNAP || code == CONDSNAP) {
-            push_stack(S_e, w);
+            push_stack(red.S_e, w);
             trav_e_a();
             return Next::Close;
         }
         return open_constructor(w);
     }
-    push_stack(S_a, w);
+    push_stack(red.S_a, w);
     return Next::Close;
 }
 
@@ -131,20 +131,20 @@ Next exhausted(uint32_t w)
 // stay in locals; an empty M1 is the fatal underflow that a checked pop reports.
 void collect(bool count_steps)
 {
-    int32_t n = _argsneeded;
-    uint32_t *m = S_m.top;
-    uint32_t *m1 = S_m1.top;
-    while (m > S_m.base && is_app_copy(*m)) {
-        uint32_t app = m1 > S_m1.base ? *m1 : 0;
+    int32_t n = red.kept.argsneeded;
+    uint32_t *m = red.S_m.top;
+    uint32_t *m1 = red.S_m1.top;
+    while (m > red.S_m.base && is_app_copy(*m)) {
+        uint32_t app = m1 > red.S_m1.base ? *m1 : 0;
         if (count_steps && (app & 1) == 0) {
-            if (_redcnt == 0)
+            if (red.kept.redcnt == 0)
                 break;
-            --_redcnt;
+            --red.kept.redcnt;
         }
         int32_t supplied = static_cast<int32_t>(con_arity(app)) - 1;
-        if (m1 <= S_m1.base) {
-            S_m.top = supplied > n ? m : m - 1;
-            stack_error("stackmanager: Stackunderflow on Stack", S_m1.name);
+        if (m1 <= red.S_m1.base) {
+            red.S_m.top = supplied > n ? m : m - 1;
+            stack_error("stackmanager: Stackunderflow on Stack", red.S_m1.name);
         }
         if (supplied > n) {
             *m1 = con_set_arity(app, static_cast<uint32_t>(supplied - n + 1));
@@ -159,9 +159,9 @@ void collect(bool count_steps)
         }
         n -= supplied;
     }
-    S_m.top = m;
-    S_m1.top = m1;
-    _argsneeded = n;
+    red.S_m.top = m;
+    red.S_m1.top = m1;
+    red.kept.argsneeded = n;
 }
 
 // Opens the argument frame of an application whose arguments are on A: a tail call (a return
@@ -170,47 +170,47 @@ void collect(bool count_steps)
 // from A to the new frame on I.
 void open_argument_frame(uint32_t nargs)
 {
-    uint32_t *copies = S_m.top;
-    while (copies > S_m.base && is_app_copy(*copies))
+    uint32_t *copies = red.S_m.top;
+    while (copies > red.S_m.base && is_app_copy(*copies))
         --copies;
-    uint32_t apps = static_cast<uint32_t>(S_m.top - copies);
-    if (copies > S_m.base && rw_return(*copies)) {
-        red_pop_frame(S_i);
+    uint32_t apps = static_cast<uint32_t>(red.S_m.top - copies);
+    if (copies > red.S_m.base && rw_return(*copies)) {
+        red_pop_frame(red.S_i);
         // The copies stay where they are, written as red_push_app_copies writes them.
-        std::fill(copies + 1, S_m.top + 1, AP_IN_FUNCTION);
+        std::fill(copies + 1, red.S_m.top + 1, AP_IN_FUNCTION);
     } else {
-        S_m.top = copies;
-        push_stack(S_m, RETURN_MARK);
+        red.S_m.top = copies;
+        push_stack(red.S_m, RETURN_MARK);
         red_push_app_copies(apps);
     }
-    if (!stack_room(S_i, nargs))
+    if (!stack_room(red.S_i, nargs))
         post_mortem(INCARNATION_OVERFLOW);
-    uint32_t *frame = S_i.top;
+    uint32_t *frame = red.S_i.top;
     *++frame = BOTTOM;
-    uint32_t *a = S_a.top;
+    uint32_t *a = red.S_a.top;
     for (uint32_t i = 0; i < nargs; ++i) {
-        if (a <= S_a.base) {
-            S_a.top = a;
-            S_i.top = frame;
-            stack_error("stackmanager: Stackunderflow on Stack", S_a.name);
+        if (a <= red.S_a.base) {
+            red.S_a.top = a;
+            red.S_i.top = frame;
+            stack_error("stackmanager: Stackunderflow on Stack", red.S_a.name);
         }
         *++frame = *a--;
     }
-    S_a.top = a;
-    S_i.top = frame;
+    red.S_a.top = a;
+    red.S_i.top = frame;
 }
 
 // A SUB met on E: applied when the arguments are there, else closed.
 Next apply_sub(uint32_t w)
 {
     uint32_t nargs = sub_nargs(w);
-    if (!in_function_position() && stack_empty(S_tilde)) {
-        push_stack(S_a, w);
+    if (!in_function_position() && stack_empty(red.S_tilde)) {
+        push_stack(red.S_a, w);
         return Next::Close;
     }
-    _argsneeded = static_cast<int32_t>(nargs);
+    red.kept.argsneeded = static_cast<int32_t>(nargs);
     collect(true);
-    if (_argsneeded > 0)
+    if (red.kept.argsneeded > 0)
         return close_over_given(w, nargs);
     open_argument_frame(nargs);
     load_expr(sub_body(w));
@@ -221,16 +221,16 @@ Next apply_sub(uint32_t w)
 // A COND met on E: applied to a boolean in function position, else closed over the frames.
 Next apply_cond(uint32_t w)
 {
-    if (in_function_position() && rw_bool(read_stack(S_a))) {
+    if (in_function_position() && rw_bool(read_stack(red.S_a))) {
         count_step();
         red_consume_one_argument();
-        uint32_t b = pop_stack(S_a);
+        uint32_t b = pop_stack(red.S_a);
         load_expr(rw_const_eq(b, TRUE_W) ? cond_then(w) : cond_else(w));
         ref_release(w);
         return Next::Take;
     }
-    if (stack_empty(S_i) && stack_empty(S_tilde)) {
-        push_stack(S_a, w);
+    if (stack_empty(red.S_i) && stack_empty(red.S_tilde)) {
+        push_stack(red.S_a, w);
         return Next::Close;
     }
     return close_cond_over_frames(w);
@@ -240,23 +240,23 @@ Next apply_cond(uint32_t w)
 Next apply_condsnap(uint32_t w)
 {
     uint32_t k = con_arity(w);
-    if (!(in_function_position() && rw_bool(read_stack(S_a)))) {
-        push_stack(S_e, w);
+    if (!(in_function_position() && rw_bool(read_stack(red.S_a)))) {
+        push_stack(red.S_e, w);
         trav_e_a();
         return Next::Close;
     }
     count_step();
     red_consume_one_argument();
-    if (!stack_room(S_tilde, k - 1))
+    if (!stack_room(red.S_tilde, k - 1))
         post_mortem(TILDE_OVERFLOW);
-    push_stack(S_tilde, BOTTOM);
+    push_stack(red.S_tilde, BOTTOM);
     for (uint32_t i = 1; i < k; ++i)
-        push_stack(S_tilde, pop_stack(S_e));
-    uint32_t cond = pop_stack(S_e);
-    uint32_t b = pop_stack(S_a);
+        push_stack(red.S_tilde, pop_stack(red.S_e));
+    uint32_t cond = pop_stack(red.S_e);
+    uint32_t b = pop_stack(red.S_a);
     load_expr(rw_const_eq(b, TRUE_W) ? cond_then(cond) : cond_else(cond));
     ref_release_word(cond);
-    red_pop_frame(S_tilde);
+    red_pop_frame(red.S_tilde);
     return Next::Take;
 }
 
@@ -265,13 +265,13 @@ void open_tilde_frame(uint32_t w)
 {
     uint32_t k = con_arity(w);
     uint32_t apps = red_pop_tail_frames();
-    push_stack(S_m, TILDE_MARK);
+    push_stack(red.S_m, TILDE_MARK);
     red_push_app_copies(apps);
-    if (!stack_room(S_tilde, k - 1))
+    if (!stack_room(red.S_tilde, k - 1))
         post_mortem(TILDE_OVERFLOW);
-    push_stack(S_tilde, BOTTOM);
+    push_stack(red.S_tilde, BOTTOM);
     for (uint32_t i = 1; i < k; ++i)
-        push_stack(S_tilde, pop_stack(S_e));
+        push_stack(red.S_tilde, pop_stack(red.S_e));
 }
 
 // A function of a recursive group: its body, applied like a SUB when it is one.
@@ -290,7 +290,7 @@ Next apply_lrec_ind(uint32_t w)
         load_expr(expr_vec(body));
         ref_release(body);
     } else {
-        push_stack(S_e, body);
+        push_stack(red.S_e, body);
     }
     return Next::Take;
 }
@@ -299,38 +299,38 @@ Next apply_lrec_ind(uint32_t w)
 Next apply_case(uint32_t w, uint32_t type)
 {
     if (!in_function_position()) {
-        if (stack_empty(S_tilde)) {
-            push_stack(S_a, w);
+        if (stack_empty(red.S_tilde)) {
+            push_stack(red.S_a, w);
             return Next::Close;
         }
-        push_stack(S_e, w);
+        push_stack(red.S_e, w);
         uint32_t nargs = type == TY_SWITCH ? sw_nargs(w) : 1;
         uint32_t clos = st_clos(nargs, nargs);
         if (clos == 0)
             post_mortem("ear : heap out of space ");
-        push_stack(S_a, clos);
+        push_stack(red.S_a, clos);
         return Next::Close;
     }
     uint32_t nargs = type == TY_SWITCH ? sw_nargs(w) : (match_code(w) != 0 ? heap_at(match_code(w))[1] : 1);
     if (nargs > 1) {
         // The arguments of a case of several patterns are packed into one list.
-        int32_t before = _redcnt;
-        _argsneeded = static_cast<int32_t>(nargs);
+        int32_t before = red.kept.redcnt;
+        red.kept.argsneeded = static_cast<int32_t>(nargs);
         beta_collect();
-        if (_argsneeded > 0) {
-            _redcnt = before > 0 ? before - 1 : 0;
+        if (red.kept.argsneeded > 0) {
+            red.kept.redcnt = before > 0 ? before - 1 : 0;
             return close_over_given(w, nargs);
         }
-        ++_redcnt;
-        push_stack(S_a, con_make(LIST, nargs));
+        ++red.kept.redcnt;
+        push_stack(red.S_a, con_make(LIST, nargs));
         uint32_t list = st_arglist();
         if (list == 0)
             post_mortem("ear:heap out of space!");
-        push_stack(S_a, list);
-        push_stack(S_m1, AP_ONE_ARG);
-        push_stack(S_m, AP_IN_FUNCTION);
+        push_stack(red.S_a, list);
+        push_stack(red.S_m1, AP_ONE_ARG);
+        push_stack(red.S_m, AP_IN_FUNCTION);
     }
-    push_stack(S_e, w);
+    push_stack(red.S_e, w);
     return red_apply_case(w) == 0 ? Next::Take : Next::Close;
 }
 
@@ -338,27 +338,27 @@ Next apply_case(uint32_t w, uint32_t type)
 Next apply_nomat(uint32_t w)
 {
     if (lo16(desc_at(w).w2) != 4) {
-        push_stack(S_a, w);
+        push_stack(red.S_a, w);
         return Next::Close;
     }
-    push_stack(S_e, w);
-    push_stack(S_m, AP_IN_FUNCTION);
-    push_stack(S_m1, AP_ONE_ARG);
+    push_stack(red.S_e, w);
+    push_stack(red.S_m, AP_IN_FUNCTION);
+    push_stack(red.S_m1, AP_ONE_ARG);
     uint32_t block = nomat_block(w);
     uint32_t argument = block != 0 ? heap_at(block)[heap_at(block)[0]] : 0;  // the last element
     if (argument != 0) {
         ref_inc_word(argument);
-        push_stack(S_a, argument);
+        push_stack(red.S_a, argument);
     }
-    if (block != 0 && _redcnt > 0)
+    if (block != 0 && red.kept.redcnt > 0)
         return red_match.pm_red_nomat() == 0 ? Next::Take : Next::Close;
-    if (_redcnt > 0 && !stack_empty(S_tilde)) {
+    if (red.kept.redcnt > 0 && !stack_empty(red.S_tilde)) {
         uint32_t clos = st_clos(0, 0);
         if (clos == 0)
             post_mortem(EAR_NO_SPACE);
-        push_stack(S_a, clos);
+        push_stack(red.S_a, clos);
     } else {
-        push_stack(S_a, pop_stack(S_e));
+        push_stack(red.S_a, pop_stack(red.S_e));
     }
     return Next::Close;
 }
@@ -401,7 +401,7 @@ Next take_descriptor(uint32_t w)
     default:
         break;
     }
-    push_stack(S_a, w);
+    push_stack(red.S_a, w);
     return Next::Close;
 }
 
@@ -410,21 +410,21 @@ Next take_primitive(uint32_t w)
 {
     int32_t arity = static_cast<int32_t>(rw_func_arity(w));
     if (arity == 0) {
-        push_stack(S_a, w);
+        push_stack(red.S_a, w);
         return Next::Close;
     }
-    push_stack(S_e, w);
-    _argsneeded = arity;
+    push_stack(red.S_e, w);
+    red.kept.argsneeded = arity;
     collect(false);
-    if (_argsneeded > 0) {
-        if (_argsneeded == arity) {
-            push_stack(S_a, pop_stack(S_e));
+    if (red.kept.argsneeded > 0) {
+        if (red.kept.argsneeded == arity) {
+            push_stack(red.S_a, pop_stack(red.S_e));
             return Next::Close;
         }
         uint32_t clos = red_prims.st_prim_clos(arity);
         if (clos == 0)
             post_mortem("ear : heap out of space ");
-        push_stack(S_a, clos);
+        push_stack(red.S_a, clos);
         return Next::Close;
     }
     return red_prims.red_apply_primitive() == HANDLED_EXPR ? Next::Take : Next::Close;
@@ -441,10 +441,10 @@ Next take_constructor(uint32_t w)
         return apply_condsnap(w);
     case LREC:
         // The LREC descriptor is only carried for writing back; the goal follows.
-        pop_stack(S_e);
+        pop_stack(red.S_e);
         return Next::Take;
     case COMMENT:
-        ref_release_word(pop_stack(S_e));
+        ref_release_word(pop_stack(red.S_e));
         return Next::Take;
     default:
         break;
@@ -455,7 +455,7 @@ Next take_constructor(uint32_t w)
 // Activity 1 for a word already taken from E.
 Next take(uint32_t w)
 {
-    if (_redcnt == 0)
+    if (red.kept.redcnt == 0)
         return exhausted(w);
     if (rw_desc(w))
         return take_descriptor(w);
@@ -463,19 +463,19 @@ Next take(uint32_t w)
         return take_primitive(w);
     if (rw_constructor(w))
         return take_constructor(w);
-    push_stack(S_a, w);
+    push_stack(red.S_a, w);
     return Next::Close;
 }
 
 // Activity 1: take one word from E.
-Next take_word() { return take(pop_stack(S_e)); }
+Next take_word() { return take(pop_stack(red.S_e)); }
 
 // A completed application or list on A becomes one descriptor while steps are left; so does a
 // constructor outside the application family (a bracket list), carried as data, so that as a
 // list element or an argument it is one word like any other value.
 void store_completed(uint32_t c)
 {
-    if (_redcnt == 0)
+    if (red.kept.redcnt == 0)
         return;
     uint32_t d;
     bool carried = (c & 0xE) != 0x8;
@@ -486,20 +486,20 @@ void store_completed(uint32_t c)
     else
         post_mortem("ear: unexpected constructor on A-stack");
     if (d == 0)
-        _redcnt = 0;
+        red.kept.redcnt = 0;
     else
-        push_stack(S_a, d);
+        push_stack(red.S_a, d);
 }
 
 // Activity 2: close what is complete. Answers true when the evaluation is finished.
 bool close_constructors()
 {
     for (;;) {
-        uint32_t top = read_stack(S_m);
+        uint32_t top = read_stack(red.S_m);
         if (!rw_constructor(top)) {
-            pop_stack(S_m);
+            pop_stack(red.S_m);
             if (rw_return(top)) {
-                red_pop_frame(S_i);
+                red_pop_frame(red.S_i);
                 continue;
             }
             return true;
@@ -518,20 +518,20 @@ bool close_constructors()
         if (resumed > 0)
             continue;
         if (count >= 2) {
-            write_stack(S_m, top - ARITY_ONE);
+            write_stack(red.S_m, top - ARITY_ONE);
             return false;
         }
         if (count == 1) {
-            pop_stack(S_m);
-            uint32_t c = pop_stack(S_m1);
-            push_stack(S_a, c);
+            pop_stack(red.S_m);
+            uint32_t c = pop_stack(red.S_m1);
+            push_stack(red.S_a, c);
             store_completed(c);
             continue;
         }
         if (top != TILDE_MARK)
             post_mortem("ear: unexpected constructor on A-stack");
-        pop_stack(S_m);
-        red_pop_frame(S_tilde);
+        pop_stack(red.S_m);
+        red_pop_frame(red.S_tilde);
     }
 }
 
@@ -555,8 +555,8 @@ void red_pop_frame(StackRecord &s)
 uint32_t red_pop_app_copies()
 {
     uint32_t n = 0;
-    while (is_app_copy(read_stack(S_m))) {
-        pop_stack(S_m);
+    while (is_app_copy(read_stack(red.S_m))) {
+        pop_stack(red.S_m);
         ++n;
     }
     return n;
@@ -569,13 +569,13 @@ uint32_t red_pop_tail_frames()
 {
     uint32_t apps = red_pop_app_copies();
     for (;;) {
-        uint32_t top = read_stack(S_m);
+        uint32_t top = read_stack(red.S_m);
         if (rw_return(top)) {
-            pop_stack(S_m);
-            red_pop_frame(S_i);
+            pop_stack(red.S_m);
+            red_pop_frame(red.S_i);
         } else if (top == TILDE_MARK) {
-            pop_stack(S_m);
-            red_pop_frame(S_tilde);
+            pop_stack(red.S_m);
+            red_pop_frame(red.S_tilde);
         } else {
             break;
         }
@@ -586,31 +586,31 @@ uint32_t red_pop_tail_frames()
 void red_push_app_copies(uint32_t n)
 {
     for (uint32_t i = 0; i < n; ++i)
-        push_stack(S_m, AP_IN_FUNCTION);
+        push_stack(red.S_m, AP_IN_FUNCTION);
 }
 
 // The application in function position loses the argument a conditional consumed.
 void red_consume_one_argument()
 {
-    if (con_counter(read_stack(S_m1)) == AP_ONE_ARG) {
-        pop_stack(S_m);
-        pop_stack(S_m1);
+    if (con_counter(read_stack(red.S_m1)) == AP_ONE_ARG) {
+        pop_stack(red.S_m);
+        pop_stack(red.S_m1);
     } else {
-        write_stack(S_m1, read_stack(S_m1) - ARITY_ONE);
+        write_stack(red.S_m1, read_stack(red.S_m1) - ARITY_ONE);
     }
 }
 
-bool in_function_position() { return is_app_copy(read_stack(S_m)); }
+bool in_function_position() { return is_app_copy(read_stack(red.S_m)); }
 
 int red_apply_case(uint32_t f)
 {
     if (desc_type(f) == TY_SWITCH && rw_evaluating_case(sw_constructor(f))) {
-        red_match.pmredesw(f, read_stack(S_a), 1);
+        red_match.pmredesw(f, read_stack(red.S_a), 1);
         return 0;
     }
     if (desc_type(f) == TY_SWITCH)
-        return red_match.pmredsw(f, read_stack(S_a), 1);
-    return red_match.pmredwhen(f, read_stack(S_a));
+        return red_match.pmredsw(f, read_stack(red.S_a), 1);
+    return red_match.pmredwhen(f, read_stack(red.S_a));
 }
 
 void beta_collect() { collect(true); }
@@ -622,14 +622,14 @@ struct EngineTops {
     uint32_t *e, *a, *m, *m1;
 };
 
-EngineTops load_tops() { return {S_e.top, S_a.top, S_m.top, S_m1.top}; }
+EngineTops load_tops() { return {red.S_e.top, red.S_a.top, red.S_m.top, red.S_m1.top}; }
 
 void store_tops(const EngineTops &t)
 {
-    S_e.top = t.e;
-    S_a.top = t.a;
-    S_m.top = t.m;
-    S_m1.top = t.m1;
+    red.S_e.top = t.e;
+    red.S_a.top = t.a;
+    red.S_m.top = t.m;
+    red.S_m1.top = t.m1;
 }
 
 // What activity 1 does with a word whatever the budget, where ear can do it in its locals.
@@ -653,13 +653,13 @@ Common common_kind(uint32_t w)
 bool takes_whole_application(uint32_t w, const EngineTops &t)
 {
     uint32_t arity = rw_func_arity(w);
-    return arity != 0 && t.m > S_m.base && is_app_copy(*t.m) && t.m1 > S_m1.base &&
+    return arity != 0 && t.m > red.S_m.base && is_app_copy(*t.m) && t.m1 > red.S_m1.base &&
            con_arity(*t.m1) == arity + 1;
 }
 
 void ear()
 {
-    push_stack(S_m, BOTTOM);
+    push_stack(red.S_m, BOTTOM);
     EngineTops t = load_tops();
     bool taking = true;
     uint32_t until_poll = 1;
@@ -667,32 +667,32 @@ void ear()
         if (taking) {
             if (--until_poll == 0) {
                 until_poll = POLL_INTERVAL;
-                if (red_sigint || _interrupt) {
+                if (red.req.sigint || red.kept.interrupt) {
                     store_tops(t);
                     red_answer_signal("reduce: Interrupt received");
                 }
             }
-            if (t.e > S_e.base) {
+            if (t.e > red.S_e.base) {
                 uint32_t w = *t.e;
                 Common kind = common_kind(w);
-                if (kind == Common::ToA && t.a < S_a.limit) {
+                if (kind == Common::ToA && t.a < red.S_a.limit) {
                     --t.e;
                     *++t.a = w;
                     taking = false;
                     continue;
                 }
-                if (kind == Common::Open && t.m < S_m.limit && t.m1 < S_m1.limit) {
+                if (kind == Common::Open && t.m < red.S_m.limit && t.m1 < red.S_m1.limit) {
                     --t.e;
                     *++t.m = w;
                     *++t.m1 = w;
                     continue;
                 }
-                if (rw_func(w) && _redcnt != 0 && takes_whole_application(w, t)) {
+                if (rw_func(w) && red.kept.redcnt != 0 && takes_whole_application(w, t)) {
                     // As take_primitive with delta_collect: the application is used up and
                     // the primitive, still on E, applied.
                     --t.m;
                     --t.m1;
-                    _argsneeded = 0;
+                    red.kept.argsneeded = 0;
                     store_tops(t);
                     taking = red_prims.red_apply_primitive() == HANDLED_EXPR;
                     t = load_tops();
@@ -706,7 +706,7 @@ void ear()
         }
         // A constructor of the application family still waiting for subexpressions counts one
         // down; a marker of the matching machine is never of that family.
-        uint32_t top = t.m > S_m.base ? *t.m : 0;
+        uint32_t top = t.m > red.S_m.base ? *t.m : 0;
         taking = true;
         if ((top & 0xE) == 0x8 && con_arity(top) >= 2) {
             *t.m = top - ARITY_ONE;

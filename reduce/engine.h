@@ -17,7 +17,7 @@ void ea_create();
 
 // Evaluation.
 void ear();
-// With _argsneeded = n and an application in function position, consumes applications from M
+// With red.kept.argsneeded = n and an application in function position, consumes applications from M
 // and M1 until n arguments are found; beta_collect also counts the beta step.
 void beta_collect();
 void delta_collect();
@@ -62,7 +62,7 @@ void ret_evaluated_match(uint32_t m, uint32_t guard, uint32_t leading);
 constexpr uint32_t MERGED_LEADING = 0x7F;
 constexpr uint32_t MERGED_OTHERWISE = 0x80;
 
-// Signals of a running request: SIGINT ends it, SIGFPE sets _interrupt. The handlers only set
+// Signals of a running request: SIGINT ends it, SIGFPE sets red.kept.interrupt. The handlers only set
 // flags; red_poll checks them at safe points and ends the request with the phase's message.
 // The engine tests the flags inline at every step; only a set flag costs a call.
 void red_install_signals();
@@ -70,7 +70,7 @@ void red_restore_signals();
 void red_answer_signal(const char *interrupt_message);  // ends the request for a set flag
 inline void red_poll(const char *interrupt_message)
 {
-    if (red_sigint || _interrupt)
+    if (red.req.sigint || red.kept.interrupt)
         red_answer_signal(interrupt_message);
 }
 

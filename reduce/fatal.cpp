@@ -6,14 +6,14 @@
 #include "reduce/reduce.h"
 
 namespace {
-char fallback_errmes[ERRMES_SIZE];  // where messages go while _errmes points nowhere
+char fallback_errmes[ERRMES_SIZE];  // where messages go while red.kept.errmes points nowhere
 }
 
 void post_mortem(const char *message)
 {
-    if (_errmes == nullptr)
-        _errmes = fallback_errmes;
-    char *out = _errmes;
+    if (red.kept.errmes == nullptr)
+        red.kept.errmes = fallback_errmes;
+    char *out = red.kept.errmes;
     int i = 0;
     for (; i < ERRMES_SIZE - 1 && message[i] != '\0'; ++i)
         out[i] = message[i];

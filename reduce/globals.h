@@ -114,5 +114,3 @@ struct UnitState {
     size_t memory_stack_ceiling = SIZE_MAX;
 };
 extern UnitState red;
-
-#include "reduce/old_names.h"

@@ -9,8 +9,8 @@
 //   the sentinel's, which is the first block;
 // - a block's owner is 0 (free), FIXED (never moved: newbuff blocks and the sentinel) or the
 //   offset of the descriptor field that holds the block's data offset; compaction rewrites it;
-// - a free descriptor has ref_count 0 and is on deslist (linked through w3); one in use has a
-//   ref_count of at least 1, and descnt counts them;
+// - a free descriptor has ref_count 0 and is on red.heap.deslist (linked through w3); one in use has a
+//   ref_count of at least 1, and red.heap.descnt counts them;
 // - a sub-list's or shared matrix's w3 is derived from its parent's and repaired after moves.
 // - the small blocks kept for reuse are distinct free 16-byte blocks of the circle.
 #include "reduce/callouts.h"
@@ -60,16 +60,16 @@ uint32_t bytes_for(uint32_t n) { return ((4 * n + 7) / 8 + 1) * 8; }
 
 constexpr uint32_t SMALL_BLOCK = 16;  // bytes_for(1) == bytes_for(2)
 
-// Links the descriptors from lo up to (not including) hi, in address order, in front of deslist.
+// Links the descriptors from lo up to (not including) hi, in address order, in front of red.heap.deslist.
 void link_free_descriptors(uint32_t lo, uint32_t hi)
 {
-    uint32_t head = deslist;
+    uint32_t head = red.heap.deslist;
     for (uint32_t d = hi; d > lo;) {
         d -= 16;
         desc_at(d) = Descriptor{0, 0, 0, head};
         head = d;
     }
-    deslist = head;
+    red.heap.deslist = head;
 }
 
 // Links the next chunk of the descriptors not yet linked (they follow the linked ones in
@@ -77,7 +77,7 @@ void link_free_descriptors(uint32_t lo, uint32_t hi)
 bool link_unlinked_chunk()
 {
     constexpr uint32_t LINK_CHUNK = 4096;
-    uint32_t end = EnHeapD + 16;
+    uint32_t end = red.heap.EnHeapD + 16;
     if (heap_state.unlinked >= end)
         return false;
     uint32_t lo = heap_state.unlinked;
@@ -110,7 +110,7 @@ uint32_t search_pass(uint32_t needed)
 }
 
 // The highest place the sentinel can take: directly below the descriptors.
-uint32_t heap_limit() { return StHeapD - 8; }
+uint32_t heap_limit() { return red.heap.StHeapD - 8; }
 
 // Moves the sentinel up to size bytes from the start of the area (at most to heap_limit); the
 // space gained is one free block where the sentinel stood. False when it cannot move.
@@ -194,13 +194,13 @@ uint32_t take_block(uint32_t n)
     return found;
 }
 
-// Adds k descriptors below StHeapD, linked in address order in front of deslist.
+// Adds k descriptors below red.heap.StHeapD, linked in address order in front of red.heap.deslist.
 void add_descriptors(uint32_t k)
 {
-    uint32_t old_start = StHeapD;
-    StHeapD -= 16 * k;
+    uint32_t old_start = red.heap.StHeapD;
+    red.heap.StHeapD -= 16 * k;
     heap_state.ndesc += k;
-    link_free_descriptors(StHeapD, old_start);
+    link_free_descriptors(red.heap.StHeapD, old_start);
 }
 
 // Grows the descriptor array: downwards into the reserve above the heap while there is room,
@@ -255,7 +255,7 @@ uint32_t shared_data(uint32_t d, int depth)
 // descriptors are free).
 void repair_shared()
 {
-    for (uint32_t d = StHeapD; d < heap_state.unlinked; d += 16) {
+    for (uint32_t d = red.heap.StHeapD; d < heap_state.unlinked; d += 16) {
         if (ref_count(d) == 0 || desc_at(d).w2 == 0)
             continue;
         int cls = desc_class(d);
@@ -269,53 +269,53 @@ void make_static_empty(uint32_t &slot, int cls, int type)
     slot = new_desc_with(make_header(1, cls, type));
     if (slot == 0)
         post_mortem(INIT_NO_SPACE);
-    ++stdesccnt;
+    ++red.heap.stdesccnt;
 }
 
 // Builds the static descriptors of a freshly laid-out heap.
 void make_statics()
 {
-    _work = new_desc_with(make_header(2, C_DIGIT, TY_DIGIT));
-    if (_work == 0 || !newheap(1, &dig_data(_work)))
+    red.heap.work = new_desc_with(make_header(2, C_DIGIT, TY_DIGIT));
+    if (red.heap.work == 0 || !newheap(1, &dig_data(red.heap.work)))
         post_mortem(INIT_NO_SPACE);
-    desc_at(_work).w1 = pack16(0, 1);
-    heap_at(dig_data(_work))[0] = 10;
-    ++stdesccnt;
+    desc_at(red.heap.work).w1 = pack16(0, 1);
+    heap_at(dig_data(red.heap.work))[0] = 10;
+    ++red.heap.stdesccnt;
 
-    _dig0 = red_digits.sts_dec("0", 0);
-    _dig1 = red_digits.sts_dec("1", 0);
+    red.heap.dig0 = red_digits.sts_dec("0", 0);
+    red.heap.dig1 = red_digits.sts_dec("1", 0);
     red_digits.digit_make_constants();
 
-    make_static_empty(_nilmat, C_MATRIX, TY_NIL);
-    make_static_empty(_nilvect, C_VECTOR, TY_NIL);
-    make_static_empty(_niltvect, C_TVECTOR, TY_NIL);
-    make_static_empty(_nil, C_LIST, TY_NIL);
-    make_static_empty(_nilstring, C_LIST, TY_STRING);
+    make_static_empty(red.heap.nilmat, C_MATRIX, TY_NIL);
+    make_static_empty(red.heap.nilvect, C_VECTOR, TY_NIL);
+    make_static_empty(red.heap.niltvect, C_TVECTOR, TY_NIL);
+    make_static_empty(red.heap.nil, C_LIST, TY_NIL);
+    make_static_empty(red.heap.nilstring, C_LIST, TY_STRING);
 }
 
 void forget_statics()
 {
-    _nil = _nilstring = _nilmat = _nilvect = _niltvect = 0;
-    _dig0 = _dig1 = _digPI = _digLN2 = _digRG = _work = 0;
+    red.heap.nil = red.heap.nilstring = red.heap.nilmat = red.heap.nilvect = red.heap.niltvect = 0;
+    red.heap.dig0 = red.heap.dig1 = red.heap.digPI = red.heap.digLN2 = red.heap.digRG = red.heap.work = 0;
 }
 
 // Clears what outlives a request and would point into the discarded heap.
 void forget_requests()
 {
     small_cache_forget();
-    _old_expr_p = 0;
-    PRE_LIST = 0;
-    anz_PRE = 0;
-    _desc = 0;
+    red.req.old_expr_p = 0;
+    red.req.PRE_LIST = 0;
+    red.req.anz_PRE = 0;
+    red.kept.desc = 0;
 }
 
 void clear_counters()
 {
-    descnt = 0;
-    idcnt = 0;
-    stdesccnt = 0;
-    inittrigdesc = 0;
-    initexpdesc = 0;
+    red.heap.descnt = 0;
+    red.heap.idcnt = 0;
+    red.heap.stdesccnt = 0;
+    red.heap.inittrigdesc = 0;
+    red.heap.initexpdesc = 0;
 }
 
 // Lays out the area: a heap of size bytes (less the descriptors) from its start, heapdes
@@ -325,7 +325,7 @@ int lay_out(unsigned char *area, uint32_t size, uint32_t reserve, int32_t ndesc)
     heap_state.laid_out = false;
     small_cache_forget();
     auto shift = static_cast<uint32_t>((16 - reinterpret_cast<uintptr_t>(area) % 16) % 16);
-    _heap_base = area + shift;
+    red.heap.base = area + shift;
     if (ndesc < 11)
         post_mortem("Init Heap: number of descriptors too small [ < 11 ]");
     int64_t usable = size >= shift ? int64_t{size - shift} / 16 * 16 : 0;
@@ -334,7 +334,7 @@ int lay_out(unsigned char *area, uint32_t size, uint32_t reserve, int32_t ndesc)
         post_mortem("Init Heap: too many descriptors ");
     int64_t top = std::max<int64_t>(usable, int64_t{reserve - shift} / 16 * 16);
     heap_state.first = 0;
-    StHeapD = static_cast<uint32_t>(top - (int64_t{ndesc} + 1) * 16);
+    red.heap.StHeapD = static_cast<uint32_t>(top - (int64_t{ndesc} + 1) * 16);
     heap_state.sentinel = static_cast<uint32_t>(heap_bytes) - 8;
     blk_next(heap_state.sentinel) = heap_state.first;
     blk_owner(heap_state.sentinel) = HEAP_FIXED;
@@ -344,15 +344,15 @@ int lay_out(unsigned char *area, uint32_t size, uint32_t reserve, int32_t ndesc)
     heap_state.small_count = 0;
     clear_counters();
     heap_state.ndesc = static_cast<uint32_t>(ndesc);
-    EnHeapD = StHeapD + 16 * (heap_state.ndesc - 1);
+    red.heap.EnHeapD = red.heap.StHeapD + 16 * (heap_state.ndesc - 1);
     // Fresh pages of the reserved area are zero; any other memory may hold old data.
     bool reserved = area == heap_state.area && heap_state.mapped != 0;
-    deslist = 0;
-    heap_state.unlinked = reserved ? StHeapD : EnHeapD + 16;
-    link_free_descriptors(StHeapD, heap_state.unlinked);
+    red.heap.deslist = 0;
+    heap_state.unlinked = reserved ? red.heap.StHeapD : red.heap.EnHeapD + 16;
+    link_free_descriptors(red.heap.StHeapD, heap_state.unlinked);
     link_unlinked_chunk();
-    heap_state.init_start = StHeapD;
-    heap_state.init_end = EnHeapD;
+    heap_state.init_start = red.heap.StHeapD;
+    heap_state.init_end = red.heap.EnHeapD;
     heap_state.init_sentinel = heap_state.sentinel;
     heap_state.init_ndesc = heap_state.ndesc;
     heap_state.high_water = reserved ? heap_state.first + 8 : HEAP_NONE;
@@ -370,7 +370,7 @@ void release_area()
         std::free(heap_state.area);
     heap_state.area = nullptr;
     heap_state.mapped = 0;
-    _heap_base = nullptr;
+    red.heap.base = nullptr;
 }
 
 // Obtains the area: address space for reserve bytes, of which only the pages used are ever
@@ -402,8 +402,8 @@ void return_reserve()
     uint32_t page_lo = std::min((lo + 4095) / 4096 * 4096, hi);
     uint32_t page_hi = std::max(hi / 4096 * 4096, page_lo);
     if (page_hi > page_lo)
-        madvise(_heap_base + page_lo, page_hi - page_lo, MADV_DONTNEED);
-    std::memset(_heap_base + page_hi, 0, hi - page_hi);
+        madvise(red.heap.base + page_lo, page_hi - page_lo, MADV_DONTNEED);
+    std::memset(red.heap.base + page_hi, 0, hi - page_hi);
     heap_state.high_water = page_lo;
     heap_state.touch_limit = TOUCH_START;
 }
@@ -420,10 +420,10 @@ void lay_out_initial()
     heap_state.rover = heap_state.first;
     heap_state.small_count = 0;
     heap_state.ndesc = heap_state.init_ndesc;
-    StHeapD = heap_state.init_start;
-    EnHeapD = heap_state.init_end;
-    deslist = 0;
-    link_free_descriptors(StHeapD, heap_state.unlinked);
+    red.heap.StHeapD = heap_state.init_start;
+    red.heap.EnHeapD = heap_state.init_end;
+    red.heap.deslist = 0;
+    link_free_descriptors(red.heap.StHeapD, heap_state.unlinked);
     clear_counters();
 }
 
@@ -436,7 +436,7 @@ void build_statics_or_disable()
     } catch (const RedFatal &) {
         heap_state.laid_out = false;
         forget_statics();
-        if (std::strcmp(_errmes, STS_DEC_NO_SPACE) == 0)
+        if (std::strcmp(red.kept.errmes, STS_DEC_NO_SPACE) == 0)
             post_mortem(INIT_NO_SPACE);
         throw;
     }
@@ -456,13 +456,13 @@ void InitHeapManagement(int32_t heapsize, int32_t heapdes)
     forget_requests();
     release_area();
     uint32_t size = static_cast<uint32_t>(std::max(heapsize, 0));
-    uint32_t reserve = reserve_area(std::max(size, std::min(mem_ceiling, AREA_LIMIT)), size);
+    uint32_t reserve = reserve_area(std::max(size, std::min(red.heap.mem_ceiling, AREA_LIMIT)), size);
     if (heap_state.area == nullptr)
         post_mortem("Init Heap: no space for malloc");
     if (lay_out(heap_state.area, size, reserve, heapdes) != 1)
         post_mortem("Init Heap: Heap is NOT ok !");
     build_statics_or_disable();
-    if (desc_class(_nil) != C_LIST && desc_type(_nil) != TY_NIL)
+    if (desc_class(red.heap.nil) != C_LIST && desc_type(red.heap.nil) != TY_NIL)
         post_mortem("Please compile everything again with ODDSEX set!");
 }
 
@@ -481,7 +481,7 @@ bool heap_ready() { return heap_state.laid_out; }
 
 void set_mem_ceiling(int32_t megabytes)
 {
-    mem_ceiling = static_cast<uint32_t>(std::clamp(megabytes, 0, MAX_MEMCEILING)) << 20;
+    red.heap.mem_ceiling = static_cast<uint32_t>(std::clamp(megabytes, 0, MAX_MEMCEILING)) << 20;
 }
 
 uint32_t newdesc()
@@ -491,17 +491,17 @@ uint32_t newdesc()
         return 0;
     }
     // What only the cache of small integers holds is given up before the descriptors grow.
-    if (deslist == 0)
+    if (red.heap.deslist == 0)
         small_cache_drop();
-    if (deslist == 0 && !grow_descriptors()) {
+    if (red.heap.deslist == 0 && !grow_descriptors()) {
         say(NEWDESC_NO_SPACE);
         return 0;
     }
-    uint32_t d = deslist;
-    deslist = desc_at(d).w3;
-    if (deslist == 0)
+    uint32_t d = red.heap.deslist;
+    red.heap.deslist = desc_at(d).w3;
+    if (red.heap.deslist == 0)
         link_unlinked_chunk();
-    ++descnt;
+    ++red.heap.descnt;
     return d;
 }
 
@@ -515,12 +515,12 @@ uint32_t new_desc_with(uint32_t header)
 
 uint32_t new_desc_with_small_block(uint32_t header)
 {
-    if (!heap_state.laid_out || deslist == 0 || heap_state.small_count == 0 ||
+    if (!heap_state.laid_out || red.heap.deslist == 0 || heap_state.small_count == 0 ||
         heap_test.fail_countdown > 0 || heap_test.compact_always)
         return 0;
-    uint32_t d = deslist;
-    deslist = desc_at(d).w3;
-    ++descnt;
+    uint32_t d = red.heap.deslist;
+    red.heap.deslist = desc_at(d).w3;
+    ++red.heap.descnt;
     uint32_t b = heap_state.small_free[--heap_state.small_count];
     std::memset(heap_at(b + 8), 0, SMALL_BLOCK - 8);
     blk_owner(b) = area_offset(&desc_at(d).w3);
@@ -532,9 +532,9 @@ void freedesc(uint32_t d)
 {
     if (d == 0)
         return;
-    desc_at(d).w3 = deslist;
-    deslist = d;
-    --descnt;
+    desc_at(d).w3 = red.heap.deslist;
+    red.heap.deslist = d;
+    --red.heap.descnt;
 }
 
 uint32_t get_no_of_descs() { return heap_state.ndesc; }
@@ -548,8 +548,8 @@ int newheap(uint32_t n, uint32_t *field)
     }
     // Compaction may rewrite only fields that stay put: descriptor words. Any other field gets
     // a block that never moves.
-    bool in_descriptors = _heap_base != nullptr && reinterpret_cast<unsigned char *>(field) >= _heap_base + StHeapD &&
-                          reinterpret_cast<unsigned char *>(field) < _heap_base + EnHeapD + 16;
+    bool in_descriptors = red.heap.base != nullptr && reinterpret_cast<unsigned char *>(field) >= red.heap.base + red.heap.StHeapD &&
+                          reinterpret_cast<unsigned char *>(field) < red.heap.base + red.heap.EnHeapD + 16;
     uint32_t owner = in_descriptors ? area_offset(field) : HEAP_FIXED;
     uint32_t b = take_block(n);
     if (b == HEAP_NONE) {
@@ -612,7 +612,7 @@ int compheap()
 {
     if (!heap_state.laid_out)
         return 0;
-    ++heap_compactions;
+    ++red.heap.compactions;
     // What only the cache of small integers holds becomes garbage this compaction collects.
     small_cache_drop();
     heap_state.small_count = 0;
@@ -637,7 +637,7 @@ int compheap()
         uint32_t after = blk_next(b);
         uint32_t size = after - b;
         *heap_at(owner) = f + 8;
-        std::memmove(_heap_base + f + 8, _heap_base + b + 8, size - 8);
+        std::memmove(red.heap.base + f + 8, red.heap.base + b + 8, size - 8);
         blk_owner(f) = owner;
         uint32_t hole = f + size;
         blk_next(f) = hole;
@@ -647,7 +647,7 @@ int compheap()
         f = hole;
     }
     heap_state.rover = heap_state.first;
-    if (idcnt != 0)
+    if (red.heap.idcnt != 0)
         repair_shared();
     return moved;
 }

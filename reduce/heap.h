@@ -10,7 +10,7 @@
 
 // The heap's counters, its memory ceiling and its static descriptors are in `red.heap`
 // (reduce/globals.h).
-// Sets mem_ceiling from a number of megabytes (at most MAX_MEMCEILING; 0 or less: no growth).
+// Sets red.heap.mem_ceiling from a number of megabytes (at most MAX_MEMCEILING; 0 or less: no growth).
 void set_mem_ceiling(int32_t megabytes);
 
 // (Re)initialisation; fatal conditions end in post_mortem.

@@ -18,7 +18,7 @@ std::string hex(uint32_t v)
     return buf;
 }
 
-bool in_descriptors(uint32_t off) { return off >= StHeapD && off < EnHeapD + 16; }
+bool in_descriptors(uint32_t off) { return off >= red.heap.StHeapD && off < red.heap.EnHeapD + 16; }
 
 // The block circle: ascending, ends at the sentinel, owners name fields that hold the block;
 // the small free blocks kept for reuse are distinct free 16-byte blocks of the circle.
@@ -48,7 +48,7 @@ std::string check_blocks()
     }
     if (blk_owner(b) != HEAP_FIXED || blk_next(b) != heap_state.first)
         return "sentinel " + hex(b) + " broken";
-    if (heap_state.sentinel + 8 > StHeapD)
+    if (heap_state.sentinel + 8 > red.heap.StHeapD)
         return "sentinel inside the descriptors";
     for (uint32_t i = 0; i < heap_state.small_count; ++i)
         if (small_free.erase(heap_state.small_free[i]) == 0)
@@ -56,18 +56,18 @@ std::string check_blocks()
     return "";
 }
 
-// The free list holds exactly the descriptors with ref_count 0; descnt counts the others.
+// The free list holds exactly the descriptors with ref_count 0; red.heap.descnt counts the others.
 std::string check_descriptors()
 {
-    uint32_t n = (EnHeapD - StHeapD) / 16 + 1;
+    uint32_t n = (red.heap.EnHeapD - red.heap.StHeapD) / 16 + 1;
     if (n != heap_state.ndesc)
         return "descriptor count " + std::to_string(heap_state.ndesc) + " but array of " + std::to_string(n);
     std::vector<char> on_list(n, 0);
     uint32_t listed = 0;
-    for (uint32_t d = deslist; d != 0; d = desc_at(d).w3) {
-        if (!in_descriptors(d) || (d - StHeapD) % 16 != 0)
+    for (uint32_t d = red.heap.deslist; d != 0; d = desc_at(d).w3) {
+        if (!in_descriptors(d) || (d - red.heap.StHeapD) % 16 != 0)
             return "free list reaches " + hex(d);
-        uint32_t i = (d - StHeapD) / 16;
+        uint32_t i = (d - red.heap.StHeapD) / 16;
         if (on_list[i])
             return "free list has a cycle at " + hex(d);
         on_list[i] = 1;
@@ -77,7 +77,7 @@ std::string check_descriptors()
     }
     uint32_t shared = 0;
     for (uint32_t i = 0; i < n; ++i) {
-        uint32_t d = StHeapD + 16 * i;
+        uint32_t d = red.heap.StHeapD + 16 * i;
         if (d >= heap_state.unlinked) {
             if (on_list[i] || ref_count(d) != 0)
                 return "descriptor " + hex(d) + " is beyond the linked ones but not free and unlinked";
@@ -100,10 +100,10 @@ std::string check_descriptors()
                 return "shared descriptor " + hex(d) + " points at " + hex(desc_at(d).w3) + ", parent data at " + hex(expect);
         }
     }
-    if (static_cast<int64_t>(n) - listed != descnt)
-        return "descnt " + std::to_string(descnt) + " but " + std::to_string(n - listed) + " in use";
-    if (shared != idcnt)
-        return "idcnt " + std::to_string(idcnt) + " but " + std::to_string(shared) + " shared descriptors";
+    if (static_cast<int64_t>(n) - listed != red.heap.descnt)
+        return "descnt " + std::to_string(red.heap.descnt) + " but " + std::to_string(n - listed) + " in use";
+    if (shared != red.heap.idcnt)
+        return "idcnt " + std::to_string(red.heap.idcnt) + " but " + std::to_string(shared) + " shared descriptors";
     return "";
 }
 
@@ -121,7 +121,7 @@ std::string heap_check()
     return why;
 }
 
-int32_t heap_live_descs() { return descnt - stdesccnt; }
+int32_t heap_live_descs() { return red.heap.descnt - red.heap.stdesccnt; }
 
 uint32_t heap_used_bytes()
 {

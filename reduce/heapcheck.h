@@ -15,7 +15,7 @@ extern HeapTestSwitches heap_test;
 
 // Checks every heap invariant; answers "" when all hold, else a description of the first fault.
 // Checked: the block circle, the sentinel, block owners pointing at fields that hold the block,
-// free descriptors on deslist with ref_count 0, descnt, idcnt, shared-vector data pointers,
+// free descriptors on red.heap.deslist with ref_count 0, red.heap.descnt, red.heap.idcnt, shared-vector data pointers,
 // and that no free descriptor was released again since the switches were last reset.
 std::string heap_check();
 

@@ -19,14 +19,14 @@ struct HeapState {
     bool laid_out = false;          // the area holds a valid heap with its static descriptors
     bool ever_laid_out = false;     // inithp succeeded on the current area (ReInitHeap may run)
     uint32_t first = 0;             // offset of the first heap block
-    uint32_t sentinel = 0;          // offset of the end sentinel (8 bytes below StHeapD)
+    uint32_t sentinel = 0;          // offset of the end sentinel (8 bytes below red.heap.StHeapD)
     uint32_t rover = 0;             // block at which the next allocation search starts
     uint32_t ndesc = 0;             // current number of descriptors
     uint32_t init_ndesc = 0;        // initial number of descriptors
-    uint32_t init_start = 0;        // initial StHeapD
-    uint32_t init_end = 0;          // initial EnHeapD
+    uint32_t init_start = 0;        // initial red.heap.StHeapD
+    uint32_t init_end = 0;          // initial red.heap.EnHeapD
     uint32_t init_sentinel = 0;     // initial sentinel position
-    // The descriptors from it up to EnHeapD are free and zero but not yet on deslist: fresh
+    // The descriptors from it up to red.heap.EnHeapD are free and zero but not yet on red.heap.deslist: fresh
     // pages are linked a chunk at a time as they are needed, so that only those used are touched.
     uint32_t unlinked = 0;
     // Free blocks of the smallest size (one or two words, 16 bytes), freed since the last

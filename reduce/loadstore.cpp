@@ -24,10 +24,10 @@ void push_vector(uint32_t vec, bool frames)
         return;
     const uint32_t *words = heap_at(vec);
     uint32_t n = words[0];
-    is_space(S_e, n);
+    is_space(red.S_e, n);
     // Nothing here allocates or moves E, so the vector and the top stay in registers; the top
     // goes back to E before a bad frame index stops the reduction.
-    uint32_t *top = S_e.top;
+    uint32_t *top = red.S_e.top;
     for (const uint32_t *next = words + n; next > words; --next) {
         uint32_t w = *next;
         if (rw_pointer(w)) {
@@ -35,9 +35,9 @@ void push_vector(uint32_t vec, bool frames)
                 ref_inc(w);
         } else if (frames && (w & 0xF) == 0x3 && (rw_numvar(w) || rw_tildevar(w))) {
             // Variables share their low four bits with constants, which need nothing.
-            const StackRecord &frame = rw_numvar(w) ? S_i : S_tilde;
+            const StackRecord &frame = rw_numvar(w) ? red.S_i : red.S_tilde;
             if (rw_var_index(w) >= size_of_stack(frame)) {
-                S_e.top = top;
+                red.S_e.top = top;
                 stack_error("stackmanager: Index out of range on Stack", frame.name);
             }
             w = *(frame.top - rw_var_index(w));
@@ -45,21 +45,21 @@ void push_vector(uint32_t vec, bool frames)
         }
         *++top = w;
     }
-    S_e.top = top;
+    red.S_e.top = top;
 }
 
 // A list descriptor for the LIST or STRING constructor on top of A, popped, with an element
 // vector of its arity still to fill; 0 with the constructor left on A when the heap is full.
 uint32_t new_list_for_top()
 {
-    uint32_t c = pop_stack(S_a);
+    uint32_t c = pop_stack(red.S_a);
     uint32_t n = con_arity(c);
     int type = con_code(c) == STRING ? TY_STRING : TY_NIL;
     uint32_t d = new_desc_with(make_header(1, C_LIST, type));
     if (d == 0 || !newheap(n, &list_data(d))) {
         if (d != 0)
             discard_desc(d);
-        push_stack(S_a, c);
+        push_stack(red.S_a, c);
         return 0;
     }
     desc_at(d).w1 = pack16(con_edit(c), n);
@@ -75,7 +75,7 @@ uint32_t pack_list(bool top_first)
     uint32_t n = list_dim(d);
     uint32_t *elements = heap_at(list_data(d));
     for (uint32_t k = 0; k < n; ++k)
-        elements[top_first ? k : n - 1 - k] = pop_stack(S_a);
+        elements[top_first ? k : n - 1 - k] = pop_stack(red.S_a);
     return d;
 }
 
@@ -93,16 +93,16 @@ void store_branch(uint32_t d, uint32_t *field, const char *message)
 
 int mvheap(uint32_t *field)
 {
-    uint32_t n = size_of_stack(S_hilf);
+    uint32_t n = size_of_stack(red.S_hilf);
     if (!newheap(n + 1, field)) {
-        while (!stack_empty(S_hilf))
+        while (!stack_empty(red.S_hilf))
             trav_hilf_a();
         return 0;
     }
     uint32_t *vec = heap_at(*field);
     vec[0] = n;
     for (uint32_t i = 1; i <= n; ++i)
-        vec[i] = pop_stack(S_hilf);
+        vec[i] = pop_stack(red.S_hilf);
     return 1;
 }
 
@@ -121,10 +121,10 @@ uint32_t st_expr()
 
 uint32_t st_cond()
 {
-    uint32_t c = pop_stack(S_a);
+    uint32_t c = pop_stack(red.S_a);
     uint32_t d = new_desc_with(make_header(1, C_EXPRESSION, TY_COND));
     if (d == 0) {
-        push_stack(S_a, c);
+        push_stack(red.S_a, c);
         post_mortem("st_cond: Heap out of space");
     }
     desc_at(d).w1 = pack16(con_edit(c), 0);
@@ -144,7 +144,7 @@ uint32_t st_list()
     uint32_t n = list_dim(d);
     // Filled from the last element down, so a release after a failure stops at the first gap.
     for (uint32_t k = n; k > 0; --k) {
-        uint32_t w = read_stack(S_a);
+        uint32_t w = read_stack(red.S_a);
         if (rw_constructor(w) && con_arity(w) > 0) {
             w = st_expr();
             if (w == 0) {
@@ -152,7 +152,7 @@ uint32_t st_list()
                 return 0;
             }
         } else {
-            pop_stack(S_a);
+            pop_stack(red.S_a);
         }
         heap_at(list_data(d))[k - 1] = w;
     }
@@ -172,9 +172,9 @@ void ret_expr(uint32_t expr)
     uint32_t vec = expr_vec(expr);
     if (vec != 0) {
         uint32_t n = heap_at(vec)[0];
-        is_space(S_e, n);
+        is_space(red.S_e, n);
         for (uint32_t i = n; i > 0; --i)
-            ppush_stack(S_e, heap_at(vec)[i]);
+            ppush_stack(red.S_e, heap_at(vec)[i]);
         freeheap(vec);
     }
     discard_desc(expr);
@@ -186,19 +186,19 @@ void ret_list(uint32_t list)
 {
     uint32_t n = list_dim(list);
     if (n == 0) {
-        push_stack(S_e, desc_type(list) == TY_STRING ? NILSTRING : NIL);
+        push_stack(red.S_e, desc_type(list) == TY_STRING ? NILSTRING : NIL);
         ref_release(list);
         return;
     }
     uint32_t parent = list_parent(list);
     uint32_t edit = parent != 0 ? list_edit(parent) : list_edit(list);
     uint32_t code = desc_type(list) == TY_STRING ? STRING : LIST;
-    is_space(S_e, n + 1);
+    is_space(red.S_e, n + 1);
     for (uint32_t i = n; i > 0; --i) {
         uint32_t w = heap_at(list_data(list))[i - 1];
         ref_inc_word(w);
-        ppush_stack(S_e, w);
+        ppush_stack(red.S_e, w);
     }
-    ppush_stack(S_e, con_make(code, n, edit));
+    ppush_stack(red.S_e, con_make(code, n, edit));
     ref_release(list);
 }

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include "reduce/words.h"
 
-constexpr uint32_t _sep_int = 0x00210004;  // character word of "!", the separator inside names
-constexpr uint32_t _sep_ext = 0x005F0004;  // character word of "_", its external form
+constexpr uint32_t SEP_INT = 0x00210004;  // character word of "!", the separator inside names
+constexpr uint32_t SEP_EXT = 0x005F0004;  // character word of "_", its external form
 constexpr int NAME_LIMIT = 79;             // characters of a name
 
 // Storing. mvheap, st_expr, store_l, st_arglist and st_list restore the stacks and answer 0 when

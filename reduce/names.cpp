@@ -28,13 +28,13 @@ constexpr uint32_t same_char(uint32_t w) { return w & CHAR_MASK & ~1u; }
 // The external form of a character word: the internal separator becomes the external one.
 constexpr uint32_t external(uint32_t w)
 {
-    return same_char(w) == same_char(_sep_int) ? (w & ~0x00FF0000u) | (_sep_ext & 0x00FF0000u) : w;
+    return same_char(w) == same_char(SEP_INT) ? (w & ~0x00FF0000u) | (SEP_EXT & 0x00FF0000u) : w;
 }
 
 // A live NAME or FNAME on the V stack with the given characters, or 0.
 uint32_t shared_name(const uint32_t *chars, uint32_t n)
 {
-    for (uint32_t *slot = S_v.base + 1; slot <= S_v.top; ++slot) {
+    for (uint32_t *slot = red.S_v.base + 1; slot <= red.S_v.top; ++slot) {
         uint32_t d = *slot;
         if (!rw_desc(d) || ref_count(d) == 0 || desc_class(d) != C_EXPRESSION)
             continue;
@@ -67,8 +67,8 @@ uint32_t new_name(const uint32_t *chars, uint32_t n)
     vec[0] = n;
     for (uint32_t i = 0; i < n; ++i)
         vec[i + 1] = chars[i];
-    push_stack(S_v, d);
-    if (fname && !_preproc)
+    push_stack(red.S_v, d);
+    if (fname && !red.req.preproc)
         gen_PRE_LIST(d);
     return d;
 }
@@ -78,9 +78,9 @@ void push_name(uint32_t name)
 {
     uint32_t vec = name_vec(name);
     uint32_t n = vec != 0 ? heap_at(vec)[0] : 0;
-    is_space(S_e, n);
+    is_space(red.S_e, n);
     for (uint32_t i = n; i > 0; --i)
-        ppush_stack(S_e, external(heap_at(vec)[i]));
+        ppush_stack(red.S_e, external(heap_at(vec)[i]));
     ref_release(name);
 }
 
@@ -114,7 +114,7 @@ uint32_t st_name()
     uint32_t chars[NAME_LIMIT + 1];
     uint32_t n = 0;
     for (;;) {
-        uint32_t w = pop_stack(S_e);
+        uint32_t w = pop_stack(red.S_e);
         if (n == NAME_LIMIT)
             post_mortem("st_name: Letterstring too long");
         chars[n++] = w;
@@ -132,11 +132,11 @@ uint32_t st_name()
 uint32_t st_vare()
 {
     int32_t bars = 0;
-    while (rw_constructor(read_stack(S_e)) && con_code(read_stack(S_e)) == PROTECT) {
-        pop_stack(S_e);
+    while (rw_constructor(read_stack(red.S_e)) && con_code(read_stack(red.S_e)) == PROTECT) {
+        pop_stack(red.S_e);
         ++bars;
     }
-    uint32_t name = rw_desc(read_stack(S_e)) ? pop_stack(S_e) : st_name();
+    uint32_t name = rw_desc(read_stack(red.S_e)) ? pop_stack(red.S_e) : st_name();
     uint32_t d = new_desc_with(make_header(1, C_VARIABLE, TY_VAR));
     if (d == 0) {
         ref_release(name);
@@ -155,7 +155,7 @@ uint32_t nst_var(uint32_t name, int32_t bars)
     ref_inc(name);
     desc_at(d).w2 = static_cast<uint32_t>(bars);
     var_name(d) = name;
-    push_stack(S_a, d);
+    push_stack(red.S_a, d);
     return d;
 }
 
@@ -166,11 +166,11 @@ void ret_lname(uint32_t name)
 {
     uint32_t vec = name_vec(name);
     uint32_t n = vec != 0 ? heap_at(vec)[0] : 0;
-    is_space(S_e, n + 5);
+    is_space(red.S_e, n + 5);
     for (uint32_t i = 5; i > 1; --i)
-        ppush_stack(S_e, lname[i - 1]);
+        ppush_stack(red.S_e, lname[i - 1]);
     for (uint32_t i = n; i > 0; --i)
-        ppush_stack(S_e, external(heap_at(vec)[i] & CHAR_MASK) | 1u);
-    ppush_stack(S_e, lname[0]);
+        ppush_stack(red.S_e, external(heap_at(vec)[i] & CHAR_MASK) | 1u);
+    ppush_stack(red.S_e, lname[0]);
     ref_release(name);
 }

@@ -18,11 +18,11 @@ void refuse_over_limit(const char *text)
 void clear_notices()
 {
     refusal[0] = '\0';
-    heap_compactions = 0;
+    red.heap.compactions = 0;
 }
 
 void report_notices(ParmRecord *parms)
 {
-    parms->compactions = heap_compactions;
+    parms->compactions = red.heap.compactions;
     std::snprintf(parms->notice, sizeof parms->notice, "%s", refusal);
 }

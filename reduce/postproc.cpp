@@ -78,9 +78,9 @@ void free_lists()
 void push_occurrence(uint32_t word, int32_t bars)
 {
     ref_inc_word(word);
-    push_stack(S_e, word);
+    push_stack(red.S_e, word);
     for (int32_t i = 0; i < bars; ++i)
-        push_stack(S_e, PROTECT_ONE);
+        push_stack(red.S_e, PROTECT_ONE);
 }
 
 // What number variable k stands for, with its bars.
@@ -120,7 +120,7 @@ void gen_tlist_block(uint32_t k)
 {
     std::vector<TEntry> entries(k);
     for (uint32_t i = k; i-- > 0;) {
-        uint32_t w = pop_stack(S_e);
+        uint32_t w = pop_stack(red.S_e);
         TEntry e{w, 0};
         if (rw_numvar(w))
             e = resolve_num(rw_var_index(w));
@@ -133,7 +133,7 @@ void gen_tlist_block(uint32_t k)
         entries[i] = e;
     }
     tlist.push_back({ilist.size(), std::move(entries)});
-    push_stack(S_m, TILDE_MARK);
+    push_stack(red.S_m, TILDE_MARK);
 }
 
 // A closure's captured values (indices first .. first + n - 1, tilde 0 first) as a TLIST block.
@@ -146,13 +146,13 @@ void gen_tlist_clos(uint32_t vec, uint32_t first, uint32_t n)
         entries.push_back({w, 0});
     }
     tlist.push_back({ilist.size(), std::move(entries)});
-    push_stack(S_m, TILDE_MARK);
+    push_stack(red.S_m, TILDE_MARK);
 }
 
 void open_constructor(uint32_t counter, uint32_t word)
 {
-    push_stack(S_m, counter);
-    push_stack(S_m1, word);
+    push_stack(red.S_m, counter);
+    push_stack(red.S_m1, word);
 }
 
 // One more sub-expression of the open constructor whose counter top is on M is complete: the
@@ -161,11 +161,11 @@ void open_constructor(uint32_t counter, uint32_t word)
 bool complete_one(uint32_t top, StackRecord &done)
 {
     if (con_arity(top) >= 2) {
-        write_stack(S_m, top - ARITY_ONE);
+        write_stack(red.S_m, top - ARITY_ONE);
         return false;
     }
-    pop_stack(S_m);
-    push_stack(done, pop_stack(S_m1));
+    pop_stack(red.S_m);
+    push_stack(done, pop_stack(red.S_m1));
     return true;
 }
 
@@ -180,7 +180,7 @@ void ret_sub(uint32_t d)
         block.words.push_back(name);
     }
     ilist.push_back(std::move(block));
-    push_stack(S_m, RETURN_MARK);
+    push_stack(red.S_m, RETURN_MARK);
     p_load_expr(sub_body(d));
     uint32_t nest = heap_at(sub_names(d))[1];
     std::vector<uint32_t> arities;
@@ -194,7 +194,7 @@ void ret_sub(uint32_t d)
         for (uint32_t i = 0; i < arities[a]; ++i) {
             uint32_t name = heap_at(sub_names(d))[index--];
             ref_inc_word(name);
-            push_stack(S_a, name);
+            push_stack(red.S_a, name);
         }
         open_constructor(SUB_BODY_LEFT, con_make(SUB, arities[a] + 1, a == 0 ? sub_edit(d) : 0));
     }
@@ -206,14 +206,14 @@ void ret_cond(uint32_t d)
 {
     p_load_expr(cond_else(d));
     p_load_expr(cond_then(d));
-    push_stack(S_e, con_make(COND, 2, cond_edit(d)));
+    push_stack(red.S_e, con_make(COND, 2, cond_edit(d)));
     ref_release(d);
 }
 
 // LREC(2) [LREC descriptor, goal] becomes LREC(3) [LIST names, LIST bodies, goal].
 void ret_lrec()
 {
-    uint32_t lrec = pop_stack(S_e);
+    uint32_t lrec = pop_stack(red.S_e);
     if (!rw_desc(lrec) || desc_type(lrec) != TY_LREC)
         post_mortem(EA_RETRIEVE_NO_MATCH);
     uint32_t n = lrec_n(lrec);
@@ -221,17 +221,17 @@ void ret_lrec()
     for (uint32_t i = 1; i <= n; ++i) {
         uint32_t name = heap_at(lrec_names(lrec))[i];
         ref_inc_word(name);
-        push_stack(S_a, name);
+        push_stack(red.S_a, name);
         ref_inc_word(name);
         block.words.push_back(name);
     }
-    push_stack(S_a, con_make(LIST, n));
+    push_stack(red.S_a, con_make(LIST, n));
     ilist.push_back(std::move(block));
-    push_stack(S_m, RETURN_MARK);
+    push_stack(red.S_m, RETURN_MARK);
     for (uint32_t i = n; i >= 1; --i) {
         uint32_t body = heap_at(lrec_bodies(lrec))[i];
         ref_inc_word(body);
-        push_stack(S_e, body);
+        push_stack(red.S_e, body);
     }
     open_constructor(con_make(LREC, 2), con_make(LREC, 3, lrec_edit(lrec)));
     open_constructor(con_make(LIST, n), con_make(LIST, n));
@@ -250,9 +250,9 @@ void ret_lrec_ind(uint32_t ind)
             return;
         }
     ref_inc_word(name);
-    push_stack(S_e, name);
-    push_stack(S_e, lrec);
-    push_stack(S_e, con_make(LREC, 2, lrec_edit(lrec)));
+    push_stack(red.S_e, name);
+    push_stack(red.S_e, lrec);
+    push_stack(red.S_e, con_make(LREC, 2, lrec_edit(lrec)));
     ref_release(ind);
 }
 
@@ -280,19 +280,19 @@ void ret_clos(uint32_t c)
             block.words.push_back(w);
         }
         ilist.push_back(std::move(block));
-        push_stack(S_m, RETURN_MARK);
+        push_stack(red.S_m, RETURN_MARK);
         ref_inc(f);
-        push_stack(S_e, f);
+        push_stack(red.S_e, f);
     } else {
         ref_inc(f);
-        push_stack(S_e, f);
+        push_stack(red.S_e, f);
         for (uint32_t p = nargs; p > missing; --p) {
             uint32_t w = heap_at(vec)[p];
             ref_inc_word(w);
-            push_stack(S_e, w);
+            push_stack(red.S_e, w);
         }
         if (nargs > missing)
-            push_stack(S_e, con_make(AP, nargs - missing + 1));
+            push_stack(red.S_e, con_make(AP, nargs - missing + 1));
     }
     ref_release(c);
 }
@@ -312,7 +312,7 @@ void bind_pattern_variables(uint32_t m)
         block.words.push_back(name);
     }
     ilist.push_back(std::move(block));
-    push_stack(S_m, RETURN_MARK);
+    push_stack(red.S_m, RETURN_MARK);
 }
 
 // A when clause: PM_WHEN over its patterns, its guard (true when it has none, the value given
@@ -328,24 +328,24 @@ void ret_match(uint32_t m, uint32_t leading = 0, bool otherwise = false,
     uint32_t npatterns = heap_at(code)[1];
     p_load_expr(match_body(m));
     if (otherwise) {
-        push_stack(S_e, con_make(PM_OTHERWISE, 1));
+        push_stack(red.S_e, con_make(PM_OTHERWISE, 1));
         ref_release(m);
         return;
     }
     if (evaluated_guard != nullptr) {
         ref_inc_word(*evaluated_guard);
-        push_stack(S_e, *evaluated_guard);
+        push_stack(red.S_e, *evaluated_guard);
     } else if (match_guard(m) != 0) {
         p_load_expr(match_guard(m));
     } else {
-        push_stack(S_e, TRUE_W);
+        push_stack(red.S_e, TRUE_W);
     }
     p_load_expr(expr_vec(heap_at(code)[3]));
     if (npatterns > 1)
-        pop_stack(S_e);  // the list the patterns were packed into
+        pop_stack(red.S_e);  // the list the patterns were packed into
     for (uint32_t i = 0; i < leading && i < npatterns; ++i)
-        ref_release_word(pop_stack(S_e));  // a parameter name
-    push_stack(S_e, con_make(PM_WHEN, npatterns - leading + 2));
+        ref_release_word(pop_stack(red.S_e));  // a parameter name
+    push_stack(red.S_e, con_make(PM_WHEN, npatterns - leading + 2));
     ref_release(m);
 }
 
@@ -355,13 +355,13 @@ void ret_pclos(uint32_t pc)
     uint32_t vec = pclos_args(pc);
     uint32_t arity = heap_at(vec)[0];
     uint32_t missing = pclos_missing(pc);
-    push_stack(S_e, heap_at(vec)[1]);
+    push_stack(red.S_e, heap_at(vec)[1]);
     for (uint32_t k = arity; k > missing; --k) {
         uint32_t w = heap_at(vec)[k];
         ref_inc_word(w);
-        push_stack(S_e, w);
+        push_stack(red.S_e, w);
     }
-    push_stack(S_e, con_make(AP, arity - missing + 1));
+    push_stack(red.S_e, con_make(AP, arity - missing + 1));
     ref_release(pc);
 }
 
@@ -370,17 +370,17 @@ void ret_pclos(uint32_t pc)
 void move_atom_e_a(uint32_t w)
 {
     if (!rw_char_more(w)) {
-        push_stack(S_a, w);
+        push_stack(red.S_a, w);
         return;
     }
-    push_stack(S_a, w & ~1u);
+    push_stack(red.S_a, w & ~1u);
     for (;;) {
-        uint32_t c = pop_stack(S_e);
+        uint32_t c = pop_stack(red.S_e);
         if (rw_char_more(c)) {
-            push_stack(S_a, c);
+            push_stack(red.S_a, c);
             continue;
         }
-        push_stack(S_a, c | 1u);
+        push_stack(red.S_a, c | 1u);
         return;
     }
 }
@@ -399,7 +399,7 @@ bool take_descriptor(uint32_t w)
         return false;
     }
     if (cls != C_EXPRESSION && cls != C_VARIABLE) {
-        push_stack(S_a, w);
+        push_stack(red.S_a, w);
         return true;
     }
     switch (desc_type(w)) {
@@ -435,7 +435,7 @@ bool take_descriptor(uint32_t w)
         ret_match(w);
         return false;
     default:
-        push_stack(S_a, w);
+        push_stack(red.S_a, w);
         return true;
     }
 }
@@ -443,7 +443,7 @@ bool take_descriptor(uint32_t w)
 // One word taken from E by the first pass; answers true when a complete subexpression is on A.
 bool take_word()
 {
-    uint32_t w = pop_stack(S_e);
+    uint32_t w = pop_stack(red.S_e);
     if (rw_numvar(w)) {
         TEntry e = resolve_num(rw_var_index(w));
         push_occurrence(e.word, e.bars);
@@ -463,7 +463,7 @@ bool take_word()
     if (!rw_constructor(w)) {
         if (w == 0)
             post_mortem(EA_RETRIEVE_NO_MATCH);
-        push_stack(S_a, w);
+        push_stack(red.S_a, w);
         return true;
     }
     uint32_t code = con_code(w);
@@ -477,11 +477,11 @@ bool take_word()
     }
     if (code == CONDSNAP && con_arity(w) >= 1) {
         gen_tlist_block(con_arity(w) - 1);
-        uint32_t cond = pop_stack(S_e);
+        uint32_t cond = pop_stack(red.S_e);
         if (rw_desc(cond) && desc_type(cond) == TY_COND)
             ret_cond(cond);
         else
-            push_stack(S_e, cond);
+            push_stack(red.S_e, cond);
         return false;
     }
     if (code == PM_MATCH_MARK || code == PM_NOMAT_MARK) {
@@ -490,14 +490,14 @@ bool take_word()
     }
     if (code == PM_WHEN && con_arity(w) == 0) {
         // The mark of a clause of a merged case, put above its MATCH by switch_post.
-        uint32_t m = pop_stack(S_e);
+        uint32_t m = pop_stack(red.S_e);
         if (!rw_desc(m) || desc_type(m) != TY_MATCH)
             post_mortem(EA_RETRIEVE_NO_MATCH);
         ret_match(m, con_edit(w) & MERGED_LEADING, (con_edit(w) & MERGED_OTHERWISE) != 0);
         return false;
     }
     if (con_arity(w) == 0) {
-        push_stack(S_a, w);
+        push_stack(red.S_a, w);
         return true;
     }
     open_constructor(w, w);
@@ -508,22 +508,22 @@ bool take_word()
 bool close_first_pass()
 {
     for (;;) {
-        uint32_t top = read_stack(S_m);
+        uint32_t top = read_stack(red.S_m);
         if (rw_return(top)) {
-            pop_stack(S_m);
+            pop_stack(red.S_m);
             free_ilist_block();
             continue;
         }
         if (top == TILDE_MARK) {
-            pop_stack(S_m);
+            pop_stack(red.S_m);
             free_tlist_block();
             continue;
         }
         if (!rw_constructor(top)) {
-            pop_stack(S_m);
+            pop_stack(red.S_m);
             return true;
         }
-        if (!complete_one(top, S_a))
+        if (!complete_one(top, red.S_a))
             return false;
     }
 }
@@ -565,44 +565,44 @@ void write_value(uint32_t d)
 // The second pass: A back to E, constructors kept in order, values written as constants.
 void ae_retrieve()
 {
-    push_stack(S_m, BOTTOM);
+    push_stack(red.S_m, BOTTOM);
     for (;;) {
-        uint32_t w = pop_stack(S_a);
-        bool named_definition = rw_constructor(w) && con_code(w) == LREC && con_arity(w) == 1 && is_name(read_stack(S_a));
+        uint32_t w = pop_stack(red.S_a);
+        bool named_definition = rw_constructor(w) && con_code(w) == LREC && con_arity(w) == 1 && is_name(read_stack(red.S_a));
         if (!named_definition && rw_constructor(w) && con_arity(w) > 0) {
             open_constructor(w, w);
             continue;
         }
         if (named_definition) {
             // LREC(1) over a name: the name of a preloaded definition, written as one atom.
-            ret_lname(pop_stack(S_a));
+            ret_lname(pop_stack(red.S_a));
         } else if (rw_desc(w)) {
             write_value(w);
         } else if (rw_char(w) && rw_char_more(w)) {
-            push_stack(S_e, w & ~1u);
+            push_stack(red.S_e, w & ~1u);
             for (;;) {
-                uint32_t c = pop_stack(S_a);
+                uint32_t c = pop_stack(red.S_a);
                 if (rw_char_more(c)) {
-                    push_stack(S_e, c);
+                    push_stack(red.S_e, c);
                     continue;
                 }
-                push_stack(S_e, c | 1u);
+                push_stack(red.S_e, c | 1u);
                 break;
             }
         } else if (w == 0 || rw_numvar(w) || rw_tildevar(w)) {
             post_mortem("ae_retrieve: No match successful on main_a");
         } else {
-            push_stack(S_e, w);
+            push_stack(red.S_e, w);
         }
         for (;;) {
-            uint32_t top = read_stack(S_m);
+            uint32_t top = read_stack(red.S_m);
             if (!rw_constructor(top)) {
                 if (!rw_bottom(top))
                     post_mortem("ae_retrieve main_m: no match");
-                pop_stack(S_m);
+                pop_stack(red.S_m);
                 return;
             }
-            if (!complete_one(top, S_e))
+            if (!complete_one(top, red.S_e))
                 break;
         }
     }
@@ -620,7 +620,7 @@ void gen_ILIST_caserec(uint32_t sw, uint32_t name)
 {
     ref_inc_word(name);
     ilist.push_back({true, sw, {name}});
-    push_stack(S_m, RETURN_MARK);
+    push_stack(red.S_m, RETURN_MARK);
 }
 
 bool test_CASE(uint32_t sw)
@@ -640,7 +640,7 @@ void ea_retrieve()
     // laid out afresh since: they are forgotten, not released.
     ilist.clear();
     tlist.clear();
-    push_stack(S_m, BOTTOM);
+    push_stack(red.S_m, BOTTOM);
     for (;;) {
         red_poll("ea_retrieve: Interrupt received");
         if (take_word() && close_first_pass())

@@ -1,4 +1,4 @@
-// The preload list and the preprocess command. During one reduction PRE_LIST pairs every at-sign
+// The preload list and the preprocess command. During one reduction red.req.PRE_LIST pairs every at-sign
 // name met (an FNAME) with the expression read from the file of that name, so that a file is
 // read at most once per reduction and its expression shared by every use; preproc (command 64)
 // writes the preprocessed expression on E to a file.
@@ -21,29 +21,29 @@ namespace {
 
 constexpr uint32_t PRE_STEP = 50;  // elements the list starts with and grows by (2 per pair)
 
-uint32_t *pairs() { return heap_at(list_data(PRE_LIST)); }
+uint32_t *pairs() { return heap_at(list_data(red.req.PRE_LIST)); }
 
 double clock_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 // Appends (fname, 0) with a reference to fname, extending the list first when it is full.
 void append_pair(uint32_t fname)
 {
-    if (PRE_LIST == 0 || static_cast<uint32_t>(anz_PRE) + 2 > list_dim(PRE_LIST))
+    if (red.req.PRE_LIST == 0 || static_cast<uint32_t>(red.req.anz_PRE) + 2 > list_dim(red.req.PRE_LIST))
         extend_PRE_LIST();
     ref_inc(fname);
-    pairs()[anz_PRE] = fname;
-    pairs()[anz_PRE + 1] = 0;
-    anz_PRE += 2;
+    pairs()[red.req.anz_PRE] = fname;
+    pairs()[red.req.anz_PRE + 1] = 0;
+    red.req.anz_PRE += 2;
 }
 
 // The element index of fname's pair, appended when there is none.
 uint32_t pair_of(uint32_t fname)
 {
-    for (int32_t i = 0; i < anz_PRE; i += 2)
+    for (int32_t i = 0; i < red.req.anz_PRE; i += 2)
         if (same_characters(pairs()[i], fname))
             return static_cast<uint32_t>(i);
     append_pair(fname);
-    return static_cast<uint32_t>(anz_PRE - 2);
+    return static_cast<uint32_t>(red.req.anz_PRE - 2);
 }
 
 // The file name of an at-sign name: its characters after the at-sign, in their external form.
@@ -52,7 +52,7 @@ std::string file_name(uint32_t fname)
     const uint32_t *v = heap_at(name_vec(fname));
     std::string name;
     for (uint32_t i = 2; i <= v[0]; ++i) {
-        uint32_t c = (v[i] & CHAR_MASK & ~1u) == _sep_int ? rw_char_code(_sep_ext) : rw_char_code(v[i]);
+        uint32_t c = (v[i] & CHAR_MASK & ~1u) == SEP_INT ? rw_char_code(SEP_EXT) : rw_char_code(v[i]);
         name += static_cast<char>(c);
     }
     return name;
@@ -77,8 +77,8 @@ int open_regular(const std::string &name)
 
 // Clears the preprocessing flag however preproc's constant pass ends.
 struct PreprocFlag {
-    PreprocFlag() { _preproc = 1; }
-    ~PreprocFlag() { _preproc = 0; }
+    PreprocFlag() { red.req.preproc = 1; }
+    ~PreprocFlag() { red.req.preproc = 0; }
 };
 
 } // namespace
@@ -87,13 +87,13 @@ struct PreprocFlag {
 // leaves nothing in the heap.
 void start_PRE_LIST()
 {
-    PRE_LIST = 0;
-    anz_PRE = 0;
+    red.req.PRE_LIST = 0;
+    red.req.anz_PRE = 0;
 }
 
 void extend_PRE_LIST()
 {
-    uint32_t old = PRE_LIST;
+    uint32_t old = red.req.PRE_LIST;
     uint32_t size = (old != 0 ? list_dim(old) : 0) + PRE_STEP;
     uint32_t list = new_desc_with(make_header(1, C_LIST, TY_NIL));
     if (list == 0)
@@ -108,13 +108,13 @@ void extend_PRE_LIST()
         v[i] = 0;
     if (old != 0) {
         // The pairs move with their references; the old list goes without releasing them.
-        for (int32_t i = 0; i < anz_PRE; ++i)
+        for (int32_t i = 0; i < red.req.anz_PRE; ++i)
             heap_at(list_data(list))[i] = heap_at(list_data(old))[i];
         freeheap(list_data(old));
         list_data(old) = 0;
         ref_release(old);
     }
-    PRE_LIST = list;
+    red.req.PRE_LIST = list;
 }
 
 void gen_PRE_LIST(uint32_t fname) { append_pair(fname); }
@@ -125,9 +125,9 @@ int test_fname(uint32_t fname)
     uint32_t expr = pairs()[i + 1];
     if (expr == 0) {
         // Every expansion of a name is a step: a file that names itself ends with the budget.
-        int fd = _redcnt > 0 ? open_regular(file_name(fname)) : -1;
+        int fd = red.kept.redcnt > 0 ? open_regular(file_name(fname)) : -1;
         if (fd < 0) {
-            push_stack(S_a, fname);
+            push_stack(red.S_a, fname);
             return 1;
         }
         int answer = OS_receive(fd, &expr);
@@ -138,28 +138,28 @@ int test_fname(uint32_t fname)
             post_mortem(" testf : unable to read preproc. expression from file ");
         }
         pairs()[i + 1] = expr;
-    } else if (_redcnt <= 0) {
-        push_stack(S_a, fname);
+    } else if (red.kept.redcnt <= 0) {
+        push_stack(red.S_a, fname);
         return 1;
     }
-    --_redcnt;
+    --red.kept.redcnt;
     ret_pexpr(expr);
     return 0;
 }
 
 void preproc(int fd)
 {
-    tpre = tpro = tpos = tges = 0;
-    tvorher = clock_seconds();
-    if (rw_const_eq(read_stack(S_e), UNCHANGED_EXPR))
+    red.req.tpre = red.req.tpro = red.req.tpos = red.req.tges = 0;
+    red.req.tvorher = clock_seconds();
+    if (rw_const_eq(read_stack(red.S_e), UNCHANGED_EXPR))
         post_mortem("preproc: wegschreiben bereits verpointerter Ausdruecke nicht moeglich");
-    test_pre = 0;
+    red.req.test_pre = 0;
     {
         PreprocFlag flag;
         ea_create();
     }
-    tpre = clock_seconds();
-    if (test_pre)
+    red.req.tpre = clock_seconds();
+    if (red.req.test_pre)
         post_mortem("preproc : Expression contains free variables ");
     uint32_t expr = st_expr();
     if (expr == 0)
@@ -168,9 +168,9 @@ void preproc(int fd)
     ref_release(expr);
     if (answer <= 0)
         post_mortem(" preproc : can't write preproc. expression to file ");
-    tpro = tpre;
-    tpos = clock_seconds() - tpro;
-    tpro = tpro - tpre;
-    tpre = tpre - tvorher;
-    tges = tpre + tpro + tpos;
+    red.req.tpro = red.req.tpre;
+    red.req.tpos = clock_seconds() - red.req.tpro;
+    red.req.tpro = red.req.tpro - red.req.tpre;
+    red.req.tpre = red.req.tpre - red.req.tvorher;
+    red.req.tges = red.req.tpre + red.req.tpro + red.req.tpos;
 }

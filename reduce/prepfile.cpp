@@ -297,7 +297,7 @@ void send_content(uint32_t d, Content &c)
 
 void send_item(Writer &w, uint32_t d)
 {
-    if (!rw_desc(d) || d < StHeapD || d > EnHeapD || ref_count(d) == 0)
+    if (!rw_desc(d) || d < red.heap.StHeapD || d > red.heap.EnHeapD || ref_count(d) == 0)
         transfer_error("ERROR : descriptor %08x has unknown class %d !", d, 0);
     auto found = w.position.find(d);
     if (found != w.position.end()) {
@@ -346,7 +346,7 @@ void run_writer(Writer &w)
 // The nine static descriptors in their table order.
 void enter_statics(uint32_t table)
 {
-    const uint32_t statics[STATICS] = {_dig0, _dig1, _nil, _nilstring, _nilmat, _nilvect, _niltvect, _digPI, _digRG};
+    const uint32_t statics[STATICS] = {red.heap.dig0, red.heap.dig1, red.heap.nil, red.heap.nilstring, red.heap.nilmat, red.heap.nilvect, red.heap.niltvect, red.heap.digPI, red.heap.digRG};
     for (uint32_t i = 0; i < STATICS; ++i)
         table_words(table)[i] = statics[i];
 }
@@ -697,7 +697,7 @@ void read_digit(Reader &r, uint32_t d, const Descriptor &x)
     y.w2 = x.w2;
     read_elements(r, d, n, n, NO_SPACE_FOR_DATA, false, false);
     const uint32_t *digits = heap_at(dig_data(d));
-    if (std::any_of(digits, digits + n, [](uint32_t digit) { return digit >= static_cast<uint32_t>(_base); }) ||
+    if (std::any_of(digits, digits + n, [](uint32_t digit) { return digit >= static_cast<uint32_t>(red.kept.base); }) ||
         (n > 1 && (digits[0] == 0 || digits[n - 1] == 0)))
         inconsistent(x.header);
 }
@@ -1048,7 +1048,7 @@ void share_parent(Reader &r, uint32_t d)
         inconsistent(x.header);
     }
     x.w3 = desc_at(parent).w3 + (cls == C_LIST ? 4 * list_offset(d) : 0);
-    ++idcnt;
+    ++red.heap.idcnt;
 }
 
 // A case: its clauses are MATCHes (the last place empty without an otherwise clause), a
@@ -1335,7 +1335,7 @@ int OS_receive(int fd, uint32_t *result)
     *result = 0;
     Reader r;
     r.fd = fd;
-    r.word_limit = words_within(fd, StHeapD / 4);
+    r.word_limit = words_within(fd, red.heap.StHeapD / 4);
     r.table = OS_create_list(READER_TABLE);
     if (r.table == 0)
         return -1;

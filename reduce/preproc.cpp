@@ -151,9 +151,9 @@ uint32_t element_FV(uint32_t name, int32_t bars)
 void push_occurrence(uint32_t name, int32_t bars)
 {
     ref_inc(name);
-    push_stack(S_e, name);
+    push_stack(red.S_e, name);
     for (int32_t i = 0; i < bars; ++i)
-        push_stack(S_e, PROTECT_ONE);
+        push_stack(red.S_e, PROTECT_ONE);
 }
 
 // Wraps the expression on top of E into SNAP(free..., expression) over the given names.
@@ -161,7 +161,7 @@ void snap_on_e(const std::vector<GroupFree> &free)
 {
     for (const GroupFree &f : free)
         push_occurrence(f.name, f.bars);
-    push_stack(S_e, con_make(SNAP, static_cast<uint32_t>(free.size()) + 1));
+    push_stack(red.S_e, con_make(SNAP, static_cast<uint32_t>(free.size()) + 1));
 }
 
 ArgEntry *find_arg(uint32_t lrec)
@@ -182,7 +182,7 @@ void snap_args(uint32_t function)
     ArgEntry *arg = find_arg(group);
     if (arg == nullptr || arg->free.empty()) {
         ref_inc(function);
-        push_stack(S_a, function);
+        push_stack(red.S_a, function);
         return;
     }
     std::vector<GroupFree> free = arg->free;
@@ -191,8 +191,8 @@ void snap_args(uint32_t function)
         test_var();
     }
     ref_inc(function);
-    push_stack(S_a, function);
-    push_stack(S_a, con_make(SNAP, static_cast<uint32_t>(free.size()) + 1));
+    push_stack(red.S_a, function);
+    push_stack(red.S_a, con_make(SNAP, static_cast<uint32_t>(free.size()) + 1));
 }
 
 // The recursive case whose clauses are being built, or 0.
@@ -202,11 +202,11 @@ uint32_t case_being_built();
 void test_var()
 {
     int32_t bars = 0;
-    while (rw_constructor(read_stack(S_e)) && con_code(read_stack(S_e)) == PROTECT) {
-        pop_stack(S_e);
+    while (rw_constructor(read_stack(red.S_e)) && con_code(read_stack(red.S_e)) == PROTECT) {
+        pop_stack(red.S_e);
         ++bars;
     }
-    uint32_t name = pop_stack(S_e);
+    uint32_t name = pop_stack(red.S_e);
     if (!is_name(name))
         post_mortem(EA_CREATE_NO_MATCH);
     int c0 = bindings_in_block(name);
@@ -214,12 +214,12 @@ void test_var()
     if (bars < c0) {
         uint32_t value = nth_binding(name, bars + 1)->value;
         ref_inc_word(value);
-        push_stack(S_a, value);
+        push_stack(red.S_a, value);
         ref_release(name);
         return;
     }
     if (bars >= call) {
-        test_pre = 1;
+        red.req.test_pre = 1;
         nst_var(name, bars - call);
         ref_release(name);
         return;
@@ -229,10 +229,10 @@ void test_var()
     if (rw_desc(value) && (desc_type(value) == TY_LREC_IND || recursive_case)) {
         snap_args(value);
     } else if (rw_numvar(value)) {
-        push_stack(S_a, element_FV(name, bars - bindings_to_inner_block(name)));
+        push_stack(red.S_a, element_FV(name, bars - bindings_to_inner_block(name)));
     } else {
         ref_inc_word(value);
-        push_stack(S_a, value);
+        push_stack(red.S_a, value);
     }
     ref_release(name);
 }
@@ -288,7 +288,7 @@ void test_fv(GroupScan &scan, uint32_t name, int32_t bars)
 // expression from outside claims.
 uint32_t word_at(const uint32_t *p)
 {
-    if (p <= S_e.base)
+    if (p <= red.S_e.base)
         post_mortem(EA_CREATE_NO_MATCH);
     return *p;
 }
@@ -376,7 +376,7 @@ const uint32_t *scan_expression(GroupScan &scan, const uint32_t *p)
 std::vector<GroupFree> find_free_var()
 {
     GroupScan scan;
-    const uint32_t *p = S_e.top;
+    const uint32_t *p = red.S_e.top;
     scan.bound.push_back(BOTTOM);
     uint32_t names = con_arity(word_at(p--));
     for (uint32_t i = 0; i < names; ++i)
@@ -391,7 +391,7 @@ std::vector<GroupFree> find_free_var()
 
 uint32_t pop_name(const char *message)
 {
-    uint32_t name = pop_stack(S_e);
+    uint32_t name = pop_stack(red.S_e);
     if (!is_name(name))
         post_mortem(message);
     return name;
@@ -410,10 +410,10 @@ void subfunc(uint32_t w, bool inner, bool own_fv)
         for (uint32_t i = 0; i < params; ++i)
             names.push_back(pop_name(" subfunc  : no match on main_e "));
         arities.push_back(params);
-        uint32_t next = read_stack(S_e);
+        uint32_t next = read_stack(red.S_e);
         if (!(rw_constructor(next) && con_code(next) == SUB && con_arity(next) >= 2))
             break;
-        sub = pop_stack(S_e);
+        sub = pop_stack(red.S_e);
     }
     uint32_t nargs = static_cast<uint32_t>(names.size());
     bool merged = arities.size() > 1;
@@ -431,18 +431,18 @@ void subfunc(uint32_t w, bool inner, bool own_fv)
         v[nargs + 1 - i] = names[i];
     for (size_t i = 0; merged && i < arities.size(); ++i)
         v[nargs + 2 + i] = arities[i];
-    uint32_t body = read_stack(S_e);
+    uint32_t body = read_stack(red.S_e);
     if (rw_case_family(body) && con_code(body) != CASEREC && nargs > 0) {
-        combine(pop_stack(S_e), d, names, inner || !own_fv);
+        combine(pop_stack(red.S_e), d, names, inner || !own_fv);
         return;
     }
-    push_stack(S_m, con_make(SUBMARK, nargs));
+    push_stack(red.S_m, con_make(SUBMARK, nargs));
     open_var_block(inner ? 1 : 0);
     for (uint32_t j = nargs + 1; j >= 2; --j)
         var_list.push_back({heap_at(sub_names(d))[j], rw_make_numvar(j - 2)});
     if (own_fv)
         open_fv_block();
-    push_stack(S_a, d);
+    push_stack(red.S_a, d);
     scopes.push_back({ScopeKind::Sub, d, inner, own_fv, {}});
 }
 
@@ -471,15 +471,15 @@ void finish_sub()
     trav_a_hilf();
     if (!mvheap(&sub_body(scope.desc)))
         post_mortem(SUBFUNC_NO_SPACE);
-    pop_stack(S_m);
-    push_stack(S_e, pop_stack(S_a));
+    pop_stack(red.S_m);
+    push_stack(red.S_e, pop_stack(red.S_a));
     leave_scope(scope);
 }
 
 // Recursive definitions: LREC(3) [LIST names] [LIST bodies] goal, the LREC word already taken.
 void lrecfunc(uint32_t w, bool inner, int context)
 {
-    uint32_t names_list = read_stack(S_e);
+    uint32_t names_list = read_stack(red.S_e);
     if (!rw_constructor(names_list) || con_family(names_list) != LIST)
         post_mortem(LRECFUNC_NO_MATCH);
     std::vector<GroupFree> free;
@@ -487,7 +487,7 @@ void lrecfunc(uint32_t w, bool inner, int context)
         free = arg_list.back().free;
     else
         free = find_free_var();
-    pop_stack(S_e);
+    pop_stack(red.S_e);
     uint32_t n = con_arity(names_list);
     if (n == 0)
         post_mortem(LRECFUNC_NO_MATCH);
@@ -512,7 +512,7 @@ void lrecfunc(uint32_t w, bool inner, int context)
         lind_lrec(ind) = lrec;
         scope.inds.push_back(ind);
     }
-    push_stack(S_a, lrec);
+    push_stack(red.S_a, lrec);
     arg_list.push_back({lrec, free});
     open_var_block(1);
     var_list.push_back({lrec, 0});
@@ -521,21 +521,21 @@ void lrecfunc(uint32_t w, bool inner, int context)
     open_fv_block();
     for (const GroupFree &f : free)
         element_FV(f.name, f.bars);
-    uint32_t bodies = pop_stack(S_e);
+    uint32_t bodies = pop_stack(red.S_e);
     if (!rw_constructor(bodies) || con_family(bodies) != LIST || con_arity(bodies) != n)
         post_mortem(LRECFUNC_NO_MATCH);
-    push_stack(S_m, con_make(LREC_BODIES_MARK, n));
+    push_stack(red.S_m, con_make(LREC_BODIES_MARK, n));
     scopes.push_back(std::move(scope));
 }
 
 // One body of the group is complete on A: it must be one word.
 void store_body()
 {
-    if (rw_constructor(read_stack(S_a)) && con_arity(read_stack(S_a)) > 0) {
+    if (rw_constructor(read_stack(red.S_a)) && con_arity(read_stack(red.S_a)) > 0) {
         uint32_t expr = st_expr();
         if (expr == 0)
             post_mortem("lrecfunc: Heap out of space ");
-        push_stack(S_a, expr);
+        push_stack(red.S_a, expr);
     }
 }
 
@@ -551,19 +551,19 @@ void finish_lrec()
     uint32_t *v = heap_at(lrec_bodies(lrec));
     v[0] = n;
     for (uint32_t i = n; i >= 1; --i) {
-        v[i] = pop_stack(S_a);
+        v[i] = pop_stack(red.S_a);
         lind_body(scope.inds[i - 1]) = v[i];
     }
-    pop_stack(S_m);
-    pop_stack(S_a);
+    pop_stack(red.S_m);
+    pop_stack(red.S_a);
     free_fv_end();
     for (auto it = var_list.rbegin(); it != var_list.rend(); ++it)
         if (it->key == BOTTOM) {
             it->key = 0;
             break;
         }
-    push_stack(S_e, lrec);
-    push_stack(S_e, con_make(LREC, 2, lrec_edit(lrec)));
+    push_stack(red.S_e, lrec);
+    push_stack(red.S_e, con_make(LREC, 2, lrec_edit(lrec)));
     ArgEntry *arg = find_arg(lrec);
     if (scope.inner && arg != nullptr && !arg->free.empty())
         snap_on_e(arg->free);
@@ -601,18 +601,18 @@ void start_clause(uint32_t clause)
     scope.clause = match;
     open_var_block(scope.inner ? 1 : 0);
     if (con_code(clause) == PM_OTHERWISE) {
-        push_stack(S_m, con_make(SUBMARK, 1, CLAUSE_EDIT));
+        push_stack(red.S_m, con_make(SUBMARK, 1, CLAUSE_EDIT));
         return;
     }
     int npatterns = con_arity(clause) > 3 ? static_cast<int>(con_arity(clause)) - 2 : 1;
     if (npatterns > 1)
-        push_stack(S_e, con_make(LIST, static_cast<uint32_t>(npatterns)));
+        push_stack(red.S_e, con_make(LIST, static_cast<uint32_t>(npatterns)));
     uint32_t code = red_match.pm_ptfu(match, npatterns);
     const uint32_t *v = heap_at(code);
     uint32_t k = v[2];
     for (uint32_t j = 0; j < v[k]; ++j)
         var_list.push_back({heap_at(code)[k + 1 + j], rw_make_numvar(j)});
-    push_stack(S_m, con_make(SUBMARK, 2, CLAUSE_EDIT));
+    push_stack(red.S_m, con_make(SUBMARK, 2, CLAUSE_EDIT));
 }
 
 // The guard (count 2) or the body (count 1) of the clause is complete on A.
@@ -621,8 +621,8 @@ void store_clause_part(uint32_t mark)
     Scope &scope = scopes.back();
     uint32_t match = scope.clause;
     bool guard = con_arity(mark) == 2;
-    if (guard && rw_const_eq(read_stack(S_a), TRUE_W)) {
-        pop_stack(S_a);
+    if (guard && rw_const_eq(read_stack(red.S_a), TRUE_W)) {
+        pop_stack(red.S_a);
         match_guard(match) = 0;
     } else {
         trav_a_hilf();
@@ -630,10 +630,10 @@ void store_clause_part(uint32_t mark)
             post_mortem("guard_body_func:Heap out of space ");
     }
     if (guard) {
-        write_stack(S_m, mark - ARITY_ONE);
+        write_stack(red.S_m, mark - ARITY_ONE);
         return;
     }
-    pop_stack(S_m);
+    pop_stack(red.S_m);
     free_bound_var();
     scope.inds.push_back(match);
     scope.clause = 0;
@@ -666,7 +666,7 @@ void finish_case()
     } else {
         result = scope.inds.empty() ? 0 : scope.inds.front();
     }
-    push_stack(S_e, result);
+    push_stack(red.S_e, result);
     leave_scope(scope);
 }
 
@@ -678,16 +678,16 @@ uint32_t lead_with_parameters(const Scope &scope, uint32_t clause)
     uint32_t p = static_cast<uint32_t>(scope.leading.size());
     uint32_t arity;
     if (con_code(clause) == PM_OTHERWISE) {
-        push_stack(S_e, TRUE_W);
+        push_stack(red.S_e, TRUE_W);
         for (uint32_t i = 0; i < scope.patterns; ++i)
-            push_stack(S_e, WILDCARD);
+            push_stack(red.S_e, WILDCARD);
         arity = p + scope.patterns + 2;
     } else {
         arity = con_arity(clause) + p;
     }
     for (size_t i = p; i-- > 0;) {
         ref_inc(scope.leading[i]);
-        push_stack(S_e, scope.leading[i]);
+        push_stack(red.S_e, scope.leading[i]);
     }
     return con_make(PM_WHEN, arity, con_edit(clause));
 }
@@ -701,7 +701,7 @@ void next_clause()
         return;
     }
     --scope.clauses_left;
-    uint32_t clause = pop_stack(S_e);
+    uint32_t clause = pop_stack(red.S_e);
     if (rw_constructor(clause) && (con_code(clause) == PM_WHEN || con_code(clause) == PM_OTHERWISE)) {
         if (!scope.leading.empty())
             clause = lead_with_parameters(scope, clause);
@@ -743,7 +743,7 @@ void casefunc(uint32_t w, bool inner, uint32_t merged_sub, const std::vector<uin
     open_var_block(inner ? 1 : 0);
     open_fv_block();
     if (con_code(w) == PM_WHEN) {
-        push_stack(S_e, w);
+        push_stack(red.S_e, w);
         scope.clauses_left = 1;
         scopes.push_back(std::move(scope));
         next_clause();
@@ -761,7 +761,7 @@ void casefunc(uint32_t w, bool inner, uint32_t merged_sub, const std::vector<uin
         GroupScan scan;
         scan.bound.push_back(BOTTOM);
         scan.bound.push_back(scope.case_name);
-        const uint32_t *p = S_e.top;
+        const uint32_t *p = red.S_e.top;
         for (uint32_t i = 0; i < clauses; ++i)
             p = scan_expression(scan, p);
         arg_list.push_back({sw, scan.free});
@@ -773,7 +773,7 @@ void casefunc(uint32_t w, bool inner, uint32_t merged_sub, const std::vector<uin
     // A case from outside may claim no clause at all; the parser always gives it one.
     if (clauses == 0)
         post_mortem("casefunc: No match successful on main_e");
-    uint32_t first = read_stack(S_e);
+    uint32_t first = read_stack(red.S_e);
     uint32_t patterns = rw_constructor(first) && con_code(first) == PM_WHEN && con_arity(first) > 3
                             ? con_arity(first) - 2 : 1;
     uint32_t nargs = patterns + static_cast<uint32_t>(leading.size());
@@ -791,11 +791,11 @@ void casefunc(uint32_t w, bool inner, uint32_t merged_sub, const std::vector<uin
 // A LIST or STRING on top of A may be stored when its elements are all values.
 bool check_list_for_store()
 {
-    uint32_t n = con_arity(read_stack(S_a));
-    if (n >= size_of_stack(S_a))
+    uint32_t n = con_arity(read_stack(red.S_a));
+    if (n >= size_of_stack(red.S_a))
         return false;
     for (uint32_t k = 1; k <= n; ++k) {
-        uint32_t e = mid_stack(S_a, k);
+        uint32_t e = mid_stack(red.S_a, k);
         if (rw_constructor(e) || rw_numvar(e) || rw_tildevar(e))
             return false;
         if (rw_desc(e) && desc_class(e) == C_EXPRESSION &&
@@ -814,19 +814,19 @@ const char *st_list_message()
 // A constructor completed: it is on A; some become descriptors.
 void complete(uint32_t c)
 {
-    push_stack(S_a, c);
+    push_stack(red.S_a, c);
     uint32_t code = con_code(c);
     if (code == LREC) {
         free_funct_name();
         if (!arg_list.empty())
             arg_list.pop_back();
     } else if (code == COND) {
-        push_stack(S_a, st_cond());
+        push_stack(red.S_a, st_cond());
     } else if ((con_family(c) == LIST || code == STRING) && check_list_for_store()) {
         uint32_t list = st_list();
         if (list == 0)
             post_mortem(st_list_message());
-        push_stack(S_a, list);
+        push_stack(red.S_a, list);
     }
 }
 
@@ -848,18 +848,18 @@ bool close_constructors()
         if ((top & 0xFF) == LREC_BODIES_MARK) {
             store_body();
             if (con_arity(top) > 1) {
-                write_stack(S_m, top - ARITY_ONE);
+                write_stack(red.S_m, top - ARITY_ONE);
                 return false;
             }
             finish_lrec();
             return false;
         }
         if (con_arity(top) > 1) {
-            write_stack(S_m, top - ARITY_ONE);
+            write_stack(red.S_m, top - ARITY_ONE);
             return false;
         }
-        pop_stack(S_m);
-        complete(pop_stack(S_m1));
+        pop_stack(red.S_m);
+        complete(pop_stack(red.S_m1));
     }
 }
 
@@ -871,13 +871,13 @@ bool variable_occurrence(uint32_t w)
 // Takes one word from E; answers true when a complete subexpression went to A.
 bool take_word()
 {
-    uint32_t w = read_stack(S_e);
+    uint32_t w = read_stack(red.S_e);
     const Scope &scope = scopes.back();
     if (variable_occurrence(w)) {
         // No name is bound anywhere (an empty block, such as an otherwise clause's, binds none).
         if (std::none_of(var_list.begin(), var_list.end(), is_binding)) {
-            push_stack(S_a, st_vare());
-            test_pre = 1;
+            push_stack(red.S_a, st_vare());
+            red.req.test_pre = 1;
         } else {
             test_var();
         }
@@ -885,9 +885,9 @@ bool take_word()
     }
     if (w == 0)
         post_mortem(EA_CREATE_NO_MATCH);
-    pop_stack(S_e);
+    pop_stack(red.S_e);
     if (!rw_constructor(w)) {
-        push_stack(S_a, w);
+        push_stack(red.S_a, w);
         return true;
     }
     uint32_t code = con_code(w);
@@ -907,11 +907,11 @@ bool take_word()
         return false;
     }
     if (con_arity(w) == 0) {
-        push_stack(S_a, w);
+        push_stack(red.S_a, w);
         return true;
     }
-    push_stack(S_m, w);
-    push_stack(S_m1, w);
+    push_stack(red.S_m, w);
+    push_stack(red.S_m1, w);
     return false;
 }
 
@@ -924,8 +924,8 @@ void ea_create()
     fv_list.clear();
     arg_list.clear();
     scopes.clear();
-    test_pre = 0;
-    push_stack(S_m, RETURN_MARK);
+    red.req.test_pre = 0;
+    push_stack(red.S_m, RETURN_MARK);
     open_var_block(1);
     open_fv_block();
     scopes.push_back({ScopeKind::Main, 0, false, true, {}});
@@ -938,6 +938,6 @@ void ea_create()
     fv_list.clear();
     arg_list.clear();
     scopes.clear();
-    while (!stack_empty(S_v))
-        pop_stack(S_v);
+    while (!stack_empty(red.S_v))
+        pop_stack(red.S_v);
 }

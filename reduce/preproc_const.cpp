@@ -17,15 +17,15 @@ namespace {
 uint32_t empty_structure(uint32_t w)
 {
     if (rw_const_eq(w, NIL))
-        return _nil;
+        return red.heap.nil;
     if (rw_const_eq(w, NILSTRING))
-        return _nilstring;
+        return red.heap.nilstring;
     if (rw_const_eq(w, NILMAT))
-        return _nilmat;
+        return red.heap.nilmat;
     if (rw_const_eq(w, NILVECT))
-        return _nilvect;
+        return red.heap.nilvect;
     if (rw_const_eq(w, NILTVECT))
-        return _niltvect;
+        return red.heap.niltvect;
     return 0;
 }
 
@@ -36,7 +36,7 @@ bool letter_word(uint32_t w) { return rw_char(w) && !rw_single_char(w); }
 const uint32_t *plain_string(uint32_t n, const uint32_t *p)
 {
     for (uint32_t k = 0; k < n && p != nullptr; ++k) {
-        if (p <= S_e.base)
+        if (p <= red.S_e.base)
             return nullptr;
         uint32_t w = *p--;
         if (rw_constructor(w) && con_code(w) == STRING)
@@ -54,28 +54,28 @@ bool convert_constant_constructor(uint32_t w)
     case SCALAR:
         post_mortem("eac: INT and REAL no more allowed");
     case MATRIX:
-        push_stack(S_e, w);
-        push_stack(S_a, st_mvt(C_MATRIX));
+        push_stack(red.S_e, w);
+        push_stack(red.S_a, st_mvt(C_MATRIX));
         return true;
     case VECTOR:
-        push_stack(S_e, w);
-        push_stack(S_a, st_mvt(C_VECTOR));
+        push_stack(red.S_e, w);
+        push_stack(red.S_a, st_mvt(C_VECTOR));
         return true;
     case TVECTOR:
-        push_stack(S_e, w);
-        push_stack(S_a, st_mvt(C_TVECTOR));
+        push_stack(red.S_e, w);
+        push_stack(red.S_a, st_mvt(C_TVECTOR));
         return true;
     case PLUS:
     case MINUS:
     case EXPONENT:
-        push_stack(S_e, w);
-        push_stack(S_a, red_digits.st_dec());
+        push_stack(red.S_e, w);
+        push_stack(red.S_a, red_digits.st_dec());
         return true;
     case STRING:
         // A string pattern with variables or skips stays a constructor for the pattern compiler.
-        if (plain_string(con_arity(w), S_e.top) == nullptr)
+        if (plain_string(con_arity(w), red.S_e.top) == nullptr)
             return false;
-        push_stack(S_a, st_string(w));
+        push_stack(red.S_a, st_string(w));
         return true;
     default:
         return false;
@@ -85,13 +85,13 @@ bool convert_constant_constructor(uint32_t w)
 // A comment text that is still an expression after its subexpression is done becomes one word.
 void close_comment_text()
 {
-    uint32_t text = read_stack(S_a);
+    uint32_t text = read_stack(red.S_a);
     if (!rw_constructor(text) || con_arity(text) == 0)
         return;
     uint32_t expr = st_expr();
     if (expr == 0)
         post_mortem("eac: heap out of space");
-    push_stack(S_a, expr);
+    push_stack(red.S_a, expr);
 }
 
 // Closes finished constructors; answers true when the pass is complete.
@@ -104,11 +104,11 @@ bool close_constructors()
         if (con_arity(top) > 1) {
             if (con_code(top) == COMMENT && con_arity(top) == 2)
                 close_comment_text();
-            write_stack(S_m, top - ARITY_ONE);
+            write_stack(red.S_m, top - ARITY_ONE);
             return false;
         }
-        pop_stack(S_m);
-        push_stack(S_a, pop_stack(S_m1));
+        pop_stack(red.S_m);
+        push_stack(red.S_a, pop_stack(red.S_m1));
     }
 }
 
@@ -116,34 +116,34 @@ bool close_constructors()
 
 void eac()
 {
-    push_stack(S_m, RETURN_MARK);
+    push_stack(red.S_m, RETURN_MARK);
     for (;;) {
         red_poll("eac: Interrupt received");
-        uint32_t w = pop_stack(S_e);
+        uint32_t w = pop_stack(red.S_e);
         if (uint32_t d = rw_constant(w) ? empty_structure(w) : 0) {
             ref_inc(d);
-            push_stack(S_a, d);
+            push_stack(red.S_a, d);
         } else if (rw_constructor(w)) {
             if (!convert_constant_constructor(w)) {
                 if (con_arity(w) == 0) {
-                    push_stack(S_a, w);
+                    push_stack(red.S_a, w);
                 } else {
-                    push_stack(S_m, w);
-                    push_stack(S_m1, w);
+                    push_stack(red.S_m, w);
+                    push_stack(red.S_m1, w);
                     continue;
                 }
             }
         } else if (letter_word(w)) {
-            push_stack(S_e, w);
-            push_stack(S_a, st_name());
+            push_stack(red.S_e, w);
+            push_stack(red.S_a, st_name());
         } else if (w == 0) {
             post_mortem("eac: No match successful on main_e");
         } else {
-            push_stack(S_a, w);
+            push_stack(red.S_a, w);
         }
         if (close_constructors())
             break;
     }
-    is_space(S_e, size_of_stack(S_a));
+    is_space(red.S_e, size_of_stack(red.S_a));
     ptrav_a_e();
 }

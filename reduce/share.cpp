@@ -16,7 +16,7 @@ uint32_t gen_id(uint32_t from, uint32_t to, uint32_t list)
     list_parent(d) = parent;
     list_data(d) = list_data(list) + 4 * (from - 1);
     ref_inc(parent);
-    ++idcnt;
+    ++red.heap.idcnt;
     return d;
 }
 
@@ -84,6 +84,6 @@ uint32_t gen_many_id(int target_class, uint32_t source)
     mvt_parent(d) = parent;
     mvt_data(d) = mvt_data(source);
     ref_inc(parent);
-    ++idcnt;
+    ++red.heap.idcnt;
     return d;
 }

@@ -1,7 +1,7 @@
 // Descriptors that share another descriptor's element storage: sub-lists, which see a slice of a
 // list's vector, and structures that see a matrix, vector or transposed vector's elements in
 // another class or shape. A sharing descriptor holds one reference on its parent (never itself a
-// sharing one) and counts in idcnt; compaction rewrites its element pointer from the parent's.
+// sharing one) and counts in red.heap.idcnt; compaction rewrites its element pointer from the parent's.
 #pragma once
 #include <cstdint>
 

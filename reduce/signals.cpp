@@ -14,16 +14,16 @@ struct sigaction saved_fpe;
 extern "C" void on_signal(int sig)
 {
     if (sig == SIGINT)
-        red_sigint = 1;
+        red.req.sigint = 1;
     else
-        _interrupt = 1;
+        red.kept.interrupt = 1;
 }
 
 } // namespace
 
 void red_install_signals()
 {
-    red_sigint = 0;
+    red.req.sigint = 0;
     struct sigaction action {};
     action.sa_handler = on_signal;
     sigemptyset(&action.sa_mask);
@@ -35,13 +35,13 @@ void red_restore_signals()
 {
     sigaction(SIGINT, &saved_int, nullptr);
     sigaction(SIGFPE, &saved_fpe, nullptr);
-    red_sigint = 0;
+    red.req.sigint = 0;
 }
 
 void red_poll_interrupt_key()
 {
-    if (red_sigint) {
-        red_sigint = 0;
+    if (red.req.sigint) {
+        red.req.sigint = 0;
         post_mortem(INTERRUPTED_MESSAGE);
     }
 }
@@ -49,8 +49,8 @@ void red_poll_interrupt_key()
 void red_answer_signal(const char *interrupt_message)
 {
     red_poll_interrupt_key();
-    if (_interrupt) {
-        _interrupt = 0;
+    if (red.kept.interrupt) {
+        red.kept.interrupt = 0;
         post_mortem(interrupt_message);
     }
 }

@@ -35,14 +35,14 @@ size_t red_stack_ceiling = default_stack_ceiling();
 
 void set_stack_share(int32_t megabytes)
 {
-    memory_stack_ceiling = memory_share(megabytes);
+    red.memory_stack_ceiling = memory_share(megabytes);
 }
 
 // The state saved around a nested reduction. The jump targets of the fatal error and of the
 // interrupt need no copy: they are the try blocks of the callers, which unwind in order.
 struct StateRecord {
     KeptState kept;
-    size_t hilf_base;  // S_hilf.base as a distance from its memory, which growth may move
+    size_t hilf_base;  // red.S_hilf.base as a distance from its memory, which growth may move
 };
 
 namespace {
@@ -57,15 +57,15 @@ struct StackEntry {
 
 // Allocation order of the nine stacks (the order of the allocation messages).
 constexpr StackEntry stack_table[] = {
-    {&S_e, "e", "E-Stack", 0, 1},
-    {&S_a, "a", "A-Stack", 0, 2},
-    {&S_m, "m", "M-Stack", 1, 1},
-    {&S_i, "i", "I-Stack", 2, 1},
-    {&S_v, "v", "V-Stack", 2, 1},
-    {&S_m1, "m1", "M1-Stack", 1, 1},
-    {&S_pm, "pm", "Pm-Stack", 2, 1},
-    {&S_tilde, "tilde", "Tilde-Stack", 2, 1},
-    {&S_hilf, "hilf", "Hilf-Stack", 0, 1},
+    {&red.S_e, "e", "E-Stack", 0, 1},
+    {&red.S_a, "a", "A-Stack", 0, 2},
+    {&red.S_m, "m", "M-Stack", 1, 1},
+    {&red.S_i, "i", "I-Stack", 2, 1},
+    {&red.S_v, "v", "V-Stack", 2, 1},
+    {&red.S_m1, "m1", "M1-Stack", 1, 1},
+    {&red.S_pm, "pm", "Pm-Stack", 2, 1},
+    {&red.S_tilde, "tilde", "Tilde-Stack", 2, 1},
+    {&red.S_hilf, "hilf", "Hilf-Stack", 0, 1},
 };
 
 void free_stacks()
@@ -166,9 +166,9 @@ void FormatStack()
 {
     for (const auto &entry : stack_table)
         entry.record->top = entry.record->base;
-    if (S_hilf.memory != nullptr) {
-        S_hilf.base = S_hilf.memory;
-        S_hilf.top = S_hilf.memory;
+    if (red.S_hilf.memory != nullptr) {
+        red.S_hilf.base = red.S_hilf.memory;
+        red.S_hilf.top = red.S_hilf.memory;
     }
 }
 
@@ -179,33 +179,33 @@ void stack_error(const char *message, const char *name)
     post_mortem(text);
 }
 
-void trav_a_e() { move_expression(S_a, S_e); }
-void trav_e_a() { move_expression(S_e, S_a); }
-void trav_a_hilf() { move_expression(S_a, S_hilf); }
-void trav_hilf_a() { move_expression(S_hilf, S_a); }
-void ptrav_a_e() { move_expression(S_a, S_e); }
-void ptrav_a_hilf() { move_expression(S_a, S_hilf); }
+void trav_a_e() { move_expression(red.S_a, red.S_e); }
+void trav_e_a() { move_expression(red.S_e, red.S_a); }
+void trav_a_hilf() { move_expression(red.S_a, red.S_hilf); }
+void trav_hilf_a() { move_expression(red.S_hilf, red.S_a); }
+void ptrav_a_e() { move_expression(red.S_a, red.S_e); }
+void ptrav_a_hilf() { move_expression(red.S_a, red.S_hilf); }
 
 void h_trav_a_hilf()
 {
-    push_stack(S_hilf, HILF_END);
+    push_stack(red.S_hilf, HILF_END);
     trav_a_hilf();
 }
 
 void h_ptrav_a_hilf()
 {
-    push_stack(S_hilf, HILF_END);
+    push_stack(red.S_hilf, HILF_END);
     ptrav_a_hilf();
 }
 
 void trav(StackRecord &source, StackRecord &destination)
 {
-    push_stack(S_m, BOTTOM);
+    push_stack(red.S_m, BOTTOM);
     for (;;) {
         uint32_t w = pop_stack(source);
         if (rw_constructor(w) && con_arity(w) >= 1) {
-            push_stack(S_m, w);
-            push_stack(S_m1, w);
+            push_stack(red.S_m, w);
+            push_stack(red.S_m1, w);
             continue;
         }
         if (rw_char(w) && rw_char_more(w)) {
@@ -217,18 +217,18 @@ void trav(StackRecord &source, StackRecord &destination)
             push_stack(destination, w);
         }
         for (;;) {
-            uint32_t m = read_stack(S_m);
+            uint32_t m = read_stack(red.S_m);
             if (rw_constructor(m) && con_arity(m) == 1) {
-                pop_stack(S_m);
-                push_stack(destination, pop_stack(S_m1));
+                pop_stack(red.S_m);
+                push_stack(destination, pop_stack(red.S_m1));
                 continue;
             }
             if (rw_constructor(m) && con_arity(m) >= 2) {
-                write_stack(S_m, m - ARITY_ONE);
+                write_stack(red.S_m, m - ARITY_ONE);
                 break;
             }
-            if (rw_bottom(m) && !stack_empty(S_m)) {
-                pop_stack(S_m);
+            if (rw_bottom(m) && !stack_empty(red.S_m)) {
+                pop_stack(red.S_m);
                 return;
             }
             post_mortem("trav: No match successfull on trav_m");
@@ -238,9 +238,9 @@ void trav(StackRecord &source, StackRecord &destination)
 
 uint32_t closing_top(const char *message)
 {
-    uint32_t top = read_stack(S_m);
+    uint32_t top = read_stack(red.S_m);
     if (rw_return(top)) {
-        pop_stack(S_m);
+        pop_stack(red.S_m);
         return 0;
     }
     if (!rw_constructor(top))
@@ -253,8 +253,8 @@ StateRecord *save_state()
     auto *state = new (std::nothrow) StateRecord;
     if (state == nullptr)
         return nullptr;
-    *state = StateRecord{red.kept, static_cast<size_t>(S_hilf.base - S_hilf.memory)};
-    S_hilf.base = S_hilf.top;
+    *state = StateRecord{red.kept, static_cast<size_t>(red.S_hilf.base - red.S_hilf.memory)};
+    red.S_hilf.base = red.S_hilf.top;
     return state;
 }
 
@@ -263,6 +263,6 @@ void restore_state(StateRecord *state)
     if (state == nullptr)
         post_mortem("restore_state: unable to restore a state");
     red.kept = state->kept;
-    S_hilf.base = S_hilf.memory + state->hilf_base;
+    red.S_hilf.base = red.S_hilf.memory + state->hilf_base;
     delete state;
 }

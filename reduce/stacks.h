@@ -22,7 +22,7 @@ inline size_t memory_share(int32_t megabytes)
 void set_stack_share(int32_t megabytes);
 inline size_t stack_ceiling()
 {
-    return red_stack_ceiling < memory_stack_ceiling ? red_stack_ceiling : memory_stack_ceiling;
+    return red_stack_ceiling < red.memory_stack_ceiling ? red_stack_ceiling : red.memory_stack_ceiling;
 }
 // The most words an expression sent to the unit may have with these settings: what stack E can
 // grow to, or its starting size where that is more.

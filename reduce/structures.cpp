@@ -20,7 +20,7 @@ uint32_t mvt_constructor(int cls) { return cls == C_MATRIX ? MATRIX : cls == C_V
 
 uint32_t static_empty(int cls)
 {
-    uint32_t d = cls == C_MATRIX ? _nilmat : cls == C_VECTOR ? _nilvect : _niltvect;
+    uint32_t d = cls == C_MATRIX ? red.heap.nilmat : cls == C_VECTOR ? red.heap.nilvect : red.heap.niltvect;
     ref_inc(d);
     return d;
 }
@@ -36,7 +36,7 @@ uint32_t static_empty(int cls)
 // Pops the LIST constructor of a row; its arity must be cols (0 = not known yet).
 uint32_t pop_row(uint32_t cols)
 {
-    uint32_t w = pop_stack(S_e);
+    uint32_t w = pop_stack(red.S_e);
     if (!rw_constructor(w) || con_code(w) != LIST || (cols != 0 && con_arity(w) != cols) || con_arity(w) == 0)
         post_mortem("st_mvt: rows of different length");
     return con_arity(w);
@@ -98,23 +98,23 @@ uint32_t fixed_numbers(int cls, Shape shape)
 // One element of an owned-pointer structure read from E.
 uint32_t read_owned(int type)
 {
-    uint32_t w = read_stack(S_e);
+    uint32_t w = read_stack(red.S_e);
     if (type == TY_DIGIT)
         return red_digits.st_dec();
     if (type == TY_STRING) {
-        pop_stack(S_e);
+        pop_stack(red.S_e);
         if (rw_const_eq(w, NILSTRING)) {
-            ref_inc(_nilstring);
-            return _nilstring;
+            ref_inc(red.heap.nilstring);
+            return red.heap.nilstring;
         }
         if (rw_constructor(w) && con_code(w) == STRING)
             return st_string(w);
         post_mortem(MVT_TYPE);
     }
     if (rw_const_eq(w, NILMAT)) {
-        pop_stack(S_e);
-        ref_inc(_nilmat);
-        return _nilmat;
+        pop_stack(red.S_e);
+        ref_inc(red.heap.nilmat);
+        return red.heap.nilmat;
     }
     if (rw_constructor(w) && con_code(w) == MATRIX)
         return st_mvt(C_MATRIX);
@@ -130,7 +130,7 @@ void read_elements(uint32_t d, int cls, int type, Shape shape)
     for (uint32_t i = 0; i < n; ++i) {
         if (i > 0 && i % per_row == 0)
             pop_row(shape.cols);
-        uint32_t w = type == TY_BOOL ? (rw_const_eq(pop_stack(S_e), TRUE_W) ? 1 : 0) : read_owned(type);
+        uint32_t w = type == TY_BOOL ? (rw_const_eq(pop_stack(red.S_e), TRUE_W) ? 1 : 0) : read_owned(type);
         heap_at(mvt_data(d))[i] = w;
     }
 }
@@ -147,7 +147,7 @@ void push_element(uint32_t d, int type, uint32_t i, const char *unknown)
         red_digits.convr(heap_doubles(data)[i]);
         break;
     case TY_BOOL:
-        push_stack(S_e, heap_at(data)[i] != 0 ? TRUE_W : FALSE_W);
+        push_stack(red.S_e, heap_at(data)[i] != 0 ? TRUE_W : FALSE_W);
         break;
     case TY_DIGIT:
         ref_inc(heap_at(data)[i]);
@@ -194,7 +194,7 @@ uint32_t st_string(uint32_t constructor)
     // Elements are read first to last; a failure releases those filled so far itself, since the
     // list release stops at the first empty element counting from the end.
     for (uint32_t i = 0; i < n; ++i) {
-        uint32_t w = pop_stack(S_e);
+        uint32_t w = pop_stack(red.S_e);
         if (rw_constructor(w) && con_code(w) == STRING) {
             try {
                 w = st_string(w);
@@ -207,8 +207,8 @@ uint32_t st_string(uint32_t constructor)
                 throw;
             }
         } else if (rw_const_eq(w, NILSTRING)) {
-            ref_inc(_nilstring);
-            w = _nilstring;
+            ref_inc(red.heap.nilstring);
+            w = red.heap.nilstring;
         }
         heap_at(list_data(d))[i] = w;
     }
@@ -217,12 +217,12 @@ uint32_t st_string(uint32_t constructor)
 
 uint32_t st_mvt(int cls)
 {
-    uint32_t constructor = pop_stack(S_e);
-    uint32_t et = pop_stack(S_e);
+    uint32_t constructor = pop_stack(red.S_e);
+    uint32_t et = pop_stack(red.S_e);
     if (con_arity(constructor) < 2)
         return static_empty(cls);
     Shape shape = read_shape(cls, constructor);
-    if (rw_const_eq(et, ELT_NUMBER) && _formated == 1)
+    if (rw_const_eq(et, ELT_NUMBER) && red.kept.formated == 1)
         return fixed_numbers(cls, shape);
     int type;
     if (rw_const_eq(et, ELT_NUMBER))
@@ -251,7 +251,7 @@ void ret_mvt(uint32_t d, int cls)
     uint32_t rows = mvt_rows(d);
     uint32_t cols = mvt_cols(d);
     if (type == TY_NIL || rows == 0 || cols == 0) {
-        push_stack(S_e, cls == C_MATRIX ? NILMAT : cls == C_VECTOR ? NILVECT : NILTVECT);
+        push_stack(red.S_e, cls == C_MATRIX ? NILMAT : cls == C_VECTOR ? NILVECT : NILTVECT);
         ref_release(d);
         return;
     }
@@ -267,10 +267,10 @@ void ret_mvt(uint32_t d, int cls)
     for (uint32_t r = out_rows; r > 0; --r) {
         for (uint32_t c = out_cols; c > 0; --c)
             push_element(d, type, (r - 1) * out_cols + (c - 1), unknown);
-        push_stack(S_e, con_make(LIST, out_cols));
+        push_stack(red.S_e, con_make(LIST, out_cols));
     }
-    push_stack(S_e, element_type_constant(type));
-    push_stack(S_e, con_make(mvt_constructor(cls), out_rows + 1));
+    push_stack(red.S_e, element_type_constant(type));
+    push_stack(red.S_e, con_make(mvt_constructor(cls), out_rows + 1));
     ref_release(d);
 }
 

@@ -1,7 +1,7 @@
 // Reduction words and descriptors: the 32-bit word that fills every reduction stack and expression
 // vector, the constants and constructor codes the unit interprets, the 16-byte descriptor of every
 // class and type, and strict reference counting. A pointer word is the 32-bit offset of its
-// descriptor inside the unit's one memory area (`_heap_base`); offset 0 is never a descriptor.
+// descriptor inside the unit's one memory area (`red.heap.base`); offset 0 is never a descriptor.
 #pragma once
 #include <bit>
 #include <cstdint>
@@ -231,18 +231,18 @@ inline void set_hi16(uint32_t &w, uint32_t v) { w = pack16(v, lo16(w)); }
 inline void set_lo16(uint32_t &w, uint32_t v) { w = pack16(hi16(w), v); }
 
 // ---------------------------------------------------------------------------------------------
-// The memory area. Offsets below `StHeapD` are heap blocks, offsets from `StHeapD` to `EnHeapD`
+// The memory area. Offsets below `red.heap.StHeapD` are heap blocks, offsets from `red.heap.StHeapD` to `red.heap.EnHeapD`
 // descriptors. A heap block's data offset is what descriptor fields hold; its words move when the
 // heap is compacted, so re-fetch `heap_at` after any call that can allocate.
 // ---------------------------------------------------------------------------------------------
 
-inline Descriptor &desc_at(uint32_t p) { return *reinterpret_cast<Descriptor *>(_heap_base + p); }
-inline uint32_t *heap_at(uint32_t off) { return reinterpret_cast<uint32_t *>(_heap_base + off); }
-inline double *heap_doubles(uint32_t off) { return reinterpret_cast<double *>(_heap_base + off); }
+inline Descriptor &desc_at(uint32_t p) { return *reinterpret_cast<Descriptor *>(red.heap.base + p); }
+inline uint32_t *heap_at(uint32_t off) { return reinterpret_cast<uint32_t *>(red.heap.base + off); }
+inline double *heap_doubles(uint32_t off) { return reinterpret_cast<double *>(red.heap.base + off); }
 // Offset of a 32-bit field inside the area (for owners of heap blocks).
 inline uint32_t area_offset(const void *field)
 {
-    return static_cast<uint32_t>(static_cast<const unsigned char *>(field) - _heap_base);
+    return static_cast<uint32_t>(static_cast<const unsigned char *>(field) - red.heap.base);
 }
 
 inline uint32_t ref_count(uint32_t p) { return hi16(desc_at(p).header); }

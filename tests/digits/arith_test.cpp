@@ -43,7 +43,7 @@ TEST_F(DigitTest, RepresentationFollowsTheWorkedExamples)
 
 TEST_F(DigitTest, TwoOperandEdgeCases)
 {
-    _digit_recycling = 0;
+    red.kept.digit_recycling = 0;
     const BinaryCase cases[] = {
         {"carry into a new top digit", digit_add, "9999.", "1.", "10000"},
         {"add keeps the sign of a", digit_add, "-2.5", "-0.75", "-3.25"},
@@ -99,7 +99,7 @@ TEST_F(DigitTest, SmallIntegerSumsAndDifferencesAreInNormalForm)
         {"a fraction goes the long way", digit_sub, "3.5", "1.", "2.5"},
     };
     for (int recycling : {0, 1}) {
-        _digit_recycling = recycling;
+        red.kept.digit_recycling = recycling;
         for (const auto &c : cases) {
             const uint32_t a = num(c.a), b = num(c.b), want = num(c.result);
             const uint32_t got = c.op(a, b);
@@ -137,7 +137,7 @@ TEST_F(DigitTest, SmallIntegerComparisonsFollowTheSigns)
 TEST_F(DigitTest, DivisionAndRemainderByZeroAnswerNull)
 {
     const uint32_t a = num("5."), zero = num("0.");
-    EXPECT_EQ(zero, _dig0);
+    EXPECT_EQ(zero, red.heap.dig0);
     EXPECT_EQ(digit_div(a, zero), 0u);
     EXPECT_EQ(digit_mod(a, zero), 0u);
     ref_release(a);
@@ -163,7 +163,7 @@ TEST_F(DigitTest, ComparisonsOrderSignsMagnitudesAndZero)
 
 TEST_F(DigitTest, OneOperandOperations)
 {
-    _digit_recycling = 0;
+    red.kept.digit_recycling = 0;
     const UnaryCase cases[] = {
         {"floor", digit_floor, "-0.5", "-1"},
         {"ceil", digit_ceil, "-0.5", "0"},
@@ -195,8 +195,8 @@ TEST_F(DigitTest, OneOperandOperations)
 TEST_F(DigitTest, MultiplicationPrecisionCutsWithoutRounding)
 {
     start(Format{.mult_precision = 4});
-    ASSERT_EQ(_prec_mult, 1);
-    _digit_recycling = 0;
+    ASSERT_EQ(red.kept.prec_mult, 1);
+    red.kept.digit_recycling = 0;
     struct Case {
         const char *a, *b;
         std::vector<uint32_t> digits;
@@ -233,8 +233,8 @@ TEST_F(DigitTest, RecyclingChangesOperandsHeldOnce)
     const uint32_t sum = digit_add(half, big);
     EXPECT_EQ(sum, big);
     EXPECT_EQ(digits_of(sum), (std::vector<uint32_t>{1, 2}));
-    EXPECT_EQ(digit_frac(sum), _dig0);
-    ref_release(_dig0);
+    EXPECT_EQ(digit_frac(sum), red.heap.dig0);
+    ref_release(red.heap.dig0);
     for (uint32_t y : {big, half, sum})
         ref_release(y);
 
@@ -283,10 +283,10 @@ TEST_F(DigitTest, InPlaceCarryPastTheTopIsAnInternalFault)
 
 TEST_F(DigitTest, IntegerConversions)
 {
-    EXPECT_EQ(conv_int_digit(0), _dig0);
-    EXPECT_EQ(conv_int_digit(1), _dig1);
-    ref_release(_dig0);
-    ref_release(_dig1);
+    EXPECT_EQ(conv_int_digit(0), red.heap.dig0);
+    EXPECT_EQ(conv_int_digit(1), red.heap.dig1);
+    ref_release(red.heap.dig0);
+    ref_release(red.heap.dig1);
     EXPECT_EQ(take(conv_int_digit(4294967295u)), "4294967295");
     EXPECT_EQ(take(conv_int_digit(20000)), "20000");
 
@@ -334,7 +334,7 @@ TEST_F(DigitTest, SubDigKeepsTheTopDigits)
 
 TEST_F(DigitTest, ExhaustedHeapGivesNullOrTheFatalStop)
 {
-    _digit_recycling = 0;
+    red.kept.digit_recycling = 0;
     const uint32_t a = num("123456789.123"), b = num("987654321.5");
     for (int n = 1; n <= 2; ++n) {
         heap_test.fail_countdown = n;
@@ -353,7 +353,7 @@ TEST_F(DigitTest, ExhaustedHeapGivesNullOrTheFatalStop)
 
 TEST_F(DigitTest, CompactionDuringAnOperationKeepsOperandsIntact)
 {
-    _digit_recycling = 0;
+    red.kept.digit_recycling = 0;
     const uint32_t a = num("123456789012345678901234567890."), b = num("-0.000000000001");
     heap_test.compact_always = true;
     EXPECT_EQ(take(digit_sub(a, b)), "123456789012345678901234567889.999999999999");

@@ -103,13 +103,13 @@ protected:
             record(op, a, b, 0, std::to_string(r));
         }
         // Every other product is cut to a random number of top digits.
-        _prec_mult = gen.below(2) ? 0 : int32_t(gen.below(uint32_t(dig_n(a) + dig_n(b) + 2)));
-        record("mul", a, b, _prec_mult ? _prec_mult + 1 : 0, digit_mul(a, b));
-        _prec_mult = 0;
+        red.kept.prec_mult = gen.below(2) ? 0 : int32_t(gen.below(uint32_t(dig_n(a) + dig_n(b) + 2)));
+        record("mul", a, b, red.kept.prec_mult ? red.kept.prec_mult + 1 : 0, digit_mul(a, b));
+        red.kept.prec_mult = 0;
         if (digit_view(b).zero())
             return;
-        _prec = int32_t(gen.below(2) ? gen.below(5) : gen.below(uint32_t(std::max(dig_n(a), dig_n(b)) + 2)));
-        record("div", a, b, _prec, digit_div(a, b));
+        red.kept.prec = int32_t(gen.below(2) ? gen.below(5) : gen.below(uint32_t(std::max(dig_n(a), dig_n(b)) + 2)));
+        record("div", a, b, red.kept.prec, digit_div(a, b));
         // A remainder's quotient is exact: keep it within a number's digits.
         if (int64_t{dig_exp(a)} - dig_exp(b) < 20000)
             record("mod", a, b, 0, digit_mod(a, b));
@@ -123,7 +123,7 @@ TEST_F(Differential, ArithmeticAgreesWithPythonsIntegersAndFractions)
     ASSERT_EQ(std::system("command -v python3 >/dev/null 2>&1"), 0) << "python3 is needed (.ci/install-deps)";
     for (uint32_t base : {10u, 97u, 10000u, 65535u}) {
         start(Format{.base = int32_t(base)}, 4000000, 2000);
-        _digit_recycling = 0;
+        red.kept.digit_recycling = 0;
         cases += "B " + std::to_string(base) + "\n";
         Operands gen{std::mt19937_64(base), base};
         for (int pair = 0; pair < 60; ++pair) {

@@ -32,11 +32,11 @@ protected:
     // (Re)starts the unit with a number format and an empty heap.
     void start(const Format &f, int32_t heapsize = 400000, int32_t heapdes = 2000)
     {
-        _errmes = errmes;
+        red.kept.errmes = errmes;
         heap_test = HeapTestSwitches{};
         heap_test.quiet = true;
         digit_set_format(f.div_precision, f.mult_precision, f.truncation, f.formated, f.base);
-        _digit_recycling = 1;
+        red.kept.digit_recycling = 1;
         InitStackmanagement(20000, 1000, 1000);
         InitHeapManagement(heapsize, heapdes);
     }
@@ -65,7 +65,7 @@ protected:
         push_chars(mantissa);
         if (!exponent.empty()) {
             push_chars(exponent);
-            push_stack(S_e, con_make(EXPONENT, 2));
+            push_stack(red.S_e, con_make(EXPONENT, 2));
         }
     }
 
@@ -73,11 +73,11 @@ protected:
     static std::string pop_text()
     {
         std::string out;
-        uint32_t w = pop_stack(S_e);
+        uint32_t w = pop_stack(red.S_e);
         std::string exponent;
         if (rw_constructor(w) && con_code(w) == EXPONENT) {
-            exponent = "E" + pop_chars(pop_stack(S_e));
-            w = pop_stack(S_e);
+            exponent = "E" + pop_chars(pop_stack(red.S_e));
+            w = pop_stack(red.S_e);
         }
         return pop_chars(w) + exponent;
     }
@@ -144,9 +144,9 @@ private:
         const bool signed_text = s[0] == '-' || s[0] == '+';
         const std::string chars = signed_text ? s.substr(1) : s;
         for (size_t k = chars.size(); k-- > 0;)
-            push_stack(S_e, (uint32_t(uint8_t(chars[k])) << 16) | (k + 1 == chars.size() ? 6u : 7u));
+            push_stack(red.S_e, (uint32_t(uint8_t(chars[k])) << 16) | (k + 1 == chars.size() ? 6u : 7u));
         if (!signless)
-            push_stack(S_e, con_make(s[0] == '-' ? MINUS : PLUS, 1));
+            push_stack(red.S_e, con_make(s[0] == '-' ? MINUS : PLUS, 1));
     }
 
     // Pops the characters after the word w (a sign constructor or, signless, the first character).
@@ -159,7 +159,7 @@ private:
             out = char(rw_char_code(w));
         if (rw_constructor(w) || rw_char_more(w)) {
             do {
-                w = pop_stack(S_e);
+                w = pop_stack(red.S_e);
                 out += char(rw_char_code(w));
             } while (rw_char_more(w));
         }

@@ -38,17 +38,17 @@ TEST_F(DigitTest, ReadingTextsInBase10000)
         ref_release(x);
     }
     for (const char *zero : {"0.000", "0.0", "-0.", "000."}) {
-        EXPECT_EQ(num(zero), _dig0) << zero;
-        ref_release(_dig0);
+        EXPECT_EQ(num(zero), red.heap.dig0) << zero;
+        ref_release(red.heap.dig0);
     }
-    EXPECT_TRUE(stack_empty(S_e));
+    EXPECT_TRUE(stack_empty(red.S_e));
 }
 
 TEST_F(DigitTest, ReadingTextsInOtherBases)
 {
     start(Format{.base = 10});
-    EXPECT_EQ(num("1.0"), _dig1);
-    ref_release(_dig1);
+    EXPECT_EQ(num("1.0"), red.heap.dig1);
+    ref_release(red.heap.dig1);
     const uint32_t x = num("-12.5E+2.");
     EXPECT_EQ(digits_of(x), (std::vector<uint32_t>{1, 2, 5}));
     EXPECT_EQ(dig_exp(x), 3);
@@ -86,7 +86,7 @@ TEST_F(DigitTest, FixedFormatReadsScalars)
         EXPECT_FLOAT_EQ(float(v), float(c.value)) << c.text;
         ref_release(d);
     }
-    EXPECT_TRUE(stack_empty(S_e));
+    EXPECT_TRUE(stack_empty(red.S_e));
 }
 
 TEST_F(DigitTest, ValiAndValr)
@@ -107,7 +107,7 @@ TEST_F(DigitTest, ValiAndValr)
     push_text("-0.125");
     EXPECT_DOUBLE_EQ(valr(&isreal), -0.125);
     EXPECT_EQ(isreal, 1);
-    EXPECT_TRUE(stack_empty(S_e));
+    EXPECT_TRUE(stack_empty(red.S_e));
 }
 
 TEST_F(DigitTest, ConviWritesIntegerTexts)
@@ -119,7 +119,7 @@ TEST_F(DigitTest, ConviWritesIntegerTexts)
         EXPECT_EQ(pop_text(), text);
     }
     EXPECT_EQ(fatal_message([] { convi(INT32_MIN); }), "convi :  integer overflow");
-    EXPECT_TRUE(stack_empty(S_e));
+    EXPECT_TRUE(stack_empty(red.S_e));
 }
 
 TEST_F(DigitTest, ConvrCutsToTheTruncation)
@@ -144,17 +144,17 @@ TEST_F(DigitTest, ConvrCutsToTheTruncation)
         {0, 1.5e-300, "+1.5E-300."},
     };
     for (const auto &c : cases) {
-        _trunc = c.truncation;
+        red.kept.trunc = c.truncation;
         convr(c.v);
         EXPECT_EQ(pop_text(), c.text) << c.v << " with truncation " << c.truncation;
     }
     EXPECT_EQ(fatal_message([] { convr(INFINITY); }), "convr : number out of range");
-    EXPECT_TRUE(stack_empty(S_e));
+    EXPECT_TRUE(stack_empty(red.S_e));
 }
 
 TEST_F(DigitTest, RetDecWritesBase10000Numbers)
 {
-    _digit_recycling = 0;
+    red.kept.digit_recycling = 0;
     const uint32_t one = num("1."), three = num("3.");
     EXPECT_EQ(text_of(digit_div(one, three)), "+0.33333");
     const TextCase cases[] = {
@@ -164,9 +164,9 @@ TEST_F(DigitTest, RetDecWritesBase10000Numbers)
     };
     for (const auto &c : cases)
         EXPECT_EQ(text_of(num(c.text)), c.written) << c.text;
-    _trunc = 0;
+    red.kept.trunc = 0;
     EXPECT_EQ(text_of(num("1.5")), "+1.");
-    _trunc = 40;
+    red.kept.trunc = 40;
     EXPECT_EQ(text_of(num("-0.0000000000000000000000000000000001")), "-0.0000000000000000000000000000000001");
     ref_release(one);
     ref_release(three);
@@ -205,7 +205,7 @@ TEST_F(DigitTest, RetDecWritesOtherBases)
 
 TEST_F(DigitTest, TextsRoundTripThroughDigitNumbers)
 {
-    _trunc = 60;
+    red.kept.trunc = 60;
     const char *texts[] = {"+0.5", "-12.25", "+99999999999999999999.", "-0.000000000000000000000000001",
                            "+31415926535897932384626433832795028841971.6939937510582097494",
                            "+1.", "-10000000000000000.", "+0.0001"};
@@ -216,10 +216,10 @@ TEST_F(DigitTest, TextsRoundTripThroughDigitNumbers)
 
 TEST_F(DigitTest, StsDecMakesStaticNumbers)
 {
-    const uint16_t statics = stdesccnt;
+    const uint16_t statics = red.heap.stdesccnt;
     const uint32_t pi = sts_dec("-3.14159", 0);
     EXPECT_EQ(ref_count(pi), 2u);
-    EXPECT_EQ(stdesccnt, statics + 1);
+    EXPECT_EQ(red.heap.stdesccnt, statics + 1);
     EXPECT_EQ(exact(pi), "-3.14159");
     EXPECT_EQ(exact(sts_dec("1", -5)), "0.00001");
     EXPECT_EQ(exact(sts_dec("0.00005", 0)), "0.00005");
@@ -235,7 +235,7 @@ TEST_F(DigitTest, StsDecMakesStaticNumbers)
               "sts_dec: try to create digit_string of illegal length");
     start(Format{.base = 10});
     const uint32_t one = sts_dec("1", 0);
-    EXPECT_NE(one, _dig1);
+    EXPECT_NE(one, red.heap.dig1);
     EXPECT_EQ(ref_count(one), 2u);
     EXPECT_EQ(digits_of(sts_dec("-12.5", 0)), (std::vector<uint32_t>{1, 2, 5}));
 }
@@ -264,17 +264,17 @@ TEST_F(DigitTest, HeapStartMakesTheStaticNumbersInEveryBase)
 {
     for (int32_t base : {10000, 10, 16, 65535}) {
         start(Format{.div_precision = 8, .truncation = 20, .base = base});
-        EXPECT_EQ(dig_n(_dig0), 1u);
-        EXPECT_EQ(heap_at(dig_data(_dig0))[0], 0u);
-        EXPECT_EQ(digits_of(_dig1), std::vector<uint32_t>{1}) << base;
-        EXPECT_EQ(dig_exp(_dig1), 0) << base;
-        ref_inc(_digRG);
-        const std::string unit = text_of(_digRG);
+        EXPECT_EQ(dig_n(red.heap.dig0), 1u);
+        EXPECT_EQ(heap_at(dig_data(red.heap.dig0))[0], 0u);
+        EXPECT_EQ(digits_of(red.heap.dig1), std::vector<uint32_t>{1}) << base;
+        EXPECT_EQ(dig_exp(red.heap.dig1), 0) << base;
+        ref_inc(red.heap.digRG);
+        const std::string unit = text_of(red.heap.digRG);
         if (base == 10000 || base == 10)
             EXPECT_EQ(unit, "+0.00000001") << base;
         else   // a tenth has no finite expansion here: the unit of the last place is cut below
             EXPECT_EQ(unit.substr(0, 9), "+0.000000") << base;
-        ref_inc(_digPI);
-        EXPECT_EQ(text_of(_digPI).substr(0, 12), "+3.141592653") << base;
+        ref_inc(red.heap.digPI);
+        EXPECT_EQ(text_of(red.heap.digPI).substr(0, 12), "+3.141592653") << base;
     }
 }

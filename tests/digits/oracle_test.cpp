@@ -52,17 +52,17 @@ uint32_t minus(uint32_t a, uint32_t b)
 }
 
 // The lowest position of a quotient: the exponent difference after the divisor's scaling,
-// capped at the units position, less _prec.
+// capped at the units position, less red.kept.prec.
 int64_t quotient_low(uint32_t a, uint32_t b)
 {
-    const uint32_t base = uint32_t(_base);
+    const uint32_t base = uint32_t(red.kept.base);
     const uint32_t nb = dig_n(b), top = heap_at(dig_data(b))[nb - 1];
     const uint32_t f = base / (top + 1);
     uint64_t carry = 0;
     for (uint32_t i = 0; i < dig_n(a); ++i)
         carry = (uint64_t{heap_at(dig_data(a))[i]} * f + carry) / base;
     const int64_t ea = dig_exp(a) + (nb > 1 && f > 1 && carry ? 1 : 0);
-    return std::min<int64_t>(0, ea - dig_exp(b)) - _prec;
+    return std::min<int64_t>(0, ea - dig_exp(b)) - red.kept.prec;
 }
 
 // x x base^k as a bc integer expression (k must lift x's lowest digit to the units or above).
@@ -72,7 +72,7 @@ std::string bc_scaled(uint32_t x, int64_t k)
     const int64_t low = int64_t{dig_exp(x)} - n + 1;
     std::string sum = "0";
     for (uint32_t i = 0; i < n; ++i)
-        sum += "+" + std::to_string(heap_at(dig_data(x))[i]) + "*" + std::to_string(_base) + "^"
+        sum += "+" + std::to_string(heap_at(dig_data(x))[i]) + "*" + std::to_string(red.kept.base) + "^"
             + std::to_string(low + i + k);
     return (dig_sign(x) && heap_at(dig_data(x))[0] ? "-(" : "(") + sum + ")";
 }
@@ -81,7 +81,7 @@ std::string bc_scaled(uint32_t x, int64_t k)
 std::string bc_value(uint32_t x)
 {
     const int64_t low = std::min<int64_t>(int64_t{dig_exp(x)} - dig_n(x) + 1, 0);
-    return "(" + bc_scaled(x, -low) + "/" + std::to_string(_base) + "^" + std::to_string(-low) + ")";
+    return "(" + bc_scaled(x, -low) + "/" + std::to_string(red.kept.base) + "^" + std::to_string(-low) + ")";
 }
 
 } // namespace
@@ -90,7 +90,7 @@ TEST_F(DigitTest, Base10000ArithmeticAgreesWithBc)
 {
     if (!bc_available())
         GTEST_SKIP() << "bc is not installed";
-    _digit_recycling = 0;
+    red.kept.digit_recycling = 0;
     const auto &ops = base_10000_operands();
     std::string script;
     std::vector<std::string> ours, what;
@@ -132,8 +132,8 @@ TEST_F(DigitTest, LimitedProductsMissAtMostTheCarriesOfTheSkippedProducts)
         GTEST_SKIP() << "bc is not installed";
     for (int32_t mult_precision : {4, 20, 100}) {
         start(Format{.mult_precision = mult_precision});
-        _digit_recycling = 0;
-        const uint32_t limit = uint32_t(_prec_mult) + 1;
+        red.kept.digit_recycling = 0;
+        const uint32_t limit = uint32_t(red.kept.prec_mult) + 1;
         const std::vector<std::string> ops = {digit_string(30, 7), "-" + digit_string(400, 8),
                                               "0." + digit_string(120, 9), "99999999999999999999"};
         std::string script = "scale=100000\n";
@@ -163,7 +163,7 @@ TEST_F(DigitTest, OtherBasesAgreeWithBc)
         GTEST_SKIP() << "bc is not installed";
     for (int32_t base : {10, 12, 1000, 65535}) {
         start(Format{.base = base});
-        _digit_recycling = 0;
+        red.kept.digit_recycling = 0;
         std::vector<std::string> ops = {"0", "1", "-7", "65534", "65535", "4294967296", "-999999999999",
                                         digit_string(60, 10), "-" + digit_string(200, 11)};
         if (base % 2 == 0)
@@ -213,7 +213,7 @@ TEST_F(DigitTest, WrittenTextsAreTheNumbersCutLikeBc)
     std::string script;
     std::vector<std::string> ours;
     for (int32_t truncation : {0, 3, 10, 200}) {
-        _trunc = truncation;
+        red.kept.trunc = truncation;
         for (const auto &s : base_10000_operands()) {
             std::string text = text_of(num(as_text(s)));
             text.erase(0, text[0] == '+' ? 1 : 0);

@@ -11,16 +11,16 @@ TEST_F(Transcendental, KnownValuesAreTheSharedNumbers)
         uint32_t (*function)(uint32_t);
         uint32_t argument, result;
     } cases[] = {
-        {digit_sin, _dig0, _dig0}, {digit_tan, _dig0, _dig0}, {digit_cos, _dig0, _dig1},
-        {digit_exp, _dig0, _dig1}, {digit_ln, _dig1, _dig0},
+        {digit_sin, red.heap.dig0, red.heap.dig0}, {digit_tan, red.heap.dig0, red.heap.dig0}, {digit_cos, red.heap.dig0, red.heap.dig1},
+        {digit_exp, red.heap.dig0, red.heap.dig1}, {digit_ln, red.heap.dig1, red.heap.dig0},
     };
     for (const Case &c : cases) {
         const uint32_t r = c.function(c.argument);
         EXPECT_EQ(r, c.result);
         ref_release(r);
     }
-    EXPECT_EQ(_prec, 2);
-    EXPECT_EQ(_digit_recycling, 1);
+    EXPECT_EQ(red.kept.prec, 2);
+    EXPECT_EQ(red.kept.digit_recycling, 1);
 }
 
 TEST_F(Transcendental, PiAndLn2ComeFromTheTextsUpTo100DecimalsAndFromTheirSeriesBeyond)
@@ -31,19 +31,19 @@ TEST_F(Transcendental, PiAndLn2ComeFromTheTextsUpTo100DecimalsAndFromTheirSeries
         std::string p = text.substr(0, n);
         return p.erase(p.find_last_not_of('0') + 1);
     };
-    // A new heap takes the first _prec10 + 9 characters of both texts; a later _prec10 brings
-    // pi to its first _prec10 + 6 and ln 2 to its first _prec10 + 9.
+    // A new heap takes the first red.req.prec10 + 9 characters of both texts; a later red.req.prec10 brings
+    // pi to its first red.req.prec10 + 6 and ln 2 to its first red.req.prec10 + 9.
     for (int32_t heap_decimals : {100, 5}) {
         Format f;
         f.div_precision = heap_decimals;
         start(f);
-        _prec10 = 100;
+        red.req.prec10 = 100;
         inittrig();
         initexp();
-        EXPECT_EQ(exact(_digPI), prefix(pi116, heap_decimals == 100 ? 109 : 106));
-        EXPECT_EQ(exact(_digLN2), prefix(ln116, 109));
+        EXPECT_EQ(exact(red.heap.digPI), prefix(pi116, heap_decimals == 100 ? 109 : 106));
+        EXPECT_EQ(exact(red.heap.digLN2), prefix(ln116, 109));
     }
-    // Beyond 100 decimals the series give _prec10 + 3 places and more.
+    // Beyond 100 decimals the series give red.req.prec10 + 3 places and more.
     for (int32_t decimals : {101, 180}) {
         SCOPED_TRACE(decimals);
         Format f;
@@ -52,8 +52,8 @@ TEST_F(Transcendental, PiAndLn2ComeFromTheTextsUpTo100DecimalsAndFromTheirSeries
         inittrig();
         initexp();
         const size_t n = std::min<size_t>(pi116.size(), size_t(decimals) + 5);
-        EXPECT_EQ(exact(_digPI).substr(0, n), pi116.substr(0, n));
-        EXPECT_EQ(exact(_digLN2).substr(0, n), ln116.substr(0, n));
+        EXPECT_EQ(exact(red.heap.digPI).substr(0, n), pi116.substr(0, n));
+        EXPECT_EQ(exact(red.heap.digLN2).substr(0, n), ln116.substr(0, n));
     }
 }
 

@@ -68,7 +68,7 @@ void watch()
     for (;;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (armed && Clock::now().time_since_epoch().count() > deadline)
-            red_sigint = 1;
+            red.req.sigint = 1;
     }
 }
 

@@ -29,9 +29,9 @@ protected:
     {
         static const uint32_t bytes = [] {
             unit().send({0x0001002C, 0x00310007, 0x002E0006}, 0);  // the number text 1.
-            if (_old_expr_p != 0)
-                ref_release(_old_expr_p);
-            _old_expr_p = 0;
+            if (red.req.old_expr_p != 0)
+                ref_release(red.req.old_expr_p);
+            red.req.old_expr_p = 0;
             return heap_used_bytes();
         }();
         return bytes;
@@ -71,9 +71,9 @@ protected:
                         bool leaves_nothing = true)
     {
         expect_words(reduce_text(text, budget), expected, text);
-        if (leaves_nothing && _old_expr_p != 0) {
-            ref_release(_old_expr_p);
-            _old_expr_p = 0;
+        if (leaves_nothing && red.req.old_expr_p != 0) {
+            ref_release(red.req.old_expr_p);
+            red.req.old_expr_p = 0;
             EXPECT_EQ(heap_live_descs(), 0) << text;
             EXPECT_EQ(heap_used_bytes(), empty_heap_bytes()) << text;
         }

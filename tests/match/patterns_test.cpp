@@ -95,9 +95,9 @@ protected:
         unit();
         FormatStack();
         for (size_t k = words.size(); k > 0; --k)
-            push_stack(S_e, words[k - 1]);
+            push_stack(red.S_e, words[k - 1]);
         ea_create();
-        uint32_t sw = pop_stack(S_a);
+        uint32_t sw = pop_stack(red.S_a);
         const uint32_t *code = heap_at(match_code(heap_at(sw_vec(sw))[1]));
         std::string listing;
         for (uint32_t i = PV_PROGRAM; i < PV_PROGRAM + code[PV_LENGTH]; ++i) {

@@ -101,13 +101,13 @@ class ConstructorWiseCalls : public SmallUnit {};
 TEST_F(ConstructorWiseCalls, AFunctionWordOfAnotherOperationIsAnInternalError)
 {
     for (uint32_t word : {0x00010021u, 0x002F0021u, 0x002D0011u}) {
-        push_stack(S_e, word);
-        EXPECT_EQ(fatal_message([] { red_vc(_nilvect, 0, 0, 0); }), "red_c: Unknown operation");
-        pop_stack(S_e);
+        push_stack(red.S_e, word);
+        EXPECT_EQ(fatal_message([] { red_vc(red.heap.nilvect, 0, 0, 0); }), "red_c: Unknown operation");
+        pop_stack(red.S_e);
     }
     for (uint32_t word : {0x00010021u, 0x00290011u, 0x00330021u}) {
-        push_stack(S_e, word);
-        EXPECT_EQ(fatal_message([] { red_c(_dig1, _nilmat, 0, 0); }), "red_c: Unknown operation");
-        pop_stack(S_e);
+        push_stack(red.S_e, word);
+        EXPECT_EQ(fatal_message([] { red_c(red.heap.dig1, red.heap.nilmat, 0, 0); }), "red_c: Unknown operation");
+        pop_stack(red.S_e);
     }
 }

@@ -36,7 +36,7 @@ uint32_t value_of(int type, uint32_t w) { return type == TY_STRING ? (w >> 16) -
 uint32_t lunite(uint32_t a, uint32_t b)
 {
     EXPECT_EQ(red_lunite(a, b, 0, 0), 1);
-    return _desc;
+    return red.kept.desc;
 }
 
 // The element values of a list, first to last (string characters as k mod 26).
@@ -99,7 +99,7 @@ TEST_F(ListGrowth, AListHeldElsewhereStaysAsItWas)
         // A slice sharing its vector, each of the two held by the application alone: both grow.
         ref_inc(acc);
         ASSERT_EQ(red_substr(integer(1), integer(11), acc, 0), 1);
-        uint32_t slice = _desc;
+        uint32_t slice = red.kept.desc;
         uint32_t g1 = in_front ? lunite(one(TY_NIL, 99), acc) : lunite(acc, one(TY_NIL, 99));
         uint32_t g2 = in_front ? lunite(one(TY_NIL, 77), slice) : lunite(slice, one(TY_NIL, 77));
         std::vector<uint32_t> v1 = before, v2 = before;
@@ -118,7 +118,7 @@ TEST_F(ListGrowth, ASliceOfAListThatIsGoneKeepsItsNeighboursOutOfReach)
     for (uint32_t k = 1; k < 5; ++k)
         list = lunite(list, one(TY_NIL, k));
     ASSERT_EQ(red_substr(integer(3), integer(2), list, 0), 1);  // the list's last reference
-    uint32_t slice = _desc;
+    uint32_t slice = red.kept.desc;
     uint32_t grown = lunite(one(TY_NIL, 99), slice);
     EXPECT_EQ(values(grown), (std::vector<uint32_t>{99, 2, 3}));
     ref_release(grown);

@@ -19,7 +19,7 @@ const uint32_t MINUS_WORD = red_func_tab2[2];
 // A digit number that only the test holds.
 uint32_t number(uint64_t v)
 {
-    _digit_recycling = 1;  // as every request sets it
+    red.kept.digit_recycling = 1;  // as every request sets it
     return digit_make_integer(v, false);
 }
 
@@ -108,7 +108,7 @@ TEST(SmallIntegerCache, CompactionAndRunningOutOfDescriptorsEmptyIt)
     fill(150);
     // Every free descriptor and the 150 only the cache holds are there without growing.
     const uint32_t descriptors = get_no_of_descs();
-    const uint32_t wanted = descriptors - uint32_t(descnt) + 150;
+    const uint32_t wanted = descriptors - uint32_t(red.heap.descnt) + 150;
     std::vector<uint32_t> taken;
     for (uint32_t i = 0; i < wanted; ++i)
         taken.push_back(new_desc_with(make_header(1, C_SCALAR, TY_INTEGER)));

@@ -85,9 +85,9 @@ const Program PROGRAMS[] = {
 // Releases the result the unit keeps for continuation; nothing else may be left.
 void expect_empty_heap(uint32_t initial_bytes)
 {
-    if (_old_expr_p != 0) {
-        ref_release(_old_expr_p);
-        _old_expr_p = 0;
+    if (red.req.old_expr_p != 0) {
+        ref_release(red.req.old_expr_p);
+        red.req.old_expr_p = 0;
     }
     EXPECT_EQ(heap_live_descs(), 0);
     EXPECT_EQ(heap_used_bytes(), initial_bytes);
@@ -170,18 +170,18 @@ TEST_F(HandlerCalls, TheFloatingPointSignalDuringAHandlerLeavesTheOperandsAsThey
     int32_t live = heap_live_descs();
     for (uint32_t fword : {0x00010021u, 0x00040021u, 0x000B0021u, 0x000F0021u, 0x00090021u}) {
         SCOPED_TRACE(fword);
-        _interrupt = 1;
+        red.kept.interrupt = 1;
         EXPECT_EQ(red_call_handler(fword, args), 0);
-        EXPECT_EQ(_interrupt, 0);
-        EXPECT_EQ(_desc, 0u);
+        EXPECT_EQ(red.kept.interrupt, 0);
+        EXPECT_EQ(red.kept.desc, 0u);
         EXPECT_EQ(ref_count(a), 1u);
         EXPECT_EQ(ref_count(b), 1u);
         EXPECT_EQ(heap_live_descs(), live);
     }
     EXPECT_FLOAT_EQ(scal_real(a), 2.5f);
     EXPECT_EQ(red_call_handler(0x00010021u, args), 1);  // without the signal: 5.5
-    EXPECT_FLOAT_EQ(scal_real(_desc), 5.5f);
-    ref_release(_desc);
+    EXPECT_FLOAT_EQ(scal_real(red.kept.desc), 5.5f);
+    ref_release(red.kept.desc);
 }
 
 TEST_F(HandlerCalls, ScalarsAndDigitNumbersNeverCombine)
@@ -199,11 +199,11 @@ TEST_F(HandlerCalls, ScalarsAndDigitNumbersNeverCombine)
     ref_inc(s);
     ref_inc(d);
     EXPECT_EQ(red_eq(s, d, 0, 0), 1);
-    EXPECT_EQ(_desc, FALSE_W);
+    EXPECT_EQ(red.kept.desc, FALSE_W);
     ref_inc(s);
     ref_inc(d);
     EXPECT_EQ(red_neq(d, s, 0, 0), 1);
-    EXPECT_EQ(_desc, TRUE_W);
+    EXPECT_EQ(red.kept.desc, TRUE_W);
     EXPECT_EQ(ref_count(s), 1u);
     ref_release(s);
     ref_release(d);

@@ -1,5 +1,5 @@
 // Descriptors that share another's storage: sub-lists from gen_id and structures from
-// gen_many_id keep one link to the owning parent, count in idcnt, follow the parent's block
+// gen_many_id keep one link to the owning parent, count in red.heap.idcnt, follow the parent's block
 // when compaction moves it, and release the parent with their last reference; every misuse of
 // gen_many_id ends the reduction with its message.
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ TEST_F(Sharing, SubListsOfSubListsLinkToTheOwner)
     uint32_t l = list_of(TY_STRING, {A, B, C, D});
     uint32_t bcd = gen_id(2, 4, l);
     uint32_t cd = gen_id(2, 3, bcd);
-    EXPECT_EQ(idcnt, 2);
+    EXPECT_EQ(red.heap.idcnt, 2);
     EXPECT_EQ(ref_count(l), 3u);
     EXPECT_EQ(list_parent(cd), l);
     EXPECT_EQ(list_offset(cd), 2u);
@@ -63,7 +63,7 @@ TEST_F(Sharing, SubListsOfSubListsLinkToTheOwner)
     ref_release(bcd);
     EXPECT_EQ(ref_count(l), 1u);
     ref_release(cd);
-    EXPECT_EQ(idcnt, 0);
+    EXPECT_EQ(red.heap.idcnt, 0);
     EXPECT_EQ(heap_live_descs(), 0);
 }
 
@@ -91,14 +91,14 @@ TEST_F(Sharing, StructuresSeenInAnotherClassOrShape)
         EXPECT_EQ(mvt_cols(x), c.cols);
         EXPECT_EQ(mvt_parent(x), v);
         EXPECT_EQ(mvt_words(x)[2], 2u);
-        EXPECT_EQ(idcnt, 2);
+        EXPECT_EQ(red.heap.idcnt, 2);
         ref_release(x);
     }
     ref_release(v);
     EXPECT_EQ(ref_count(v), 1u);  // t keeps v alive
     EXPECT_EQ(mvt_words(t)[1], 1u);
     ref_release(t);
-    EXPECT_EQ(idcnt, 0);
+    EXPECT_EQ(red.heap.idcnt, 0);
     EXPECT_EQ(heap_live_descs(), 0);
 }
 
@@ -112,7 +112,7 @@ TEST_F(Sharing, NoDescriptorLeftAnswersNull)
     EXPECT_EQ(gen_many_id(C_MATRIX, m), 0u);
     EXPECT_EQ(ref_count(l), 1u);
     EXPECT_EQ(ref_count(m), 1u);
-    EXPECT_EQ(idcnt, 0);
+    EXPECT_EQ(red.heap.idcnt, 0);
     ref_release(l);
     ref_release(m);
 }
@@ -152,7 +152,7 @@ TEST_F(Sharing, MisusedRequestsEndTheReduction)
         desc_at(d).header = make_header(0, c.cls, c.type);
         freedesc(d);
     }
-    EXPECT_EQ(idcnt, 0);
+    EXPECT_EQ(red.heap.idcnt, 0);
 }
 
 TEST_F(Sharing, WholeNumberArguments)

@@ -201,7 +201,7 @@ TEST_F(InPlace, AnUnsharedOperandTakesItsResult)
 {
     uint32_t x = bools({1, 0});
     ASSERT_EQ(red_not(x, 0, 0, 0), 1);
-    EXPECT_EQ(_desc, x);
+    EXPECT_EQ(red.kept.desc, x);
     EXPECT_EQ(ref_count(x), 1u);
     EXPECT_EQ(mvt_words(x)[0], 0u);
     EXPECT_EQ(mvt_words(x)[1], 1u);
@@ -209,7 +209,7 @@ TEST_F(InPlace, AnUnsharedOperandTakesItsResult)
 
     uint32_t v = descs::structure(C_VECTOR, TY_INTEGER, 1, 2, {1, 2});
     ASSERT_EQ(red_plus(integer(2), v, 0, 0), 1);
-    EXPECT_EQ(_desc, v);
+    EXPECT_EQ(red.kept.desc, v);
     EXPECT_EQ(mvt_words(v)[1], 4u);
     ref_release(v);
 }
@@ -220,17 +220,17 @@ TEST_F(InPlace, ASharedOperandIsLeftAsItWas)
     uint32_t x = bools({1, 0});
     ref_inc(x);
     ASSERT_EQ(red_not(x, 0, 0, 0), 1);
-    EXPECT_NE(_desc, x);
+    EXPECT_NE(red.kept.desc, x);
     EXPECT_EQ(mvt_words(x)[0], 1u);
-    ref_release(_desc);
+    ref_release(red.kept.desc);
 
     uint32_t v = descs::structure(C_VECTOR, TY_INTEGER, 1, 2, {1, 2});
     uint32_t view = gen_many_id(C_TVECTOR, v);  // count 1, but its storage is v's
     ASSERT_EQ(red_neg(view, 0, 0, 0), 1);
-    EXPECT_NE(_desc, view);
-    EXPECT_EQ(static_cast<int32_t>(mvt_words(_desc)[1]), -2);
+    EXPECT_NE(red.kept.desc, view);
+    EXPECT_EQ(static_cast<int32_t>(mvt_words(red.kept.desc)[1]), -2);
     EXPECT_EQ(mvt_words(v)[1], 2u);
-    ref_release(_desc);
+    ref_release(red.kept.desc);
     ref_release(x);
     ref_release(v);
 }

@@ -75,7 +75,7 @@ void check_against_bc(Precision p)
             EXPECT_EQ(r.steps, 1) << exprs.back();
             // The difference from bc's value in units of the last place, or of the last
             // significant place kept for a result of one and above (exp and tan keep
-            // _prec10 + 2 significant places, as a result below one keeps decimals).
+            // red.req.prec10 + 2 significant places, as a result below one keeps decimals).
             script += "scale = " + std::to_string(p.decimals + 80) + "; v = " + fill(c.bc, x) +
                       "; m = 1; if (v > 1) m = v; if (v < -1) m = -v; d = (" + bc_text(r.text) +
                       " - v) / m * 10^" + std::to_string(p.decimals) + "; scale = 3; d / 1\n";

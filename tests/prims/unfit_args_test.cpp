@@ -41,7 +41,7 @@ protected:
             descs::integer(0), descs::integer(1), descs::integer(-1), descs::integer(2),
             descs::integer(INT32_MIN), descs::real(2.5f), descs::real(1e10f), conv_int_digit(1),
             conv_int_digit(4000000000u),
-            keep_arg(_nil), keep_arg(_nilstring), keep_arg(_nilmat), keep_arg(_nilvect), keep_arg(_niltvect),
+            keep_arg(red.heap.nil), keep_arg(red.heap.nilstring), keep_arg(red.heap.nilmat), keep_arg(red.heap.nilvect), keep_arg(red.heap.niltvect),
             list(TY_NIL, {a, descs::integer(3)}), s, gen_id(2, 2, s),
             descs::ints(C_VECTOR, 1, 2), descs::ints(C_TVECTOR, 2, 1), reals, m,
             descs::structure(C_VECTOR, TY_BOOL, 1, 2, {1, 0}), descs::structure(C_TVECTOR, TY_STRING, 2, 1, {s, s}),
@@ -84,7 +84,7 @@ TEST_F(UnfitArguments, EveryCombinationAnswersSoundly)
                 for (uint32_t k = 0; k < arity; ++k)
                     ref_release_word(args[k]);
             } else {
-                ref_release_word(_desc);
+                ref_release_word(red.kept.desc);
             }
             ASSERT_EQ(heap_live_descs(), live) << std::hex << fword << " combination " << std::dec << c;
         }
@@ -97,7 +97,7 @@ TEST_F(UnfitArguments, EveryCombinationAnswersSoundly)
     EXPECT_GT(answered, 1000u);  // the pool holds fitting arguments too
     for (uint32_t w : values)
         ref_release_word(w);
-    EXPECT_EQ(idcnt, 0);
+    EXPECT_EQ(red.heap.idcnt, 0);
     EXPECT_EQ(heap_live_descs(), 0);
 }
 

@@ -221,21 +221,21 @@ TEST_F(StructureSharing, ResultsInTheSourcesOrderShareItsStorage)
          },
          C_MATRIX},
         {"united with an empty vector", C_VECTOR, 1, 3,
-         [](uint32_t v) { ref_inc(_nilvect); return red_munite(integer(1), _nilvect, v, 0); }, C_MATRIX},
+         [](uint32_t v) { ref_inc(red.heap.nilvect); return red_munite(integer(1), red.heap.nilvect, v, 0); }, C_MATRIX},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         uint32_t x = ints(c.cls, c.rows, c.cols);
         ref_inc(x);  // the test's own reference
         ASSERT_EQ(c.apply(x), 1);
-        uint32_t result = _desc;
+        uint32_t result = red.kept.desc;
         EXPECT_EQ(desc_class(result), c.result_class);
         EXPECT_EQ(mvt_parent(result), x);
         EXPECT_EQ(mvt_data(result), mvt_data(x));
-        EXPECT_EQ(idcnt, 1);
+        EXPECT_EQ(red.heap.idcnt, 1);
         EXPECT_EQ(ref_count(x), 2u);  // the test's and the sharer's
         ref_release(result);
-        EXPECT_EQ(idcnt, 0);
+        EXPECT_EQ(red.heap.idcnt, 0);
         EXPECT_EQ(ref_count(x), 1u);
         ref_release(x);
         EXPECT_EQ(heap_live_descs(), 0);

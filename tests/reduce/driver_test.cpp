@@ -39,7 +39,7 @@ void expect_fatal(Unit &unit, const Answer &a, const std::string &message)
     EXPECT_EQ(a.errmes, message);
     EXPECT_EQ(a.words, std::vector<uint32_t>{0x04000003});
     EXPECT_EQ(a.parms.redcmd, 32);
-    for (const StackRecord *s : {&S_e, &S_a, &S_m, &S_m1, &S_i, &S_tilde, &S_hilf})
+    for (const StackRecord *s : {&red.S_e, &red.S_a, &red.S_m, &red.S_m1, &red.S_i, &red.S_tilde, &red.S_hilf})
         EXPECT_TRUE(stack_empty(*s)) << s->name;
     EXPECT_EQ(heap_check(), "");
     Answer next = unit.run("ap2 a sub2 x x", 10);
@@ -243,10 +243,10 @@ TEST(Driver, ReportsStepsAndTimes)
 TEST(Driver, PrecisionFollowsTheNumberBase)
 {
     Unit unit;
-    EXPECT_EQ(_prec, 2);
+    EXPECT_EQ(red.kept.prec, 2);
     unit.parms.base = 10;
     unit.command(1);
-    EXPECT_EQ(_prec, 5);
+    EXPECT_EQ(red.kept.prec, 5);
 }
 
 TEST(Driver, CommandsBeforeInitialisationAreRefused)
@@ -276,14 +276,14 @@ TEST(Driver, AnswerWithoutABufferWritesNothing)
 TEST(Driver, NothingLeaksAcrossRequestsAndReinitialisation)
 {
     Unit unit;
-    int32_t descs = descnt;
+    int32_t descs = red.heap.descnt;
     uint32_t bytes = heap_used_bytes();
     for (const char *e : {"ap2 a sub3 x y x", "lrec3 list1 f list1 sub2 b ap2 b cond ap2 false f c ap2 true f",
                           "ap2 a sub2 x ap2 sub2 y x sub2 f f"})
         EXPECT_EQ(unit.run(e).errorflag, 0);
     unit.command(16);
     EXPECT_EQ(unit.parms.errorflag, 0);
-    EXPECT_EQ(descnt, descs);
+    EXPECT_EQ(red.heap.descnt, descs);
     EXPECT_EQ(heap_used_bytes(), bytes);
     EXPECT_EQ(heap_check(), "");
     // Continuation after a new number format has nothing to continue.

@@ -120,9 +120,9 @@ TEST(Engine, NothingButTheKeptResultStaysInTheHeap)
         for (int32_t budget : {1, 100}) {
             SCOPED_TRACE(std::string(e) + " budget " + std::to_string(budget));
             EXPECT_EQ(unit.run(e, budget).errorflag, 0);
-            ASSERT_NE(_old_expr_p, 0u);
-            ref_release(_old_expr_p);
-            _old_expr_p = 0;
+            ASSERT_NE(red.req.old_expr_p, 0u);
+            ref_release(red.req.old_expr_p);
+            red.req.old_expr_p = 0;
             EXPECT_EQ(heap_live_descs(), 0);
             EXPECT_EQ(heap_used_bytes(), initial_bytes);
         }

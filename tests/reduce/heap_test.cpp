@@ -27,7 +27,7 @@ uint32_t make_sublist(uint32_t parent, uint32_t offset, uint32_t dim)
     ref_inc(parent);
     list_parent(d) = parent;
     list_data(d) = list_data(parent) + 4 * offset;
-    ++idcnt;
+    ++red.heap.idcnt;
     return d;
 }
 
@@ -51,7 +51,7 @@ TEST(HeapInit, DescriptorCountLimitsAndMessages)
     const Case cases[] = {
         {16000, 10, "Init Heap: number of descriptors too small [ < 11 ]"},
         {16000, 1000, "Init Heap: too many descriptors "},
-        {208, 11, "(Re)InitHeap: Heap out of Space"},  // no block for _work
+        {208, 11, "(Re)InitHeap: Heap out of Space"},  // no block for red.heap.work
         {240, 11, "(Re)InitHeap: Heap out of Space"},  // no block for a digit constant
         {16000, 11, "<no error>"},
     };
@@ -80,24 +80,24 @@ TEST(HeapInit, ReInitBeforeLayoutIsRefused)
 TEST_F(SmallUnit, LayoutAndStaticDescriptors)
 {
     EXPECT_EQ(get_no_of_descs(), 120u);
-    EXPECT_EQ(EnHeapD - StHeapD, 16u * 119);
-    EXPECT_EQ(StHeapD % 16, 0u);
-    EXPECT_EQ(stdesccnt, 11);
-    EXPECT_EQ(descnt, 11);
+    EXPECT_EQ(red.heap.EnHeapD - red.heap.StHeapD, 16u * 119);
+    EXPECT_EQ(red.heap.StHeapD % 16, 0u);
+    EXPECT_EQ(red.heap.stdesccnt, 11);
+    EXPECT_EQ(red.heap.descnt, 11);
     EXPECT_EQ(heap_live_descs(), 0);
-    EXPECT_EQ(desc_at(_nil).header, 0x00010301u);
-    EXPECT_EQ(desc_at(_nilstring).header, 0x00010306u);
-    EXPECT_EQ(desc_at(_nilmat).header, 0x00010401u);
-    EXPECT_EQ(desc_at(_nilvect).header, 0x00010801u);
-    EXPECT_EQ(desc_at(_niltvect).header, 0x00010901u);
-    EXPECT_EQ(desc_at(_work).header, 0x00020207u);
-    EXPECT_EQ(heap_at(dig_data(_work))[0], 10u);
-    EXPECT_EQ(dig_n(_dig1), 1u);
-    EXPECT_EQ(heap_at(dig_data(_dig1))[0], 1u);
+    EXPECT_EQ(desc_at(red.heap.nil).header, 0x00010301u);
+    EXPECT_EQ(desc_at(red.heap.nilstring).header, 0x00010306u);
+    EXPECT_EQ(desc_at(red.heap.nilmat).header, 0x00010401u);
+    EXPECT_EQ(desc_at(red.heap.nilvect).header, 0x00010801u);
+    EXPECT_EQ(desc_at(red.heap.niltvect).header, 0x00010901u);
+    EXPECT_EQ(desc_at(red.heap.work).header, 0x00020207u);
+    EXPECT_EQ(heap_at(dig_data(red.heap.work))[0], 10u);
+    EXPECT_EQ(dig_n(red.heap.dig1), 1u);
+    EXPECT_EQ(heap_at(dig_data(red.heap.dig1))[0], 1u);
     // pi to 5 + 7 decimals in base 10000: 3.1415 9265 3589
-    ASSERT_EQ(dig_n(_digPI), 4u);
-    EXPECT_EQ(heap_at(dig_data(_digPI))[0], 3589u);
-    EXPECT_EQ(heap_at(dig_data(_digPI))[3], 3u);
+    ASSERT_EQ(dig_n(red.heap.digPI), 4u);
+    EXPECT_EQ(heap_at(dig_data(red.heap.digPI))[0], 3589u);
+    EXPECT_EQ(heap_at(dig_data(red.heap.digPI))[3], 3u);
 }
 
 TEST_F(SmallUnit, ZeroSizedRequests)
@@ -162,9 +162,9 @@ TEST_F(SmallUnit, DescriptorsWithASmallBlockComeOnlyFromTheFreeLists)
 {
     const uint32_t header = make_header(1, C_DIGIT, TY_DIGIT);
     heap_state.small_count = 0;
-    const int32_t used = descnt;
+    const int32_t used = red.heap.descnt;
     EXPECT_EQ(new_desc_with_small_block(header), 0u);
-    EXPECT_EQ(descnt, used);
+    EXPECT_EQ(red.heap.descnt, used);
     uint32_t hole = newbuff(2);
     uint32_t b = newbuff(1);
     heap_at(b)[0] = heap_at(b)[1] = 0xABCD;
@@ -178,7 +178,7 @@ TEST_F(SmallUnit, DescriptorsWithASmallBlockComeOnlyFromTheFreeLists)
     heap_test.compact_always = false;
     uint32_t d = new_desc_with_small_block(header);
     ASSERT_NE(d, 0u);
-    EXPECT_EQ(descnt, used + 1);
+    EXPECT_EQ(red.heap.descnt, used + 1);
     EXPECT_EQ(desc_at(d).header, header);
     EXPECT_EQ(desc_at(d).w3, b);
     EXPECT_EQ(heap_at(b)[0] + heap_at(b)[1], 0u);
@@ -272,7 +272,7 @@ TEST_F(SmallUnit, CompactionRepairsSharedSubListsAndMatrices)
     ref_inc(mat);
     mvt_parent(shared) = mat;
     mvt_data(shared) = mvt_data(mat);
-    ++idcnt;
+    ++red.heap.idcnt;
     ref_release(mat);  // the shared descriptor keeps it alive
     uint32_t old = list_data(parent);
     ref_release(gap);
@@ -288,20 +288,20 @@ TEST_F(SmallUnit, CompactionRepairsSharedSubListsAndMatrices)
     ref_release(sub);
     ref_release(subsub);
     ref_release(shared);
-    EXPECT_EQ(idcnt, 0);
+    EXPECT_EQ(red.heap.idcnt, 0);
     EXPECT_EQ(heap_live_descs(), 0);
 }
 
 TEST(HeapGrowth, DescriptorArrayGrowsIntoTheHeapWhenTheFreeListIsEmpty)
 {
     init_unit({.heapsize = 16000, .heapdes = 11});
-    ASSERT_EQ(deslist, 0u);  // the static descriptors took all eleven
-    uint32_t start = StHeapD;
+    ASSERT_EQ(red.heap.deslist, 0u);  // the static descriptors took all eleven
+    uint32_t start = red.heap.StHeapD;
     uint32_t d = make_int(1);
     ASSERT_NE(d, 0u);
     EXPECT_EQ(get_no_of_descs(), 11u + 3);
-    EXPECT_EQ(StHeapD, start - 16 * 3);
-    EXPECT_EQ(d, StHeapD);  // the new descriptors are linked in address order
+    EXPECT_EQ(red.heap.StHeapD, start - 16 * 3);
+    EXPECT_EQ(d, red.heap.StHeapD);  // the new descriptors are linked in address order
     std::vector<uint32_t> many;
     for (int i = 0; i < 100; ++i)
         many.push_back(make_int(i));
@@ -318,8 +318,8 @@ TEST(HeapGrowth, DescriptorArrayGrowsIntoTheHeapWhenTheFreeListIsEmpty)
 TEST(HeapGrowth, FreeDescriptorsComeInAddressOrderAcrossChunks)
 {
     init_unit({.heapsize = 400000, .heapdes = 10000, .memceiling = 1});
-    ASSERT_LT(heap_state.unlinked, EnHeapD);  // a fresh area: most wait unlinked
-    uint32_t first = deslist;
+    ASSERT_LT(heap_state.unlinked, red.heap.EnHeapD);  // a fresh area: most wait unlinked
+    uint32_t first = red.heap.deslist;
     std::vector<uint32_t> taken;
     for (uint32_t d = first; taken.size() < 10000 - 11; d += 16) {
         ASSERT_EQ(make_int(1), d) << taken.size();
@@ -328,7 +328,7 @@ TEST(HeapGrowth, FreeDescriptorsComeInAddressOrderAcrossChunks)
             ASSERT_EQ(heap_check(), "");
         }
     }
-    EXPECT_EQ(deslist, 0u);
+    EXPECT_EQ(red.heap.deslist, 0u);
     ref_release(taken[5000]);
     ref_release(taken[7]);
     EXPECT_EQ(make_int(2), taken[7]);
@@ -365,7 +365,7 @@ TEST(HeapGrowth, NoDescriptorWhenTheLastBlockStaysInUse)
 TEST_F(SmallUnit, ExhaustionMessagesOfTheAllocators)
 {
     heap_test.quiet = false;
-    heap_compactions = 0;
+    red.heap.compactions = 0;
     testing::internal::CaptureStderr();
     uint32_t d = new_desc_with(make_header(1, C_EXPRESSION, TY_EXPR));
     uint32_t half = newbuff(2000);
@@ -375,7 +375,7 @@ TEST_F(SmallUnit, ExhaustionMessagesOfTheAllocators)
     EXPECT_EQ(newbuff(100000), 0u);
     EXPECT_EQ(newbuff(0x40000001), 0u);  // 4n would wrap to a tiny block
     std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_GT(heap_compactions, 0);  // counted for the request's caller, never printed here
+    EXPECT_GT(red.heap.compactions, 0);  // counted for the request's caller, never printed here
     EXPECT_EQ(said.find("compaction"), std::string::npos);
     EXPECT_NE(said.find("newheap: Heap out of Space\n"), std::string::npos);
     freeheap(half);
@@ -399,10 +399,10 @@ TEST_F(SmallUnit, ListReleaseStopsAtAnUnfilledElement)
 TEST_F(SmallUnit, ReleasingEverythingLeavesOnlyTheStaticDescriptors)
 {
     uint32_t used = heap_used_bytes();
-    ref_inc(_nil);
-    ref_inc(_nilstring);
-    uint32_t inner = make_list({make_int(1), _nil, 0x00410004});
-    uint32_t outer = make_list({inner, make_sublist(inner, 1, 2), _nilstring});
+    ref_inc(red.heap.nil);
+    ref_inc(red.heap.nilstring);
+    uint32_t inner = make_list({make_int(1), red.heap.nil, 0x00410004});
+    uint32_t outer = make_list({inner, make_sublist(inner, 1, 2), red.heap.nilstring});
     uint32_t var = new_desc_with(make_header(1, C_VARIABLE, TY_VAR));
     var_name(var) = new_desc_with(make_header(1, C_EXPRESSION, TY_NAME));
     ASSERT_EQ(newheap(2, &name_vec(var_name(var))), 1);
@@ -416,8 +416,8 @@ TEST_F(SmallUnit, ReleasingEverythingLeavesOnlyTheStaticDescriptors)
     EXPECT_EQ(heap_live_descs(), 7);
     ref_release(expr);
     EXPECT_EQ(heap_live_descs(), 0);
-    EXPECT_EQ(ref_count(_nil), 1u);
-    EXPECT_EQ(ref_count(_nilstring), 1u);
+    EXPECT_EQ(ref_count(red.heap.nil), 1u);
+    EXPECT_EQ(ref_count(red.heap.nilstring), 1u);
     EXPECT_EQ(heap_used_bytes(), used);
 }
 
@@ -489,17 +489,17 @@ TEST_F(SmallUnit, IllegalTypeIsFatalAndCountsStick)
     EXPECT_EQ(heap_live_descs(), 0);
 
     // A release of a descriptor already free changes nothing, and the checker reports it.
-    uint32_t head = deslist;
+    uint32_t head = red.heap.deslist;
     ref_release(s);
-    EXPECT_EQ(deslist, head);
+    EXPECT_EQ(red.heap.deslist, head);
     EXPECT_EQ(heap_check(), "1 releases of free descriptors");
     heap_test.stale_releases = 0;
 }
 
 TEST_F(SmallUnit, DeepNestingReleasesWithoutRecursion)
 {
-    uint32_t inner = _nil;
-    ref_inc(_nil);
+    uint32_t inner = red.heap.nil;
+    ref_inc(red.heap.nil);
     int depth = 0;
     for (uint32_t next; (next = new_desc_with(make_header(1, C_LIST, TY_NIL))) != 0; ++depth) {
         desc_at(next).w1 = pack16(0, 1);
@@ -521,13 +521,13 @@ TEST_F(SmallUnit, ReInitHeapDiscardsEverything)
     for (int i = 0; i < 30; ++i)
         make_list({make_int(i), A_CHAR});
     newbuff(10);
-    _old_expr_p = make_int(3);
-    uint32_t nil_before = _nil;
+    red.req.old_expr_p = make_int(3);
+    uint32_t nil_before = red.heap.nil;
     EXPECT_EQ(ReInitHeap(), 1);
     EXPECT_EQ(heap_live_descs(), 0);
-    EXPECT_EQ(stdesccnt, 11);
-    EXPECT_EQ(_old_expr_p, 0u);
-    EXPECT_EQ(_nil, nil_before);
+    EXPECT_EQ(red.heap.stdesccnt, 11);
+    EXPECT_EQ(red.req.old_expr_p, 0u);
+    EXPECT_EQ(red.heap.nil, nil_before);
     EXPECT_EQ(get_no_of_descs(), 120u);
 }
 
@@ -615,7 +615,7 @@ TEST_F(GrowingHeap, GrowsToTheCeilingKeepingEveryBlockAndReturnsToItsStart)
     std::vector<uint32_t> kept = fill();
     EXPECT_GT(kept.size() * 1000, 900000u);   // nearly the whole megabyte holds kept lists
     EXPECT_LT(kept.size() * 1000, 1u << 20);
-    EXPECT_GT(heap_compactions, 1);
+    EXPECT_GT(red.heap.compactions, 1);
     EXPECT_EQ(heap_check(), "");
     for (uint32_t k = 0; k < kept.size(); ++k)
         ASSERT_EQ(heap_at(list_data(kept[k]))[249], k << 4 | 0x3) << k;
@@ -658,7 +658,7 @@ TEST(LargeHeap, GarbageIsCompactedAwayBeforeTheHeapIsTouchedWhole)
         ref_release(d);
     }
     EXPECT_LT(heap_state.high_water, 2u << 20);
-    EXPECT_GT(heap_compactions, 10);
+    EXPECT_GT(red.heap.compactions, 10);
     EXPECT_EQ(scal_int(heap_at(list_data(kept))[1]), 2);
     ref_release(kept);
     EXPECT_EQ(heap_check(), "");

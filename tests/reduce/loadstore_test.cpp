@@ -23,7 +23,7 @@ uint32_t make_int(int32_t v)
 void push_name(const std::string &name)
 {
     for (size_t i = name.size(); i > 0; --i)
-        push_stack(S_e, rw_make_char(static_cast<uint8_t>(name[i - 1]), i != name.size()));
+        push_stack(red.S_e, rw_make_char(static_cast<uint8_t>(name[i - 1]), i != name.size()));
 }
 
 // The words of a number text, top first: sign, then the characters.
@@ -40,7 +40,7 @@ std::vector<uint32_t> number_text(const std::string &text)
 void push_e(const std::vector<uint32_t> &words)
 {
     for (size_t i = words.size(); i > 0; --i)
-        push_stack(S_e, words[i - 1]);
+        push_stack(red.S_e, words[i - 1]);
 }
 
 // A matrix text: constructor, element type, one LIST per row of element texts.
@@ -73,11 +73,11 @@ TEST_F(SmallUnit, StoredExpressionLoadsBackInItsOrder)
     trav_e_a();
     uint32_t d = st_expr();
     ASSERT_NE(d, 0u);
-    EXPECT_TRUE(stack_empty(S_a));
+    EXPECT_TRUE(stack_empty(red.S_a));
     EXPECT_EQ(heap_at(expr_vec(d))[0], 6u);
     EXPECT_EQ(ref_count(value), 1u);  // the reference moved into the vector
     ret_expr(d);
-    EXPECT_EQ(drain_stack(S_e), expr);
+    EXPECT_EQ(drain_stack(red.S_e), expr);
     EXPECT_EQ(heap_live_descs(), 1);
     ref_release(value);
 }
@@ -85,18 +85,18 @@ TEST_F(SmallUnit, StoredExpressionLoadsBackInItsOrder)
 TEST_F(SmallUnit, SharedExpressionIsCopiedWithReferences)
 {
     uint32_t value = make_int(1);
-    push_stack(S_a, value);
+    push_stack(red.S_a, value);
     uint32_t d = st_expr();
     ref_inc(d);
     ret_expr(d);
     EXPECT_EQ(ref_count(d), 1u);
     EXPECT_EQ(ref_count(value), 2u);
-    EXPECT_EQ(pop_stack(S_e), value);
+    EXPECT_EQ(pop_stack(red.S_e), value);
     ref_release(value);
     ret_pexpr(d);
     EXPECT_EQ(ref_count(d), 1u);
     EXPECT_EQ(ref_count(value), 2u);
-    ref_release(pop_stack(S_e));
+    ref_release(pop_stack(red.S_e));
     ref_release(d);
     EXPECT_EQ(heap_live_descs(), 0);
 }
@@ -104,10 +104,10 @@ TEST_F(SmallUnit, SharedExpressionIsCopiedWithReferences)
 TEST_F(SmallUnit, LoadingReplacesFrameVariables)
 {
     uint32_t arg = make_int(5);
-    push_stack(S_i, BOTTOM);
-    push_stack(S_i, arg);
-    push_stack(S_i, TRUE_W);
-    push_stack(S_tilde, NIL);
+    push_stack(red.S_i, BOTTOM);
+    push_stack(red.S_i, arg);
+    push_stack(red.S_i, TRUE_W);
+    push_stack(red.S_tilde, NIL);
     uint32_t d = new_desc_with(make_header(1, C_EXPRESSION, TY_EXPR));
     ASSERT_EQ(newheap(4, &expr_vec(d)), 1);
     uint32_t *vec = heap_at(expr_vec(d));
@@ -116,10 +116,10 @@ TEST_F(SmallUnit, LoadingReplacesFrameVariables)
     vec[2] = rw_make_tildevar(0);
     vec[3] = rw_make_numvar(0);
     load_expr(expr_vec(d));
-    EXPECT_EQ(drain_stack(S_e), (std::vector<uint32_t>{arg, NIL, TRUE_W}));
+    EXPECT_EQ(drain_stack(red.S_e), (std::vector<uint32_t>{arg, NIL, TRUE_W}));
     EXPECT_EQ(ref_count(arg), 2u);
     p_load_expr(expr_vec(d));
-    EXPECT_EQ(drain_stack(S_e), (std::vector<uint32_t>{rw_make_numvar(1), rw_make_tildevar(0), rw_make_numvar(0)}));
+    EXPECT_EQ(drain_stack(red.S_e), (std::vector<uint32_t>{rw_make_numvar(1), rw_make_tildevar(0), rw_make_numvar(0)}));
     vec = heap_at(expr_vec(d));
     vec[1] = rw_make_numvar(3);
     EXPECT_EQ(fatal_message([&] { load_expr(expr_vec(d)); }), "stackmanager: Index out of range on Stack i");
@@ -133,13 +133,13 @@ TEST_F(SmallUnit, ListPackingOrders)
 {
     const uint32_t a = 0x00410004, b = 0x00420004, c = 0x00430004;
     for (bool args : {false, true}) {
-        push_stack(S_a, c);
-        push_stack(S_a, b);
-        push_stack(S_a, a);
-        push_stack(S_a, con_make(LIST, 3, 0x2A));
+        push_stack(red.S_a, c);
+        push_stack(red.S_a, b);
+        push_stack(red.S_a, a);
+        push_stack(red.S_a, con_make(LIST, 3, 0x2A));
         uint32_t d = args ? st_arglist() : store_l();
         ASSERT_NE(d, 0u);
-        EXPECT_TRUE(stack_empty(S_a));
+        EXPECT_TRUE(stack_empty(red.S_a));
         EXPECT_EQ(list_dim(d), 3u);
         EXPECT_EQ(list_edit(d), 0x2Au);
         uint32_t *e = heap_at(list_data(d));
@@ -147,8 +147,8 @@ TEST_F(SmallUnit, ListPackingOrders)
         EXPECT_EQ(e[2], args ? c : a);
         ref_release(d);
     }
-    push_stack(S_a, a);
-    push_stack(S_a, con_make(STRING, 1));
+    push_stack(red.S_a, a);
+    push_stack(red.S_a, con_make(STRING, 1));
     uint32_t s = store_l();
     EXPECT_EQ(desc_type(s), TY_STRING);
     ref_release(s);
@@ -164,13 +164,13 @@ TEST_F(SmallUnit, FullHeapLeavesTheStacksAsTheyWere)
         heap_test.fail_countdown = fail;
         EXPECT_EQ(st_expr(), 0u);
         trav_a_e();
-        EXPECT_EQ(drain_stack(S_e), expr);
+        EXPECT_EQ(drain_stack(red.S_e), expr);
         for (auto pack : {store_l, st_arglist, st_list}) {
-            push_stack(S_a, 0x00420004);
-            push_stack(S_a, con_make(LIST, 1));
+            push_stack(red.S_a, 0x00420004);
+            push_stack(red.S_a, con_make(LIST, 1));
             heap_test.fail_countdown = fail;
             EXPECT_EQ(pack(), 0u);
-            EXPECT_EQ(drain_stack(S_a), (std::vector<uint32_t>{con_make(LIST, 1), 0x00420004}));
+            EXPECT_EQ(drain_stack(red.S_a), (std::vector<uint32_t>{con_make(LIST, 1), 0x00420004}));
         }
     }
     heap_test.fail_countdown = 0;
@@ -181,8 +181,8 @@ TEST_F(SmallUnit, StListStoresConstructorElementsAsExpressions)
 {
     push_e({con_make(AP, 2), 0x00410004, rw_make_func(3, 1)});
     trav_e_a();
-    push_stack(S_a, 0x00420004);
-    push_stack(S_a, con_make(LIST, 2));
+    push_stack(red.S_a, 0x00420004);
+    push_stack(red.S_a, con_make(LIST, 2));
     uint32_t d = st_list();
     ASSERT_NE(d, 0u);
     uint32_t first = heap_at(list_data(d))[0];
@@ -192,7 +192,7 @@ TEST_F(SmallUnit, StListStoresConstructorElementsAsExpressions)
     ref_inc(first);
     ref_release(d);
     ret_expr(first);
-    EXPECT_EQ(drain_stack(S_e), (std::vector<uint32_t>{con_make(AP, 2), 0x00410004, rw_make_func(3, 1)}));
+    EXPECT_EQ(drain_stack(red.S_e), (std::vector<uint32_t>{con_make(AP, 2), 0x00410004, rw_make_func(3, 1)}));
     EXPECT_EQ(heap_live_descs(), 0);
 }
 
@@ -224,9 +224,9 @@ TEST_F(SmallUnit, NamesAreLimitedAndShared)
 
     push_name("Foo");
     uint32_t foo = st_name();
-    push_stack(S_e, 0x006F0004);
-    push_stack(S_e, 0x006F0005);
-    push_stack(S_e, 0x00460005 | 0x0300);  // the same name with an edit mark
+    push_stack(red.S_e, 0x006F0004);
+    push_stack(red.S_e, 0x006F0005);
+    push_stack(red.S_e, 0x00460005 | 0x0300);  // the same name with an edit mark
     EXPECT_EQ(st_name(), foo);
     EXPECT_EQ(ref_count(foo), 2u);
     EXPECT_EQ(desc_type(foo), TY_NAME);
@@ -238,7 +238,7 @@ TEST_F(SmallUnit, NamesAreLimitedAndShared)
     EXPECT_EQ(ref_count(again), 1u);
     ref_release(again);
 
-    _preproc = 1;
+    red.req.preproc = 1;
     push_name("@lib");
     uint32_t file = st_name();
     EXPECT_EQ(desc_type(file), TY_FNAME);
@@ -251,14 +251,14 @@ TEST_F(SmallUnit, NamesAreLimitedAndShared)
 TEST_F(SmallUnit, VariablesOwnTheirNames)
 {
     push_name("X");
-    push_stack(S_e, con_make(PROTECT, 1));
-    push_stack(S_e, con_make(PROTECT, 1));
+    push_stack(red.S_e, con_make(PROTECT, 1));
+    push_stack(red.S_e, con_make(PROTECT, 1));
     uint32_t v = st_vare();
     EXPECT_EQ(var_bars(v), 2);
     uint32_t name = var_name(v);
     EXPECT_EQ(desc_type(name), TY_NAME);
     uint32_t w = nst_var(name, 1);
-    EXPECT_EQ(pop_stack(S_a), w);
+    EXPECT_EQ(pop_stack(red.S_a), w);
     EXPECT_EQ(ref_count(name), 2u);
     ref_release(v);
     ref_release(w);
@@ -269,22 +269,22 @@ TEST_F(SmallUnit, VariablesOwnTheirNames)
 TEST_F(SmallUnit, ListsWriteBackWithTheirEditField)
 {
     push_e(string_text("abcd", 0x5A));
-    uint32_t s = st_string(pop_stack(S_e));
+    uint32_t s = st_string(pop_stack(red.S_e));
     uint32_t sub = new_desc_with(make_header(1, C_LIST, TY_STRING));
     desc_at(sub).w1 = pack16(1, 2);
     ref_inc(s);
     list_parent(sub) = s;
     list_data(sub) = list_data(s) + 4;
-    ++idcnt;
+    ++red.heap.idcnt;
     ret_list(sub);
-    EXPECT_EQ(drain_stack(S_e), (std::vector<uint32_t>{con_make(STRING, 2, 0x5A), 0x00620004, 0x00630004}));
+    EXPECT_EQ(drain_stack(red.S_e), (std::vector<uint32_t>{con_make(STRING, 2, 0x5A), 0x00620004, 0x00630004}));
     ret_list(s);
-    EXPECT_EQ(drain_stack(S_e), string_text("abcd", 0x5A));
-    ref_inc(_nil);
-    ret_list(_nil);
-    ref_inc(_nilstring);
-    ret_list(_nilstring);
-    EXPECT_EQ(drain_stack(S_e), (std::vector<uint32_t>{NILSTRING, NIL}));
+    EXPECT_EQ(drain_stack(red.S_e), string_text("abcd", 0x5A));
+    ref_inc(red.heap.nil);
+    ret_list(red.heap.nil);
+    ref_inc(red.heap.nilstring);
+    ret_list(red.heap.nilstring);
+    EXPECT_EQ(drain_stack(red.S_e), (std::vector<uint32_t>{NILSTRING, NIL}));
     EXPECT_EQ(heap_live_descs(), 0);
 }
 
@@ -294,8 +294,8 @@ TEST_F(SmallUnit, NestedStringsRoundTrip)
     auto inner = string_text("xy");
     text.insert(text.end(), inner.begin(), inner.end());
     push_e(text);
-    uint32_t s = st_string(pop_stack(S_e));
-    EXPECT_EQ(heap_at(list_data(s))[1], _nilstring);
+    uint32_t s = st_string(pop_stack(red.S_e));
+    EXPECT_EQ(heap_at(list_data(s))[1], red.heap.nilstring);
     uint32_t nested = heap_at(list_data(s))[2];
     ASSERT_TRUE(rw_desc(nested));
     EXPECT_EQ(list_dim(nested), 2u);
@@ -305,7 +305,7 @@ TEST_F(SmallUnit, NestedStringsRoundTrip)
 
 TEST_F(SmallUnit, FixedFormatMatricesAreIntegerUnlessOneElementIsReal)
 {
-    _formated = 1;
+    red.kept.formated = 1;
     struct Case {
         std::vector<std::string> numbers;
         int type;
@@ -315,7 +315,7 @@ TEST_F(SmallUnit, FixedFormatMatricesAreIntegerUnlessOneElementIsReal)
         const auto &n = c.numbers;
         push_e(matrix_text(MATRIX, ELT_NUMBER, {{number_text(n[0]), number_text(n[1])}, {number_text(n[2]), number_text(n[3])}}));
         uint32_t m = st_mvt(C_MATRIX);
-        EXPECT_TRUE(stack_empty(S_e));
+        EXPECT_TRUE(stack_empty(red.S_e));
         EXPECT_EQ(desc_type(m), c.type);
         EXPECT_EQ(mvt_rows(m), 2u);
         EXPECT_EQ(mvt_cols(m), 2u);
@@ -326,7 +326,7 @@ TEST_F(SmallUnit, FixedFormatMatricesAreIntegerUnlessOneElementIsReal)
             EXPECT_EQ(heap_doubles(mvt_data(m))[1], 1.5);
         }
         ret_mvt(m, C_MATRIX);
-        std::vector<uint32_t> out = drain_stack(S_e);
+        std::vector<uint32_t> out = drain_stack(red.S_e);
         EXPECT_EQ(out[0], con_make(MATRIX, 3));
         EXPECT_EQ(out[1], ELT_NUMBER);
         EXPECT_EQ(out[2], con_make(LIST, 2));
@@ -348,23 +348,23 @@ TEST_F(SmallUnit, StructuresRoundTripThroughTheHeap)
     for (bool compact : {false, true}) {
         heap_test.compact_always = compact;
         for (size_t i = 0; i < std::size(texts); ++i) {
-            push_stack(S_a, TRUE_W);
+            push_stack(red.S_a, TRUE_W);
             uint32_t gap = st_expr();  // a block below the structure's, freed to make them move
             push_e(texts[i]);
             uint32_t d = st_mvt(classes[i]);
             ref_release(gap);
             EXPECT_GT(compheap(), 0) << i;
-            EXPECT_TRUE(stack_empty(S_e)) << i;
+            EXPECT_TRUE(stack_empty(red.S_e)) << i;
             ret_mvt(d, classes[i]);
-            EXPECT_EQ(drain_stack(S_e), texts[i]) << i << " " << compact;
+            EXPECT_EQ(drain_stack(red.S_e), texts[i]) << i << " " << compact;
             EXPECT_EQ(heap_live_descs(), 0) << i;
             EXPECT_EQ(heap_check(), "") << i;
         }
     }
     heap_test.compact_always = false;
-    ref_inc(_nilvect);
-    ret_mvt(_nilvect, C_VECTOR);
-    EXPECT_EQ(pop_stack(S_e), NILVECT);
+    ref_inc(red.heap.nilvect);
+    ret_mvt(red.heap.nilvect, C_VECTOR);
+    EXPECT_EQ(pop_stack(red.S_e), NILVECT);
 }
 
 TEST_F(SmallUnit, MalformedMatricesStopWithAMessage)
@@ -419,11 +419,11 @@ TEST_F(SmallUnit, NamesWriteBackInExternalForm)
     uint32_t name = st_name();
     ref_inc(name);
     ret_name(name);
-    EXPECT_EQ(drain_stack(S_e), (std::vector<uint32_t>{0x00410005, 0x005F0005, 0x00420004}));
+    EXPECT_EQ(drain_stack(red.S_e), (std::vector<uint32_t>{0x00410005, 0x005F0005, 0x00420004}));
     ret_lname(name);
     const std::vector<uint32_t> lname{0x00400005, 0x00410005, 0x005F0005, 0x00420005,
                                       0x002E0005, 0x00500005, 0x00520005, 0x00450004};
-    EXPECT_EQ(drain_stack(S_e), lname);
+    EXPECT_EQ(drain_stack(red.S_e), lname);
     FormatStack();
     EXPECT_EQ(heap_live_descs(), 0);
 }
@@ -432,7 +432,7 @@ TEST_F(SmallUnit, ScalarsWriteBackAsNumberTexts)
 {
     uint32_t i = make_int(-45);
     ret_scal(i);
-    EXPECT_EQ(drain_stack(S_e), number_text("-45."));
+    EXPECT_EQ(drain_stack(red.S_e), number_text("-45."));
     EXPECT_EQ(heap_live_descs(), 0);
 }
 
@@ -451,10 +451,10 @@ TEST_F(SmallUnit, EveryFatalStoreLeavesASoundHeap)
     const Case cases[] = {
         {"st_cond", cond_on_a, st_cond, {"st_cond: Heap out of space"}},
         {"st_name", [] { push_name("Foo"); }, st_name, {"st_name: heap out of space"}},
-        {"st_fname", [] { _preproc = 1; push_name("@lib"); }, st_name, {"st_fname: heap out of space"}},
-        {"st_vare", [] { push_name("X"); push_stack(S_e, con_make(PROTECT, 1)); }, st_vare,
+        {"st_fname", [] { red.req.preproc = 1; push_name("@lib"); }, st_name, {"st_fname: heap out of space"}},
+        {"st_vare", [] { push_name("X"); push_stack(red.S_e, con_make(PROTECT, 1)); }, st_vare,
          {"st_name: heap out of space", "st_var: Heap out of space"}},
-        {"st_string", [] { push_e(string_text("abc")); pop_stack(S_e); },
+        {"st_string", [] { push_e(string_text("abc")); pop_stack(red.S_e); },
          [] { return st_string(con_make(STRING, 3)); }, {"st_string: heap out of space"}},
         {"st_mvt digits", [] { push_e(matrix_text(VECTOR, ELT_NUMBER, {{number_text("1.5"), number_text("-20000.")}})); },
          [] { return st_mvt(C_VECTOR); }, {"st_mvt: heap out of space", "st_dec: Heap out of space"}},
@@ -469,7 +469,7 @@ TEST_F(SmallUnit, EveryFatalStoreLeavesASoundHeap)
                  throw;
              }
              ref_release(name);
-             pop_stack(S_a);
+             pop_stack(red.S_a);
              return v;
          },
          {"st_name: heap out of space", "nst_var: Heap out of space"}},
@@ -482,7 +482,7 @@ TEST_F(SmallUnit, EveryFatalStoreLeavesASoundHeap)
             uint32_t d = 0;
             std::string message = fatal_message([&] { d = c.store(); });
             heap_test.fail_countdown = 0;
-            _preproc = 0;
+            red.req.preproc = 0;
             FormatStack();
             ASSERT_EQ(heap_check(), "") << c.what << " " << n;
             if (message == "<no error>") {

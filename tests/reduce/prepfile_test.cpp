@@ -211,16 +211,16 @@ TEST_F(Prepfile, ReducedResultsWrittenAndReadBackContinueTheSame)
         reduced(w, 1);
         Answer direct = reduced({BOTTOM});
         reduced(w, 1);
-        ASSERT_NE(_old_expr_p, 0u);
+        ASSERT_NE(red.req.old_expr_p, 0u);
         int fd = ::open("kept", O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        ASSERT_EQ(OS_send(fd, _old_expr_p), 1);
+        ASSERT_EQ(OS_send(fd, red.req.old_expr_p), 1);
         ::close(fd);
         fd = ::open("kept", O_RDONLY);
         uint32_t back = 0;
         ASSERT_EQ(OS_receive(fd, &back), 1);
         ::close(fd);
-        ref_release(_old_expr_p);
-        _old_expr_p = back;
+        ref_release(red.req.old_expr_p);
+        red.req.old_expr_p = back;
         EXPECT_EQ(heap_check(), "");
         Answer again = reduced({BOTTOM});
         EXPECT_EQ(again.text, direct.text);
@@ -233,7 +233,7 @@ TEST_F(Prepfile, ReducedResultsWrittenAndReadBackContinueTheSame)
 TEST_F(Prepfile, SharedDescriptorsComeBackSharedWithTheirCounts)
 {
     reduced(words("< 1, 2, 3 >"), 0);
-    uint32_t expr = _old_expr_p;
+    uint32_t expr = red.req.old_expr_p;
     uint32_t list = heap_at(expr_vec(expr))[1];
     ASSERT_EQ(desc_class(list), C_LIST);
     uint32_t sub = new_desc_with(make_header(1, C_LIST, TY_NIL));
@@ -241,7 +241,7 @@ TEST_F(Prepfile, SharedDescriptorsComeBackSharedWithTheirCounts)
     ref_inc(list);
     list_parent(sub) = list;
     list_data(sub) = list_data(list) + 4;
-    ++idcnt;
+    ++red.heap.idcnt;
     uint32_t vect = new_desc_with(make_header(1, C_VECTOR, TY_INTEGER));
     desc_at(vect).w1 = pack16(1, 2);
     newheap(2, &mvt_data(vect));
@@ -251,7 +251,7 @@ TEST_F(Prepfile, SharedDescriptorsComeBackSharedWithTheirCounts)
     desc_at(view).w1 = pack16(1, 2);
     mvt_parent(view) = vect;
     mvt_data(view) = mvt_data(vect);
-    ++idcnt;
+    ++red.heap.idcnt;
     uint32_t outer = new_desc_with(make_header(1, C_LIST, TY_NIL));
     newheap(4, &list_data(outer));
     desc_at(outer).w1 = pack16(0, 4);

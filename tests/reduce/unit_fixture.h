@@ -17,7 +17,7 @@ std::string fatal_message(F &&f)
     try {
         f();
     } catch (const RedFatal &) {
-        return _errmes;
+        return red.kept.errmes;
     }
     return "<no error>";
 }
@@ -35,15 +35,15 @@ inline void init_unit(const UnitSizes &sizes = {})
 {
     heap_test = HeapTestSwitches{};
     heap_test.quiet = true;
-    _formated = 0;
-    _base = 10000;
-    _maxnum = 9999;
-    _prec10 = 5;
-    _prec = 2;
-    _prec_mult = 0;
-    _trunc = 5;
-    _digit_recycling = 1;
-    _preproc = 0;
+    red.kept.formated = 0;
+    red.kept.base = 10000;
+    red.kept.maxnum = 9999;
+    red.req.prec10 = 5;
+    red.kept.prec = 2;
+    red.kept.prec_mult = 0;
+    red.kept.trunc = 5;
+    red.kept.digit_recycling = 1;
+    red.req.preproc = 0;
     set_mem_ceiling(sizes.memceiling);
     InitStackmanagement(sizes.qstack, sizes.mstack, sizes.istack);
     InitHeapManagement(sizes.heapsize, sizes.heapdes);
