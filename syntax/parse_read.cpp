@@ -220,7 +220,7 @@ int number(int f)
         int caller = fr.parent < 0 ? -1 : frames[static_cast<size_t>(fr.parent)].number;
         FrameKey key{fr.kind, fr.failed, fr.firstliteral, fr.failedabove, fr.t, fr.close,
                      fr.row, fr.r, fr.hole, fr.fmt, caller};
-        fr.number = numbers.emplace(key, static_cast<int>(numbers.size())).first->second;
+        fr.number = numbers.try_emplace(key, static_cast<int>(numbers.size())).first->second;
     }
     return f < 0 ? -1 : frames[static_cast<size_t>(f)].number;
 }
@@ -608,7 +608,7 @@ int parse_waiting(int frame) { return number(frame); }
 
 void parse_element()
 {
-    numbers.clear();
+    emptytable(numbers);
     search_begin();
 }
 

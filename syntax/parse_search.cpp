@@ -38,7 +38,7 @@ void search_begin()
 {
     outcomes.clear();
     open.clear();
-    known.clear();
+    emptytable(known);
     stopped = nullptr;
 }
 
@@ -74,7 +74,7 @@ void search_left(int d, int from)
         Open &o = open.back();
         if (o.epoch == epoch && parser.toodeep < 0) {
             o.s.waiting = parse_waiting(o.frame);
-            known.emplace(o.s, KnownSearch{o.first, outcomes.size(), from < o.level});
+            known.try_emplace(o.s, KnownSearch{o.first, outcomes.size(), from < o.level});
         }
         open.pop_back();
     }

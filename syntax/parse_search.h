@@ -16,6 +16,18 @@ inline size_t hashvalues(std::initializer_list<long> values)
     return h;
 }
 
+// Empties a table of the parser for the next element. Emptying costs as much as the table has
+// buckets, so one that a long text made large starts afresh instead: a small text costs what it
+// uses.
+template <typename Table> void emptytable(Table &table)
+{
+    constexpr size_t KEPT_BUCKETS = 1024;
+    if (table.bucket_count() > KEPT_BUCKETS)
+        table = Table();
+    else if (!table.empty())
+        table.clear();
+}
+
 // Where a choice point is first reached: the readers waiting for its expression (numbered by
 // what they hold), the text position, its type, what closes it and the depth.
 struct Situation {
