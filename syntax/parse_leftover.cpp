@@ -12,18 +12,21 @@
 namespace {
 
 struct Seen {
-    bool known;
+    long pos;           // where
     int answer;         // the character that reached the reader
     edword btop;        // B's top then
-    long pos;           // where
     int result;         // what the attempt answered
 };
 
 constexpr size_t SEEN_KEPT = 8;     // characters kept for each reader
 
+// The slots are filled in turn; a new record fills none, so that making records for many frames
+// costs nothing until one learns an answer.
 struct Reader {
+    Reader() : next(0), filled(0) {}
     std::array<Seen, SEEN_KEPT> seen;
     size_t next;        // the slot to fill next
+    size_t filled;      // slots filled
 };
 
 // A kept frame the present character has reached, nothing read since.
@@ -76,8 +79,9 @@ void learn(int result)
         if (readers.size() <= g.frame)
             readers.resize(g.frame + 1);
         Reader &r = readers[g.frame];
-        r.seen[r.next] = {true, g.answer, g.btop, passingpos, result};
+        r.seen[r.next] = {passingpos, g.answer, g.btop, result};
         r.next = (r.next + 1) % SEEN_KEPT;
+        r.filled = std::min(r.filled + 1, SEEN_KEPT);
     }
     passing.clear();
 }
@@ -92,8 +96,10 @@ bool leftover_known(size_t frame, int a, long pos, int *result)
         return false;
     edword btop = topof(&B);
     if (frame < readers.size()) {
-        for (const Seen &s : readers[frame].seen) {
-            if (s.known && s.answer == a && s.btop == btop && sametext(s.pos, pos)) {
+        const Reader &r = readers[frame];
+        for (size_t i = 0; i < r.filled; ++i) {
+            const Seen &s = r.seen[i];
+            if (s.answer == a && s.btop == btop && sametext(s.pos, pos)) {
                 *result = s.result;
                 learn(s.result);
                 return true;

@@ -4,7 +4,6 @@
 // on from any choice point: frames a choice point keeps are never changed (a reader reading on
 // works on a copy), and the editor stacks go back with parse_undo.
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 #include "terminal/session.h"
 #include "syntax/edit.h"
@@ -204,7 +203,7 @@ int top = -1;                   // the frame reading now
 size_t frozen = 0;              // frames below this index belong to a choice point
 int nested = 0;                 // readers called from matrix readers, on the C stack
 bool stopped = false;           // the attempt reached a choice point whose search is known
-std::unordered_map<FrameKey, int, FrameKeyHash> numbers;   // of the element's kept frames
+ElementTable<FrameKey, int, FrameKeyHash> numbers;   // of the element's kept frames
 std::vector<int> unnumbered;
 
 // The number of the kept frame f and the frames waiting above it (-1 for none): equal numbers,
@@ -220,7 +219,7 @@ int number(int f)
         int caller = fr.parent < 0 ? -1 : frames[static_cast<size_t>(fr.parent)].number;
         FrameKey key{fr.kind, fr.failed, fr.firstliteral, fr.failedabove, fr.t, fr.close,
                      fr.row, fr.r, fr.hole, fr.fmt, caller};
-        fr.number = numbers.emplace(key, static_cast<int>(numbers.size())).first->second;
+        fr.number = numbers->try_emplace(key, static_cast<int>(numbers->size())).first->second;
     }
     return f < 0 ? -1 : frames[static_cast<size_t>(f)].number;
 }
@@ -608,7 +607,7 @@ int parse_waiting(int frame) { return number(frame); }
 
 void parse_element()
 {
-    numbers.clear();
+    numbers.renew();
     search_begin();
 }
 

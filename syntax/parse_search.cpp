@@ -4,7 +4,6 @@
 // reader read in it (those look at the stacks below the choice point) and nothing nested too
 // deep (the message would name that place).
 #include "syntax/parse_search.h"
-#include <unordered_map>
 #include <vector>
 #include "syntax/parseint.h"
 
@@ -28,7 +27,7 @@ struct Open {
 long epoch = 0;
 std::vector<LoggedOutcome> outcomes;
 std::vector<Open> open;
-std::unordered_map<Situation, KnownSearch, SituationHash> known;
+ElementTable<Situation, KnownSearch, SituationHash> known;
 const KnownSearch *stopped = nullptr;
 int stoppedlevel = -1;
 
@@ -38,17 +37,17 @@ void search_begin()
 {
     outcomes.clear();
     open.clear();
-    known.clear();
+    known.renew();
     stopped = nullptr;
 }
 
 bool search_reached(int level, int frame, long pos, int t, int close, int depth)
 {
     Situation s{-1, pos, t, close, depth};
-    if (!known.empty()) {
+    if (!known->empty()) {
         s.waiting = parse_waiting(frame);
-        auto it = known.find(s);
-        if (it != known.end()) {
+        auto it = known->find(s);
+        if (it != known->end()) {
             stopped = &it->second;
             stoppedlevel = level;
             return true;
@@ -74,7 +73,7 @@ void search_left(int d, int from)
         Open &o = open.back();
         if (o.epoch == epoch && parser.toodeep < 0) {
             o.s.waiting = parse_waiting(o.frame);
-            known.emplace(o.s, KnownSearch{o.first, outcomes.size(), from < o.level});
+            known->try_emplace(o.s, KnownSearch{o.first, outcomes.size(), from < o.level});
         }
         open.pop_back();
     }

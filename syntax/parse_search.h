@@ -3,9 +3,13 @@
 // waiting for its expression, the text position, the type and the depth. The attempts of such a
 // search are kept by situation; where it comes again, they are counted with their outcomes.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <memory_resource>
+#include <optional>
+#include <unordered_map>
 
 // A hash of several values, for the keys of the parser's tables.
 inline size_t hashvalues(std::initializer_list<long> values)
@@ -15,6 +19,26 @@ inline size_t hashvalues(std::initializer_list<long> values)
         h = h * 1000003u ^ std::hash<long>()(v);
     return h;
 }
+
+// A table of the parser kept for one element. Its buckets and entries come from an arena that
+// is given back whole when the next element begins, so that emptying costs nothing and a small
+// text makes no allocation of its own.
+template <typename Key, typename Value, typename Hash> struct ElementTable {
+    using Map = std::pmr::unordered_map<Key, Value, Hash>;
+    static constexpr size_t FIRST_BYTES = 16384;   // room before the arena allocates
+    std::array<std::byte, FIRST_BYTES> first;
+    std::pmr::monotonic_buffer_resource arena{first.data(), first.size()};
+    std::optional<Map> map{std::in_place, &arena};
+
+    Map &operator*() { return *map; }
+    Map *operator->() { return &*map; }
+    void renew()
+    {
+        map.reset();
+        arena.release();
+        map.emplace(&arena);
+    }
+};
 
 // Where a choice point is first reached: the readers waiting for its expression (numbered by
 // what they hold), the text position, its type, what closes it and the depth.
