@@ -65,6 +65,7 @@ constexpr edword ED_SYSAP = 0x09;       // an application the system built (no t
 constexpr edword ED_LETPAR = 0x0A;      // letpar decls in e
 constexpr edword ED_HAT_FDEC = 0x0B;    // ^ name, a declared name
 constexpr edword ED_STRING = 0x0E;      // a string; arity = number of elements
+constexpr edword ED_ALLOC = 0x0F;       // alloc decls in e
 constexpr edword ED_IF = 0x18;          // if c then-else
 constexpr edword ED_VECT = 0x1B;        // vect< elements >
 constexpr edword ED_PROTECT = 0x1C;     // \ e
@@ -73,7 +74,7 @@ constexpr edword ED_BVECT = 0x2B;       // bvect< elements >
 constexpr edword ED_TUPLE = 0x2E;       // ( elements )
 constexpr edword ED_SVECT = 0x3B;       // svect< elements >
 constexpr edword ED_SUCCESS = 0x3E;     // success[ e ]
-constexpr edword ED_LDEC = 0x49;        // name = e, in let
+constexpr edword ED_LDEC = 0x49;        // name = e, in let and alloc
 constexpr edword ED_TVECT = 0x4B;       // tvect< elements >
 constexpr edword ED_SPVAR = 0x4E;       // "name", a string pattern variable
 constexpr edword ED_PDEC = 0x59;        // pattern = e, in letp

@@ -17,6 +17,11 @@ struct Recode {
     edword unit;    // the unit's key
     bool clauses;   // a case: its when clauses must agree in their number of patterns
 };
+// A code the unit gives no meaning to. alloc and its bindings cross under it with their own
+// code as the mark, since the unit would read theirs as a string and as a conditional closure;
+// so they are carried as data and come back as they were.
+constexpr edword OPAQUE = 0x7F;
+
 // The recursive forms of case_f and case_e, and code 0xDD, are recursive cases told apart by a
 // mark in the edit field.
 constexpr Recode recodetb[] = {
@@ -30,6 +35,8 @@ constexpr Recode recodetb[] = {
     {ED_LISTPAT, 0x00B8, false},   // list v p
     {ED_MATCH, 0x00FC, false},     // match pattern guard do
     {ED_OTHERWISE, PM_OTHERWISE, false},
+    {ED_ALLOC, unit_key(ED_ALLOC, OPAQUE), false},
+    {ED_LDEC, unit_key(ED_LDEC, OPAQUE), false},
 };
 
 // The row of table that pred accepts, or null.

@@ -39,8 +39,9 @@ TEST(HostileFiles, EveryFileEndsWithItsMessageAndStatus)
          "reduce: illegal word in expression", 3},
         {"submark-in-list", {"00031e28", "0002000c", "00622b04", "00612b04", "00622b04"},
          "reduce: illegal word in expression", 3},
+        // A binding outside its let is carried as data, as alloc's bindings are.
         {"let-binding-alone", {"00021e49", "00411e04", "00311e06"},
-         "reduce: illegal word in expression", 3},
+         "Performed 0 reduction steps", 0},
         {"system-application-loop",
          {"00021e88", "00031879", "00461a04", "004e0304", "00021e09", "00461d04", "00030128",
           "004e0002", "00020021", "00310006", "00021c99", "00461d04", "00330107", "00300106"},

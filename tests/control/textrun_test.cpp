@@ -204,6 +204,10 @@ TEST(TextRun, BracketListsAndTheirKinCarriedAsData)
         {"< sel x 2, 1 >", "< sel X 2 , 1 >\n"},
         {"< rec f : 2 >", "< rec F\n  : 2 >\n"},
         {"< seq < 1 > in 2 >", "< seq < 1 >\n  in 2 >\n"},
+        {"alloc x = 1 in 2", "alloc X = 1\nin 2\n"},
+        {"< 1, alloc x = plus(1, 2), y = 2 in plus(2, 3) >",
+         "< 1 , alloc X = 3 ,\n            Y = 2\n      in 5 >\n"},
+        {"ap sub [ X ] in < X > to [ alloc y = 1 in 2 ]", "< alloc Y = 1\n  in 2 >\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.program);

@@ -41,6 +41,14 @@ TEST(ReduceKey, ABracketListInsideAListComesBackWhole)
     EXPECT_EQ(ed.expression(), "< 1 , [ 2 , 5 ] >");
 }
 
+TEST(ReduceKey, AnAllocIsCarriedWithItsBindings)
+{
+    Editor ed;
+    ed.enter("< 1, alloc x = plus(1, 2) in 2 >");
+    EXPECT_TRUE(ed.reduce_reports("Performed 1 reduction step")) << ed.screen();
+    EXPECT_EQ(ed.expression(), "< 1 , alloc X = 3|      in 2 >");
+}
+
 TEST(ReduceKey, AHoleIsRefusedAndTheExpressionPutBack)
 {
     Editor ed;

@@ -28,6 +28,10 @@ const Sent SENT[] = {
     {"if T then 1 else 2",
      "00020108 00540004 0002006C 0001002C 00310007 002E0006 0001002C 00320007 002E0006"},
     {"dot A . B", "0002016C 00410004 00420004"},
+    // alloc and its bindings cross under a code the unit gives no meaning to, their own as
+    // the mark: the unit would read 0x0F as a string and 0x49 as a conditional closure.
+    {"alloc X = 1 in 2",
+     "00020F7F 0002497F 00580004 0001002C 00310007 002E0006 0001002C 00320007 002E0006"},
     {"head(L)", "00020F08 02050103 004C0004"},
     {"tail(L)", "00020F08 01050103 004C0004"},
     {"plus(1, 2)", "00030808 0001002C 00320007 002E0006 0001002C 00310007 002E0006 00010021"},
