@@ -16,26 +16,23 @@ void discard_desc(uint32_t d)
     freedesc(d);
 }
 
-// Pushes the n words of the vector at vec onto E, wn first, each pointer with a reference;
-// with frames, number and tilde variables are replaced by the frame words they stand for.
-void push_vector(uint32_t vec, bool frames)
+// Copies the n words after words onto E above top, wn first, each pointer with a reference;
+// with Frames, number and tilde variables are replaced by the frame words they stand for.
+// Nothing here allocates or moves E, so the words and the top stay in registers; the top goes
+// back to E before a bad frame index stops the reduction.
+template <bool Frames>
+void copy_onto_e(const uint32_t *words, uint32_t n, uint32_t *top)
 {
-    if (vec == 0)
-        return;
-    const uint32_t *words = heap_at(vec);
-    uint32_t n = words[0];
-    is_space(red.S_e, n);
-    // Nothing here allocates or moves E, so the vector and the top stay in registers; the top
-    // goes back to E before a bad frame index stops the reduction.
-    uint32_t *top = red.S_e.top;
     for (const uint32_t *next = words + n; next > words; --next) {
         uint32_t w = *next;
-        if (rw_pointer(w)) {
+        uint32_t low = w & 0xF;
+        if (low == 0) {
             if (w != 0)
                 ref_inc(w);
-        } else if (frames && (w & 0xF) == 0x3 && (rw_numvar(w) || rw_tildevar(w))) {
-            // Variables share their low four bits with constants, which need nothing.
-            const StackRecord &frame = rw_numvar(w) ? red.S_i : red.S_tilde;
+        } else if (Frames && low == 0x3 && (w & 0x50)) {
+            // A number variable has bit 4; without it, bit 6 makes a tilde variable. The other
+            // words with these low four bits (constants, return words) need nothing.
+            const StackRecord &frame = (w & 0x10) ? red.S_i : red.S_tilde;
             if (rw_var_index(w) >= size_of_stack(frame)) {
                 red.S_e.top = top;
                 stack_error("stackmanager: Index out of range on Stack", frame.name);
@@ -46,6 +43,20 @@ void push_vector(uint32_t vec, bool frames)
         *++top = w;
     }
     red.S_e.top = top;
+}
+
+// Pushes the vector at vec onto E (see copy_onto_e), its room on E checked once.
+void push_vector(uint32_t vec, bool frames)
+{
+    if (vec == 0)
+        return;
+    const uint32_t *words = heap_at(vec);
+    uint32_t n = words[0];
+    is_space(red.S_e, n);
+    if (frames)
+        copy_onto_e<true>(words, n, red.S_e.top);
+    else
+        copy_onto_e<false>(words, n, red.S_e.top);
 }
 
 // A list descriptor for the LIST or STRING constructor on top of A, popped, with an element

@@ -120,6 +120,17 @@ TEST_F(SmallUnit, LoadingReplacesFrameVariables)
     EXPECT_EQ(ref_count(arg), 2u);
     p_load_expr(expr_vec(d));
     EXPECT_EQ(drain_stack(red.S_e), (std::vector<uint32_t>{rw_make_numvar(1), rw_make_tildevar(0), rw_make_numvar(0)}));
+    // Constants and return words share the variables' low bits; they, the empty pointer and
+    // the other kinds of word pass through unchanged.
+    const std::vector<uint32_t> plain{TRUE_W, RETURN_MARK, 0, rw_make_func(7, 2), rw_make_char('x', true), con_make(STRING, 3)};
+    uint32_t p = new_desc_with(make_header(1, C_EXPRESSION, TY_EXPR));
+    ASSERT_EQ(newheap(static_cast<uint32_t>(plain.size()) + 1, &expr_vec(p)), 1);
+    uint32_t *plain_vec = heap_at(expr_vec(p));
+    plain_vec[0] = static_cast<uint32_t>(plain.size());
+    std::copy(plain.begin(), plain.end(), plain_vec + 1);
+    load_expr(expr_vec(p));
+    EXPECT_EQ(drain_stack(red.S_e), plain);
+    ref_release(p);
     vec = heap_at(expr_vec(d));
     vec[1] = rw_make_numvar(3);
     EXPECT_EQ(fatal_message([&] { load_expr(expr_vec(d)); }), "stackmanager: Index out of range on Stack i");
