@@ -83,11 +83,13 @@ constexpr edword ED_BTVECT = 0x5B;      // btvect< elements >
 constexpr edword ED_STRAS = 0x5E;       // "as pattern "name"
 constexpr edword ED_STVECT = 0x6B;      // stvect< elements >
 constexpr edword ED_ROW = 0x68;         // < elements >, a list or a matrix row
+constexpr edword ED_CASE_C = 0x6A;      // case_c whens-do otherwise
 constexpr edword ED_THEN = 0x6C;        // then a else b
 constexpr edword ED_FDEC = 0x79;        // name [ params ] = body
 constexpr edword ED_IMPORT = 0x7B;      // !x (a preprocessed file), & from e import [ names ]
 constexpr edword ED_DISON = 0x7E;       // dison[ a, b, c, d ]
 constexpr edword ED_DEF = 0x88;         // def fdecs in goal
+constexpr edword ED_WHEN_DO = 0x8A;     // when pattern do e, a clause of case_c; s_case shares the code
 constexpr edword ED_DOT = 0x8B;         // dot a.b
 constexpr edword ED_MAT = 0x98;         // mat rows.
 constexpr edword ED_CALL = 0x99;        // f [ args ]

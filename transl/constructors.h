@@ -19,7 +19,10 @@ struct Recode {
 };
 // A code the unit gives no meaning to. alloc and its bindings cross under it with their own
 // code as the mark, since the unit would read theirs as a string and as a conditional closure;
-// so they are carried as data and come back as they were.
+// so do case_c and its clauses, which it would read as a list and as cases. They are carried
+// as data, and on the way back every constructor under this code takes its mark as its code.
+// case_c's clauses share their code with s_case, a case the unit knows, so case_c sends its
+// own clauses so and neither has a row here.
 constexpr edword OPAQUE = 0x7F;
 
 // The recursive forms of case_f and case_e, and code 0xDD, are recursive cases told apart by a

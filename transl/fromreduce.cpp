@@ -548,6 +548,10 @@ void fr_kept(edword code, const Words &v, size_t i, Words &out)
 
 bool fr_recoded(edword key, const Words &v, size_t i, Words &out)
 {
+    if ((key & 0xFF) == OPAQUE) {
+        fr_kept(key >> 8, v, i, out);
+        return true;
+    }
     const Recode *r = recode_of_unit(key);
     if (r)
         fr_kept(r->editor, v, i, out);

@@ -545,6 +545,21 @@ void kept(edword code, edword n, const Words &v, size_t &i, Words &out)
         tr(v, i, out);
 }
 
+// case_c and its own `when p do e` clauses, carried as data.
+void tr_case_c(edword n, const Words &v, size_t &i, Words &out)
+{
+    out.push_back(con(unit_key(ED_CASE_C, OPAQUE), n));
+    for (edword k = 0; k < n; ++k) {
+        edword w = at(v, i);
+        if (isconstr(w) && constrcode(w) == ED_WHEN_DO) {
+            ++i;
+            kept(unit_key(ED_WHEN_DO, OPAQUE), arity(w), v, i, out);
+        } else {
+            tr(v, i, out);
+        }
+    }
+}
+
 // Constructs the unit receives as marked applications or conditionals: head and tail, infix
 // operations, if, dot and success. False, nothing read, for another construct or arity.
 bool tr_applied(edword code, edword n, const Words &v, size_t &i, Words &out)
@@ -716,6 +731,7 @@ void tr_constr(edword w, const Words &v, size_t &i, Words &out)
     case ED_LETP: tr_letp(n, v, i, out); return;
     case ED_DEF: tr_def(n, v, i, out); return;
     case ED_WHEN: tr_when(n, v, i, out); return;
+    case ED_CASE_C: tr_case_c(n, v, i, out); return;
     case ED_ASPAT: kept(0xA8, n, v, i, out); return;
     case ED_STRING: --i; tr_string(v, i, out); return;
     case ED_CONSAP: tr_consap(n, v, i, out); return;

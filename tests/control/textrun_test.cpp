@@ -208,6 +208,10 @@ TEST(TextRun, BracketListsAndTheirKinCarriedAsData)
         {"< 1, alloc x = plus(1, 2), y = 2 in plus(2, 3) >",
          "< 1 , alloc X = 3 ,\n            Y = 2\n      in 5 >\n"},
         {"ap sub [ X ] in < X > to [ alloc y = 1 in 2 ]", "< alloc Y = 1\n  in 2 >\n"},
+        {"case_c when 1 do 2 end", "case_c \nwhen 1 do 2\nend\n"},
+        {"< 1, case_c when X do plus(1, 2), when 2 do 4 otherwise 3 end >",
+         "< 1 , case_c \n      when X do 3 ,\n      when 2 do 4\n      otherwise 3\n      end >\n"},
+        {"ap case_c when 1 do 2 end to [ 1 ]", "ap case_c \n   when 1 do 2\n   end\nto [ 1 ]\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.program);

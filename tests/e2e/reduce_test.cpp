@@ -49,6 +49,14 @@ TEST(ReduceKey, AnAllocIsCarriedWithItsBindings)
     EXPECT_EQ(ed.expression(), "< 1 , alloc X = 3|      in 2 >");
 }
 
+TEST(ReduceKey, ACaseCIsCarriedWithItsClauses)
+{
+    Editor ed;
+    ed.enter("< 1, case_c when x do plus(1, 2) end >");
+    EXPECT_TRUE(ed.reduce_reports("Performed 1 reduction step")) << ed.screen();
+    EXPECT_EQ(ed.expression(), "< 1 , case_c|      when X do 3|      end >");
+}
+
 TEST(ReduceKey, AHoleIsRefusedAndTheExpressionPutBack)
 {
     Editor ed;

@@ -24,6 +24,7 @@ const Trip TRIPS[] = {
     {"letpar X = 1 in X", true},
     {"letp X = 1 in X", true},
     {"alloc X = 1, Y = 2 in < X, Y >", true},
+    {"case_c when < X, Y > do X, when 1 do s_case when 2 guard true do 3 end otherwise 4 end", true},
     {"def F [ X ] = X, G [ ] = 1 in F [ G ]", true},
     {"def &from A import [ B, C ] in B", true},
     {"case when ( X, Y ) guard true do X, when ( Y, X ) guard true do Y otherwise 1 end", true},

@@ -32,6 +32,11 @@ const Sent SENT[] = {
     // the mark: the unit would read 0x0F as a string and 0x49 as a conditional closure.
     {"alloc X = 1 in 2",
      "00020F7F 0002497F 00580004 0001002C 00310007 002E0006 0001002C 00320007 002E0006"},
+    // So do case_c and its clauses, which the unit would read as a list and as cases; an
+    // s_case in a body keeps its code, a case the unit knows.
+    {"case_c when 1 do s_case when 2 guard true do 3 end end",
+     "00026A7F 00028A7F 0001002C 00310007 002E0006 0002008A 000300EC 0001002C 00320007 002E0006 "
+     "02050003 0001002C 00330007 002E0006 05050003 05050003"},
     {"head(L)", "00020F08 02050103 004C0004"},
     {"tail(L)", "00020F08 01050103 004C0004"},
     {"plus(1, 2)", "00030808 0001002C 00320007 002E0006 0001002C 00310007 002E0006 00010021"},
