@@ -31,30 +31,27 @@ TEST_P(ReduceKey, ShowsTheResultAndTheStepsThenReducesTheEditedResult)
 
 INSTANTIATE_TEST_SUITE_P(Terminals, ReduceKey, testing::Values("xterm", "screen"));
 
-TEST(ReduceKey, ABracketListInsideAListComesBackWhole)
+// Constructs the unit only carries come back whole, their values reduced, and F1 again on the
+// result changes nothing.
+TEST(ReduceKey, CarriedConstructsComeBackWhole)
 {
+    struct Case {
+        const char *text;
+        const char *result;
+    } cases[] = {
+        {"lunite(< 1 >, < [ 2, 5 ] >)", "< 1 , [ 2 , 5 ] >"},
+        {"< 1, alloc x = plus(1, 2) in 2 >", "< 1 , alloc X = 3|      in 2 >"},
+        {"< 1, case_c when x do plus(1, 2) end >", "< 1 , case_c|      when X do 3|      end >"},
+    };
     Editor ed;
-    ed.enter("lunite(< 1 >, < [ 2, 5 ] >)");
-    EXPECT_TRUE(ed.reduce_reports("Performed 1 reduction step")) << ed.screen();
-    EXPECT_EQ(ed.expression(), "< 1 , [ 2 , 5 ] >");
-    EXPECT_TRUE(ed.reduce_reports("Performed 0 reduction steps")) << ed.screen();
-    EXPECT_EQ(ed.expression(), "< 1 , [ 2 , 5 ] >");
-}
-
-TEST(ReduceKey, AnAllocIsCarriedWithItsBindings)
-{
-    Editor ed;
-    ed.enter("< 1, alloc x = plus(1, 2) in 2 >");
-    EXPECT_TRUE(ed.reduce_reports("Performed 1 reduction step")) << ed.screen();
-    EXPECT_EQ(ed.expression(), "< 1 , alloc X = 3|      in 2 >");
-}
-
-TEST(ReduceKey, ACaseCIsCarriedWithItsClauses)
-{
-    Editor ed;
-    ed.enter("< 1, case_c when x do plus(1, 2) end >");
-    EXPECT_TRUE(ed.reduce_reports("Performed 1 reduction step")) << ed.screen();
-    EXPECT_EQ(ed.expression(), "< 1 , case_c|      when X do 3|      end >");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        ed.enter(c.text);
+        EXPECT_TRUE(ed.reduce_reports("Performed 1 reduction step")) << ed.screen();
+        EXPECT_EQ(ed.expression(), c.result);
+        EXPECT_TRUE(ed.reduce_reports("Performed 0 reduction steps")) << ed.screen();
+        EXPECT_EQ(ed.expression(), c.result);
+    }
 }
 
 TEST(ReduceKey, AHoleIsRefusedAndTheExpressionPutBack)
